@@ -1,0 +1,117 @@
+#include "data/Database.h"
+
+namespace qor {
+
+Database::Database(QObject* parent) : QObject(parent)
+{
+    const auto& defs = schemaTables();
+    tables_.reserve(defs.size());
+    for (size_t i = 0; i < defs.size(); ++i) {
+        auto t = std::make_unique<Table>(*this, defs[i], int(i));
+        byName_.insert(defs[i].name, t.get());
+        tables_.push_back(std::move(t));
+    }
+    for (auto& t : tables_) {
+        if (t->def().parent.isEmpty())
+            continue;
+        Table* p = byName_.value(t->def().parent, nullptr);
+        Q_ASSERT(p);
+        t->parent_ = p;
+        p->children_.push_back(t.get());
+    }
+    nextRowId_.assign(tables_.size(), 1);
+    changes_.resize(tables_.size());
+}
+
+Database::~Database() = default;
+
+Table& Database::table(QStringView name)
+{
+    Table* t = findTable(name);
+    Q_ASSERT_X(t, "Database::table", "unknown table");
+    return *t;
+}
+
+Table* Database::findTable(QStringView name)
+{
+    return byName_.value(name.toString(), nullptr);
+}
+
+RowId Database::newRowId(int tableIndex)
+{
+    return nextRowId_[size_t(tableIndex)]++;
+}
+
+void Database::raiseRowIdFloor(int tableIndex, RowId used)
+{
+    RowId& next = nextRowId_[size_t(tableIndex)];
+    if (used >= next)
+        next = used + 1;
+}
+
+bool Database::hasChanges() const
+{
+    for (const auto& c : changes_)
+        if (!c.isEmpty())
+            return true;
+    return false;
+}
+
+void Database::clearChanges()
+{
+    for (auto& c : changes_) {
+        c.upserted.clear();
+        c.deleted.clear();
+    }
+}
+
+void Database::beginBulk()
+{
+    ++bulk_;
+}
+
+void Database::endBulk()
+{
+    if (bulk_ > 0 && --bulk_ == 0) {
+        for (auto& t : tables_)
+            emit viewReset(t.get());
+        emit bulkFinished();
+        emit changed();
+    }
+}
+
+void Database::noteUpsert(Table& t, RowId id)
+{
+    changes_[size_t(t.index())].upserted.insert(id);
+    if (!bulk_)
+        emit changed();
+}
+
+void Database::noteDelete(Table& t, RowId id)
+{
+    auto& c = changes_[size_t(t.index())];
+    c.upserted.remove(id);
+    c.deleted.insert(id);
+    if (!bulk_)
+        emit changed();
+}
+
+void Database::notifyValue(Table& t, int pos, int field)
+{
+    if (!bulk_)
+        emit valueChanged(&t, pos, field);
+}
+
+void Database::notifyView(Table& t)
+{
+    if (!bulk_)
+        emit viewReset(&t);
+}
+
+void Database::notifyCurrent(Table& t)
+{
+    if (!bulk_)
+        emit currentChanged(&t, t.current());
+}
+
+} // namespace qor

@@ -1,0 +1,87 @@
+#pragma once
+// The configuration database of the whole run (the data module): the master table CDSet_Vardex with one
+// row per installation and the nested tables of the loaded installations. Every change of a field goes
+// through Table::setValue and from there through the field rules attached here, whoever makes it.
+
+#include "data/Table.h"
+
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <memory>
+#include <vector>
+
+namespace qor {
+
+// Behaviour attached to tables and fields. The data layer calls it on every change; the rules decide.
+class FieldRulesHook {
+public:
+    virtual ~FieldRulesHook() = default;
+    // Before a value is stored: may adjust the value, or refuse it by returning false.
+    virtual bool beforeSet(Table& t, int pos, int field, QVariant& value, ChangeOrigin origin) = 0;
+    // After the value has been stored.
+    virtual void afterSet(Table& t, int pos, int field, const QVariant& oldValue, ChangeOrigin origin) = 0;
+    // Before a row is appended: false cancels the insertion (the insert guard).
+    virtual bool allowInsert(Table& t, ChangeOrigin origin) = 0;
+    // Before a row is deleted (its nested rows are deleted by the data layer right after this).
+    virtual void beforeDelete(Table& t, int pos) = 0;
+};
+
+class Database : public QObject {
+    Q_OBJECT
+public:
+    explicit Database(QObject* parent = nullptr);
+    ~Database() override;
+
+    Table& master() { return *tables_.front(); }
+    Table& table(QStringView name);          // the table must exist (programming error otherwise)
+    Table* findTable(QStringView name);
+    Table& tableAt(int index) { return *tables_[size_t(index)]; }
+    int tableCount() const { return int(tables_.size()); }
+
+    void setRules(FieldRulesHook* rules) { rules_ = rules; }
+    FieldRulesHook* rules() const { return rules_; }
+
+    // A new key for a row of the table; the file layer raises the counters to what it holds.
+    RowId newRowId(int tableIndex);
+    void raiseRowIdFloor(int tableIndex, RowId used);
+
+    // Change tracking since the last save: rows added or changed, rows deleted.
+    struct Changes {
+        QSet<RowId> upserted;
+        QSet<RowId> deleted;
+        bool isEmpty() const { return upserted.isEmpty() && deleted.isEmpty(); }
+    };
+    const Changes& changes(int tableIndex) const { return changes_[size_t(tableIndex)]; }
+    bool hasChanges() const;
+    void clearChanges();
+
+    // Suspends change signals (not the rules, not the change tracking) while bulk work runs.
+    void beginBulk();
+    void endBulk();
+    bool inBulk() const { return bulk_ > 0; }
+
+signals:
+    void valueChanged(qor::Table* table, int pos, int field);
+    void viewReset(qor::Table* table);               // rows added, removed, reordered or the parent moved
+    void currentChanged(qor::Table* table, int pos);
+    void changed();                                  // anything changed (for the recovery journal)
+    void bulkFinished();
+
+private:
+    friend class Table;
+    void noteUpsert(Table& t, RowId id);
+    void noteDelete(Table& t, RowId id);
+    void notifyValue(Table& t, int pos, int field);
+    void notifyView(Table& t);
+    void notifyCurrent(Table& t);
+
+    std::vector<std::unique_ptr<Table>> tables_;
+    QHash<QString, Table*> byName_;
+    std::vector<RowId> nextRowId_;
+    std::vector<Changes> changes_;
+    FieldRulesHook* rules_ = nullptr;
+    int bulk_ = 0;
+};
+
+} // namespace qor

@@ -1,0 +1,118 @@
+#pragma once
+// One table of the configuration database in memory. A nested table holds the rows of every loaded
+// parent row, but shows ("the view") only those that belong to the current row of its parent, ordered
+// by its order field (_ID, or _DataOra1 for the event log). Positions are 0-based indexes into the view;
+// the record number the user sees is position + 1.
+
+#include "data/Schema.h"
+
+#include <QHash>
+#include <QSet>
+#include <QVariant>
+#include <QVector>
+#include <memory>
+#include <vector>
+
+namespace qor {
+
+class Database;
+
+using RowId = qint64; // the row's key in the file (__row); unique within its table
+
+// Who makes a change: the user typing in the editor, or the program (defaults, codecs, rules).
+// The insert guard limits only the user; input patterns apply only to what the user types.
+enum class ChangeOrigin : quint8 { Program, User };
+
+struct Row {
+    RowId id = 0;
+    RowId parent = 0;          // RowId of the owning row in the parent table; 0 for master rows
+    QVector<QVariant> values;  // one per field of the table (nested fields stay invalid)
+};
+
+class Table {
+public:
+    Table(Database& db, const TableDef& def, int index);
+    Table(const Table&) = delete;
+    Table& operator=(const Table&) = delete;
+
+    const TableDef& def() const { return def_; }
+    const QString& name() const { return def_.name; }
+    int index() const { return index_; } // position in schemaTables()
+    Database& database() const { return db_; }
+    Table* parentTable() const { return parent_; }
+    const std::vector<Table*>& children() const { return children_; }
+
+    int fieldIndex(QStringView field) const { return def_.fieldIndex(field); }
+    int fieldCount() const { return int(def_.fields.size()); }
+
+    // The view: rows of the current parent row.
+    int count() const;
+    bool isEmpty() const { return count() == 0; }
+    int current() const;         // -1 when the view is empty
+    bool setCurrent(int pos);    // false when pos is outside the view; child views follow
+    int recNo() const { return current() + 1; }
+    RowId rowId(int pos) const;
+    int positionOf(RowId id) const;  // -1 when the row is not in the view
+    int findById(int id) const;      // position of the first row whose _ID is id, -1 when none
+    RowId parentRowId() const;       // the parent's current row (0 for the master table, -1 when none)
+
+    QVariant value(int pos, int field) const;
+    QVariant value(int pos, QStringView field) const;
+    int intValue(int pos, QStringView field, int fallback = 0) const;
+    QString text(int pos, QStringView field) const;
+    bool boolValue(int pos, QStringView field) const;
+    QVariant currentValue(QStringView field) const { return value(current(), field); }
+
+    // Every change passes through here, and so through the field rules. Returns false when the
+    // value was refused (unknown field, position outside the view, a rule refused it).
+    bool setValue(int pos, int field, const QVariant& v, ChangeOrigin origin = ChangeOrigin::Program);
+    bool setValue(int pos, QStringView field, const QVariant& v, ChangeOrigin origin = ChangeOrigin::Program);
+    // Stores without running any rule; for the rules themselves and for loading.
+    void setRaw(int pos, int field, const QVariant& v);
+
+    // Appends a row with the declared defaults to the current parent row and makes it current.
+    // Returns its position, or -1 when the insert guard refused a user's insertion or no parent row exists.
+    int append(ChangeOrigin origin = ChangeOrigin::Program);
+    // append() followed by setting _ID; convenience for codecs and defaults.
+    int appendWithId(int id, ChangeOrigin origin = ChangeOrigin::Program);
+    // Deletes the row, its nested rows first (the cascades).
+    bool remove(int pos, ChangeOrigin origin = ChangeOrigin::Program);
+    // Deletes every row of the view.
+    void clearView(ChangeOrigin origin = ChangeOrigin::Program);
+
+    // Whole-table access (all loaded rows, any parent), for the file and the tests.
+    const std::vector<std::unique_ptr<Row>>& allRows() const { return rows_; }
+    Row* rowById(RowId id) const;
+    // Adds a loaded row as it is (no rules, no change tracking).
+    Row& adoptRow(std::unique_ptr<Row> row);
+    // Forgets loaded rows (no change tracking): rows whose parent is in the set.
+    void dropRowsOfParents(const QSet<RowId>& parents);
+    void dropAllRows();
+
+    // Marks the view stale, e.g. after the parent's cursor moved.
+    void invalidateView();
+
+private:
+    friend class Database;
+    void ensureView() const;
+    void sortView() const;
+    QVariant defaultFor(const FieldDef& f) const;
+    void eraseRow(RowId id);
+
+    Database& db_;
+    const TableDef& def_;
+    int index_;
+    Table* parent_ = nullptr;
+    std::vector<Table*> children_;
+    int orderField_ = -1;
+    int idField_ = -1;
+    std::vector<std::unique_ptr<Row>> rows_;
+    QHash<RowId, Row*> byId_;
+
+    mutable bool viewValid_ = false;
+    mutable std::vector<Row*> view_;
+    mutable RowId viewParent_ = -1;
+    RowId currentRow_ = 0;     // RowId of the current row, 0 when none
+};
+
+} // namespace qor

@@ -1,0 +1,9 @@
+#include "transfer/StepCodec.h"
+
+namespace qor {
+
+void addInputCodecs(StepCodecTable&)
+{
+}
+
+} // namespace qor

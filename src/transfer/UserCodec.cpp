@@ -1,0 +1,9 @@
+#include "transfer/StepCodec.h"
+
+namespace qor {
+
+void addUserCodecs(StepCodecTable&)
+{
+}
+
+} // namespace qor
