@@ -26,6 +26,7 @@ struct FieldDef {
     int size = 0;          // maximum characters of a Text field, 0 otherwise
     QVariant defaultValue; // declared default of a newly inserted row; invalid when none
     QString inputPattern;  // regular expression a value typed by the user must match fully; empty = free
+    bool upperCase = false; // typed letters are turned to upper case before the pattern is checked
     int minValue = 0;      // allowed range, checked on user input when hasRange
     int maxValue = 0;
     bool hasRange = false;
