@@ -1,0 +1,102 @@
+// The in-memory tables: nested views follow the parent's current row, order by _ID, cascades on delete,
+// change tracking for the file.
+#include "data/Database.h"
+
+#include <gtest/gtest.h>
+
+using namespace qor;
+
+namespace {
+
+struct TablesFixture : ::testing::Test {
+    Database db;
+    Table& master = db.master();
+    Table& outputs = db.table(u"CDSet_Uscite");
+    Table& inLinks = db.table(u"CDSet_InLink");
+
+    void SetUp() override
+    {
+        for (int inst = 1; inst <= 2; ++inst) {
+            master.appendWithId(inst);
+            for (int o = 1; o <= 3; ++o) {
+                outputs.appendWithId(o);
+                outputs.setValue(outputs.current(), u"_Nome", QStringLiteral("OUT %1.%2").arg(inst).arg(o));
+                for (int l = 1; l <= o; ++l)
+                    inLinks.appendWithId(l);
+            }
+        }
+        db.clearChanges();
+    }
+};
+
+} // namespace
+
+TEST_F(TablesFixture, NestedViewsFollowTheParentsCurrentRow)
+{
+    ASSERT_TRUE(master.setCurrent(0));
+    EXPECT_EQ(outputs.count(), 3);
+    EXPECT_EQ(outputs.text(0, u"_Nome"), "OUT 1.1");
+    outputs.setCurrent(2);
+    EXPECT_EQ(inLinks.count(), 3);
+
+    master.setCurrent(1);
+    EXPECT_EQ(outputs.text(0, u"_Nome"), "OUT 2.1");
+    EXPECT_EQ(outputs.current(), 0) << "a new parent row starts its children at the first row";
+    EXPECT_EQ(inLinks.count(), 1);
+}
+
+TEST_F(TablesFixture, ViewIsOrderedByIdAndTheCursorFollowsItsRow)
+{
+    master.setCurrent(0);
+    outputs.setCurrent(0);
+    const RowId first = outputs.rowId(0);
+    outputs.setValue(0, u"_ID", 10);
+    EXPECT_EQ(outputs.intValue(2, u"_ID"), 10);
+    EXPECT_EQ(outputs.rowId(2), first);
+    EXPECT_EQ(outputs.current(), 2);
+    EXPECT_EQ(outputs.findById(10), 2);
+    EXPECT_EQ(outputs.findById(99), -1);
+}
+
+TEST_F(TablesFixture, DeletingARowDeletesItsNestedRowsEverywhere)
+{
+    master.setCurrent(1);
+    ASSERT_TRUE(master.remove(1));
+    EXPECT_EQ(master.count(), 1);
+    EXPECT_EQ(outputs.allRows().size(), 3u);
+    EXPECT_EQ(inLinks.allRows().size(), 6u);
+    EXPECT_EQ(db.changes(outputs.index()).deleted.size(), 3);
+    EXPECT_EQ(db.changes(inLinks.index()).deleted.size(), 6);
+    EXPECT_EQ(master.current(), 0);
+}
+
+TEST_F(TablesFixture, ChangeTrackingSeesOnlyRealChanges)
+{
+    master.setCurrent(0);
+    EXPECT_FALSE(db.hasChanges());
+    outputs.setValue(0, u"_Nome", QStringLiteral("OUT 1.1"));
+    EXPECT_FALSE(db.hasChanges()) << "storing the same value is not a change";
+    outputs.setValue(0, u"_Nome", QStringLiteral("Sirena"));
+    EXPECT_TRUE(db.changes(outputs.index()).upserted.contains(outputs.rowId(0)));
+}
+
+TEST_F(TablesFixture, ValuesAreStoredInTheFieldsType)
+{
+    master.setCurrent(0);
+    const int size = master.def().field(u"_PswInstallatore")->size;
+    master.setValue(0, u"_PswInstallatore", QStringLiteral("1234567890"));
+    EXPECT_EQ(master.text(0, u"_PswInstallatore").size(), size) << "texts are cut to the field size";
+    master.setValue(0, u"_ConnectSW", QStringLiteral("1"));
+    EXPECT_EQ(master.value(0, u"_ConnectSW").typeId(), QMetaType::Bool);
+    master.setValue(0, u"_ConnectSW", QVariant());
+    EXPECT_TRUE(master.value(0, u"_ConnectSW").isNull());
+    EXPECT_FALSE(master.setValue(0, u"_NoSuchField", 1));
+    EXPECT_FALSE(master.setValue(7, u"_ID", 1));
+}
+
+TEST(Tables, ChildWithoutParentRowCannotAppend)
+{
+    Database db;
+    EXPECT_EQ(db.table(u"CDSet_Ingressi").append(), -1);
+    EXPECT_EQ(db.table(u"CDSet_Ingressi").count(), 0);
+}
