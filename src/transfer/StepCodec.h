@@ -19,6 +19,10 @@ struct CodecContext {
     // Records of multi-record steps gather here at record * 64 (step 28: record * 36) before the whole
     // block is decoded; it keeps its content between steps.
     QByteArray& blockImage;
+    // The event records of the panel's log (1001 x 9 bytes), kept for the whole run.
+    QByteArray* logImage = nullptr;
+    // Set by a codec to complete its step after the current record (the event log's last useful page).
+    bool endStepAfterThisRecord = false;
 };
 
 struct StepCodec {
