@@ -10,6 +10,7 @@
 namespace qor {
 
 class Database;
+class StatusImage;
 
 // What a codec may use besides the tables.
 struct CodecContext {
@@ -23,6 +24,8 @@ struct CodecContext {
     QByteArray* logImage = nullptr;
     // Set by a codec to complete its step after the current record (the event log's last useful page).
     bool endStepAfterThisRecord = false;
+    // Where step 1 gathers and decodes the live status; step 1 fails without it.
+    StatusImage* status = nullptr;
 };
 
 struct StepCodec {
