@@ -1,0 +1,108 @@
+#pragma once
+// The simulated cloud relay: a TLS WebSocket server on 127.0.0.1 that admits one panel identifier
+// with one credential, hands every request frame it receives in an envelope to the simulated panel
+// and sends the reply envelope back -- whole, in two halves, for another record, or not at all.
+//
+// The upgrade request is inspected before the WebSocket layer sees it, so a wrong path, identifier
+// or credential is refused with an HTTP error status instead of "101 Switching Protocols".
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QString>
+
+#include <functional>
+
+class QSslServer;
+class QSslSocket;
+class QTcpSocket;
+class QWebSocket;
+class QWebSocketServer;
+
+namespace qor {
+
+// One upgrade request as the relay received it.
+struct RelayUpgrade {
+    QByteArray requestLine;                        // "GET /ws/admin?centralID=... HTTP/1.1"
+    QList<QPair<QByteArray, QByteArray>> headers;  // in arrival order, names as sent
+    int status = 0;                                // 101 when accepted, else the refusal status
+
+    // The value of the first header with this name (case-insensitive); empty when absent.
+    QByteArray header(const QByteArray& name) const;
+    int headerCount(const QByteArray& name) const;
+};
+
+class RelayServer : public QObject {
+    Q_OBJECT
+public:
+    enum class Mode {
+        Whole,        // the reply envelope in one message
+        Halves,       // the reply envelope as 132 and then 131 decoded bytes
+        CentralNull,  // the panel is not on the relay: "central is null"
+        Silent,       // the request is taken and never answered
+        OtherRecord,  // the panel's reply, relabelled for the next record index
+    };
+    static QString modeName(Mode mode);
+
+    // Request frame in, reply frame out; an empty reply means the panel stays silent.
+    using PanelHandler = std::function<QByteArray(const QByteArray& requestFrame)>;
+
+    explicit RelayServer(QObject* parent = nullptr);
+    ~RelayServer() override;
+
+    // Listens on 127.0.0.1 (port 0 = any free port) with the given PEM certificate and key.
+    bool start(const QByteArray& certPem, const QByteArray& keyPem, quint16 port = 0, QString* error = nullptr);
+    bool startFromFiles(const QString& certFile, const QString& keyFile, quint16 port = 0,
+                        QString* error = nullptr);
+    void stop();
+    bool isListening() const;
+    quint16 port() const;
+
+    // The one panel the relay knows, and the credential bytes its Authorization must carry
+    // (empty = any credential is admitted).
+    void setCentralId(const QString& id) { m_centralId = id; }
+    QString centralId() const { return m_centralId; }
+    void setCredential(const QByteArray& credential) { m_credential = credential; }
+    void setPanelHandler(PanelHandler handler) { m_panel = std::move(handler); }
+    void setMode(Mode mode) { m_mode = mode; }
+    Mode mode() const { return m_mode; }
+
+    const QList<RelayUpgrade>& upgrades() const { return m_upgrades; }
+    // Request frames handed to the panel, in order.
+    const QList<QByteArray>& forwardedFrames() const { return m_forwarded; }
+    int clientCount() const { return int(m_clients.size()); }
+    // TCP connections that reached the relay at all, admitted or not.
+    int connectionCount() const { return m_connections; }
+
+    // Server side ends every session with a close frame (as when the relay drops the session).
+    void closeClients();
+    // Sends a raw text message to every client.
+    void sendText(const QString& text);
+
+signals:
+    void upgradeInspected(int status);
+    void clientConnected();
+    void requestForwarded(const QByteArray& frame);
+    void replySent(const QByteArray& envelope);
+
+private:
+    void onEncryptedConnection();
+    void inspect(QSslSocket* socket);
+    int decide(const RelayUpgrade& upgrade) const;
+    void onWebSocket();
+    void onMessage(QWebSocket* client, const QString& text);
+
+    QSslServer* m_tls = nullptr;
+    QWebSocketServer* m_ws = nullptr;
+    QString m_centralId;
+    QByteArray m_credential;
+    PanelHandler m_panel;
+    Mode m_mode = Mode::Whole;
+    QList<RelayUpgrade> m_upgrades;
+    QList<QByteArray> m_forwarded;
+    QList<QWebSocket*> m_clients;
+    int m_connections = 0;
+};
+
+} // namespace qor
