@@ -126,17 +126,13 @@ StatusDecoded decodeStatus(const QByteArray& img)
     return d;
 }
 
-StatusImage::StatusImage() : raw_(kSize, '\0')
-{
-}
-
 bool StatusImage::storeRecord(int record, const QByteArray& reply)
 {
     if (record < 0 || record >= kRecords)
         return false;
     const int n = int(qMin<qsizetype>(kRecordSize, reply.size()));
     for (int i = 0; i < kRecordSize; ++i)
-        raw_[record * kRecordSize + i] = i < n ? reply[i] : '\0';
+        raw[record * kRecordSize + i] = i < n ? reply[i] : '\0';
     if (record == kRecords - 1)
         decode();
     return true;
@@ -144,13 +140,13 @@ bool StatusImage::storeRecord(int record, const QByteArray& reply)
 
 void StatusImage::decode()
 {
-    decoded_ = decodeStatus(raw_);
-    ++cycles_;
+    decoded = decodeStatus(raw);
+    ++completeCycles;
 }
 
 int statusModelId(const StatusImage& image)
 {
-    return at(image.raw(), 60) & 0x0F;
+    return at(image.raw, 60) & 0x0F;
 }
 
 } // namespace qor

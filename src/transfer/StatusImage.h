@@ -61,28 +61,20 @@ struct StatusDecoded {
     std::array<Radio868Status, 40> remotes868{}; // only battery and signal are carried for these
 };
 
-class StatusImage {
-public:
+struct StatusImage {
     static constexpr int kRecords = 7;
     static constexpr int kRecordSize = 64;
     static constexpr int kSize = kRecords * kRecordSize; // 448
 
-    StatusImage();
+    QByteArray raw = QByteArray(kSize, '\0'); // records of the current cycle
+    StatusDecoded decoded;                    // as of the last complete cycle
+    int completeCycles = 0;
 
     // Stores record r (0..6) from the first 64 bytes of the reply; decodes the whole image after
     // record 6. Returns false for a record outside 0..6.
     bool storeRecord(int record, const QByteArray& reply);
-    // Decodes the stored image into decoded(); also used directly by tests and tools.
+    // Decodes the stored image into `decoded`.
     void decode();
-
-    const QByteArray& raw() const { return raw_; }
-    const StatusDecoded& decoded() const { return decoded_; }
-    int completeCycles() const { return cycles_; }
-
-private:
-    QByteArray raw_;
-    StatusDecoded decoded_;
-    int cycles_ = 0;
 };
 
 // The panel's model identifier from a status image: low 4 bits of byte 60.

@@ -10,7 +10,7 @@
 namespace qor {
 
 class Database;
-class StatusImage;
+struct StatusImage;
 
 // What a codec may use besides the tables.
 struct CodecContext {
