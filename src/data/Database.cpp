@@ -65,6 +65,15 @@ void Database::clearChanges()
     }
 }
 
+void Database::markChanged(int tableIndex, RowId id, bool deleted)
+{
+    Table& t = *tables_[size_t(tableIndex)];
+    if (deleted)
+        noteDelete(t, id);
+    else
+        noteUpsert(t, id);
+}
+
 void Database::beginBulk()
 {
     ++bulk_;

@@ -55,6 +55,10 @@ public:
     const Changes& changes(int tableIndex) const { return changes_[size_t(tableIndex)]; }
     bool hasChanges() const;
     void clearChanges();
+    // Records a change without touching any row; the file layer uses it to restore unsaved edits.
+    void markChanged(int tableIndex, RowId id, bool deleted);
+    // Tells the views that a table's rows were loaded or dropped underneath them.
+    void refreshView(Table& t) { notifyView(t); }
 
     // Suspends change signals (not the rules, not the change tracking) while bulk work runs.
     void beginBulk();
