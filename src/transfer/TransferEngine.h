@@ -1,0 +1,162 @@
+#pragma once
+// The step driver (TComSet's step timer): runs a transfer's step list one record per tick and ends
+// every transfer with exactly one message. A tick never blocks: it starts one exchange, and the next
+// tick is scheduled as soon as that exchange has reported its result.
+//
+//            StartTransfer                        tick: entry 0..62 needs an exchange
+//   [Idle] ───────────────> [TickPending] ───────────────────────────────────> [Exchanging]
+//     ^                       ^   │  │ tick: skipped step / write without exchange   │
+//     │                       │   │  └──────────────┐ (handled at once)               │ transactDone:
+//     │   answerModelQuestion │   │                 v                                  │ step result,
+//     │   (Yes, or No = 254)  │   │           [TickPending]                            │ driver logic
+//     │                       │   │ tick: entry 63 or end code 250..255                │
+//     │                 [AwaitingAnswer] <── model differs after the 7th status ───────┤
+//     │                                │ record (the question is out, no tick runs)    │
+//     └────── endTransfer <────────────┴───────────────────────────────────────────────┘
+//
+// An end code is written over StepList[0] with StepPos 0, so the tick after it ends the transfer.
+// StartTransfer or stopTimer() arriving while an exchange is out take effect once its result has
+// been handled, in the order the single-threaded program would have seen them.
+
+#include "transfer/StepCodec.h"
+#include "transfer/StepTable.h"
+#include "transfer/StatusImage.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QTimer>
+#include <QVector>
+#include <optional>
+
+namespace qor {
+
+class Database;
+class LinkController;
+class TransferObserver;
+struct TransferFlags;
+
+class TransferEngine : public QObject {
+    Q_OBJECT
+public:
+    enum class State { Idle, TickPending, Exchanging, AwaitingAnswer };
+
+    // End codes written over StepList[0].
+    static constexpr quint8 EndKeypadInUse = 250;
+    static constexpr quint8 EndWrongData = 251;
+    static constexpr quint8 EndRemoteDisabled = 252;
+    static constexpr quint8 EndNoAnswer = 253;
+    static constexpr quint8 EndRefused = 254;
+    static constexpr quint8 EndBadData = 255;
+
+    TransferEngine(Database& db, LinkController& link, TransferFlags& flags, QObject* parent = nullptr);
+    ~TransferEngine() override;
+
+    void setObserver(TransferObserver* observer) { observer_ = observer; }
+    // Codecs used by RunStep; the program's own table unless a test gives another (not owned).
+    void setCodecs(const StepCodecTable* codecs) { codecs_ = codecs; }
+    // Delay between the end of one record and the next tick. 0 = as soon as the event loop runs.
+    void setTickIntervalMs(int ms) { tickIntervalMs_ = ms; }
+
+    // Loads the list of `type` and starts the step timer. False when no connection is chosen (the
+    // connection dialog is asked for) or the type has no list; true otherwise, also when no link
+    // object exists and nothing starts.
+    bool StartTransfer(int type, quint8 direction);
+    // The driver tick. Normally run by the step timer; public so the timer's owner can drive it.
+    void Timer1Timer();
+    // Stops the step timer without ending the transfer (the connect action being released).
+    void stopTimer();
+    // The connect action: while checked the status step is read again and again.
+    void setConnectChecked(bool checked) { connectChecked_ = checked; }
+    bool connectChecked() const { return connectChecked_; }
+    // Releases the connect action: stops the timer and runs the list 63, 63 (ends with "Atlikta").
+    void releaseConnect();
+    // The user's answer to the model question (Yes continues, No ends the transfer with 254).
+    void answerModelQuestion(bool yes);
+
+    // Starts one record of a step. Returns true when an exchange went out (its result comes back
+    // through the transactor); false when the step finished at once with *result.
+    bool RunStep(int step, quint8 recordIndex, quint8 direction, quint8* result);
+
+    // Driver state.
+    State state() const { return state_; }
+    bool running() const { return state_ != State::Idle; }
+    const QVector<quint8>& StepList() const { return stepList_; }
+    quint16 StepPos() const { return stepPos_; }
+    quint8 RecordIndex() const { return recordIndex_; }
+    quint8 Direction() const { return direction_; }
+    int RetriesLeft() const { return retriesLeft_; }
+    bool LinkActive() const { return linkActive_; }
+    bool ModelMismatchAccepted() const { return modelMismatchAccepted_; }
+    int PanelModelId() const { return panelModelId_; }
+    bool LinkBusy() const;
+    bool MessageListSent() const;
+
+    const StatusImage& statusImage() const { return status_; }
+    const QByteArray& logImage() const { return logImage_; }
+
+    // The closing message of an end entry (63, 250..255); `cloud` chooses the wording of 253.
+    static QString endMessage(quint8 entry, bool cloud);
+    static QString modelQuestionText();
+
+signals:
+    // After the closing message of a transfer has been given.
+    void transferFinished(int endCode);
+    // After every complete status image (7 records).
+    void statusRead();
+
+private:
+    void scheduleTick();
+    void onTransactDone(quint8 result);
+    quint8 finishStep(int step, quint8 recordIndex, quint8 direction, quint8 transactResult);
+    void handleResult(quint8 entry, quint8 result);
+    void handleLogin(quint8 result);
+    void handleStatus(quint8 result);
+    void handleGeneric(quint8 step, quint8 result);
+    void retryOrGiveUp();
+    void setEndCode(quint8 code);
+    void checkPanelModel();
+    void showStatusDecoded();
+    void endTransfer(quint8 entry);
+    void applyPendingCommands();
+    void disableTransferActions();
+    void showLoggedIn(bool enableTransfers);
+    void showLoggedOut();
+    int configurationModel() const;
+    CodecContext codecContext(quint8 direction);
+    void setLinkBusy(bool busy);
+
+    Database& db_;
+    LinkController& link_;
+    TransferFlags& flags_;
+    TransferObserver* observer_ = nullptr;
+    const StepCodecTable* codecs_ = nullptr;
+
+    QTimer tickTimer_;
+    int tickIntervalMs_ = 0;
+    State state_ = State::Idle;
+
+    QVector<quint8> stepList_;
+    quint16 stepPos_ = 0;
+    quint8 recordIndex_ = 0;
+    quint8 direction_ = 0;
+    int retriesLeft_ = 5;
+    bool linkActive_ = false;
+    bool modelMismatchAccepted_ = false;
+    int panelModelId_ = 0;
+    bool connectChecked_ = false;
+
+    // The exchange in flight.
+    int exchStep_ = 0;
+    quint8 exchRecord_ = 0;
+    quint8 exchDirection_ = 0;
+
+    // Commands that arrived while an exchange was out.
+    std::optional<std::pair<int, quint8>> pendingStart_;
+    bool pendingStop_ = false;
+
+    QByteArray blockImage_;
+    QByteArray logImage_;
+    StatusImage status_;
+};
+
+} // namespace qor
