@@ -1,0 +1,108 @@
+#pragma once
+// One request/reply exchange with the panel (Transact), without blocking the thread: the request is
+// sent and the result comes later as transactDone(result).
+//
+//   Idle --Transact--> [no transport]  ------------------------------> result 5 (+ needConnection)
+//                      [serial] reopen/purge/send --bytes--> collecting --complete or TIME OUT--> result
+//                      [cloud]  envelope sent --envelope or INTERVAL TIME--> result
+//   Every path ends in exactly one queued transactDone; nothing is emitted inside Transact itself.
+//
+// Results: 4 good reply (ReplyData holds its DATA), 2 refused (0x01, 0x80), 7 keypad in use on the
+// status step (0x81), 8 remote access not enabled (0x82), 6 bad frame / wrong data / unknown code,
+// 5 nothing sent or (cloud) a reply that answers another request, 10 no reply.
+
+#include "link/Frame.h"
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+namespace qor {
+
+class FrameMonitor;
+class PanelTransport;
+
+namespace result {
+constexpr quint8 Good = 4;
+constexpr quint8 Refused = 2;
+constexpr quint8 KeypadInUse = 7;
+constexpr quint8 RemoteDisabled = 8;
+constexpr quint8 BadReply = 6;
+constexpr quint8 NotSent = 5;
+constexpr quint8 NoReply = 10;
+} // namespace result
+
+class Transactor : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int DefaultSerialTimeoutMs = 170;
+    static constexpr int DefaultCloudIntervalSeconds = 5;
+
+    explicit Transactor(QObject* parent = nullptr);
+    ~Transactor() override;
+
+    // Not owned; nullptr means no link object exists. Changing it during an exchange ends that
+    // exchange with "no reply".
+    void setTransport(PanelTransport* transport);
+    PanelTransport* transport() const { return transport_; }
+
+    void setSerialTimeoutMs(int ms);
+    int serialTimeoutMs() const { return serialTimeoutMs_; }
+    void setCloudIntervalSeconds(int seconds);
+    int cloudIntervalSeconds() const { return cloudIntervalSeconds_; }
+    void setFrameMonitor(FrameMonitor* monitor);
+
+    void Transact(quint16 command, quint8 recordIndex, const QByteArray& data, quint8 direction);
+    // DATA of the last good reply; always 128 bytes.
+    const QByteArray& ReplyData() const { return replyData_; }
+    bool busy() const { return phase_ != Phase::Idle; }
+
+    // Maps the status code of an 8-byte reply with COMMAND2 0x00 to a result.
+    static quint8 shortReplyResult(quint8 code, quint16 command);
+
+signals:
+    void transactDone(quint8 result);
+    void retriesReset();
+    void progressLine(const QString& line);
+    void needConnection();
+
+private:
+    enum class Phase { Idle, Serial, Cloud, Finishing };
+
+    void startSerial();
+    void startCloud();
+    void onBytes(const QByteArray& bytes);
+    void onEnvelope(const QByteArray& envelope);
+    void onTimeout();
+    bool serialReplyComplete() const;
+    void finishSerial();
+    void finish(quint8 result);
+    void deliver(quint64 sequence);
+    void dump(const QByteArray& bytes, int count, DumpKind kind, bool withComputedChecksum = false);
+    bool monitorVisible() const;
+
+    QPointer<PanelTransport> transport_;
+    QPointer<FrameMonitor> monitor_;
+    QTimer timer_;
+    int serialTimeoutMs_ = DefaultSerialTimeoutMs;
+    int cloudIntervalSeconds_ = DefaultCloudIntervalSeconds;
+
+    Phase phase_ = Phase::Idle;
+    quint64 sequence_ = 0;
+    quint16 command_ = 0;
+    quint8 recordIndex_ = 0;
+    QByteArray request_;
+    QByteArray rx_;      // the serial reply being collected
+    QByteArray surplus_; // bytes that came with a reply but after its end: the start of the next one
+    QByteArray replyData_;
+
+    // What deliver() emits once the event loop runs.
+    quint8 pendingResult_ = 0;
+    bool pendingRetriesReset_ = false;
+    bool pendingNeedConnection_ = false;
+    QString pendingProgressLine_;
+};
+
+} // namespace qor

@@ -1,0 +1,107 @@
+// panel-sim: a simulated panel on a pseudo-terminal. The first line of output is "PTY <path>"; the
+// program opens that path as its serial port. Serves until killed or sent SIGTERM/SIGINT.
+
+#include "panel-sim/PtySimServer.h"
+#include "panel-sim/SimPanel.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <cstdio>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+int signalPipe[2] = {-1, -1};
+
+void onSignal(int)
+{
+    const char c = 1;
+    [[maybe_unused]] const auto n = ::write(signalPipe[1], &c, 1);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("panel-sim"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Simulated alarm panel on a pseudo-terminal"));
+    parser.addHelpOption();
+    const QCommandLineOption modelOpt(QStringLiteral("model"), QStringLiteral("Model id in the status image."),
+                                      QStringLiteral("N"), QStringLiteral("1"));
+    const QCommandLineOption eventsOpt(QStringLiteral("events"), QStringLiteral("Events in the log (0..1001)."),
+                                       QStringLiteral("N"), QStringLiteral("0"));
+    const QCommandLineOption loginOpt(QStringLiteral("login"),
+                                      QStringLiteral("Remote-management code the login must present."),
+                                      QStringLiteral("CODE"));
+    const QCommandLineOption silentOpt(QStringLiteral("silent"), QStringLiteral("Ignore the first K requests."),
+                                       QStringLiteral("K"));
+    const QCommandLineOption wireOpt(QStringLiteral("wire-time"),
+                                     QStringLiteral("Deliver replies at the speed of a 19200-baud line."));
+    const QCommandLineOption modeOpt(QStringLiteral("mode"),
+                                     QStringLiteral("Failure mode, e.g. silent, shortReply(0x81), truncated(4)."),
+                                     QStringLiteral("NAME"));
+    parser.addOptions({modelOpt, eventsOpt, loginOpt, silentOpt, wireOpt, modeOpt});
+    parser.process(app);
+
+    qor::SimPanel panel;
+    bool ok = false;
+    const int model = parser.value(modelOpt).toInt(&ok);
+    if (!ok || model < 0 || model > 15) {
+        std::fprintf(stderr, "panel-sim: bad --model\n");
+        return 2;
+    }
+    panel.setModelId(model);
+    const int events = parser.value(eventsOpt).toInt(&ok);
+    if (!ok || events < 0) {
+        std::fprintf(stderr, "panel-sim: bad --events\n");
+        return 2;
+    }
+    panel.setEventCount(events);
+    if (parser.isSet(loginOpt))
+        panel.setLoginCode(parser.value(loginOpt));
+    if (parser.isSet(modeOpt)) {
+        const auto mode = qor::SimFailureMode::fromName(parser.value(modeOpt));
+        if (!mode) {
+            std::fprintf(stderr, "panel-sim: unknown --mode\n");
+            return 2;
+        }
+        panel.setFailureMode(*mode);
+    }
+    if (parser.isSet(silentOpt)) {
+        const int k = parser.value(silentOpt).toInt(&ok);
+        if (!ok || k < 0) {
+            std::fprintf(stderr, "panel-sim: bad --silent\n");
+            return 2;
+        }
+        panel.setFailureMode(qor::SimFailureMode::silentFirst(k));
+    }
+
+    qor::PtySimServer server(&panel);
+    server.setWireTimeEmulation(parser.isSet(wireOpt));
+    if (!server.start()) {
+        std::fprintf(stderr, "panel-sim: %s\n", qPrintable(server.errorText()));
+        return 1;
+    }
+
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) == 0) {
+        auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &app);
+        QObject::connect(notifier, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
+        struct sigaction sa{};
+        sa.sa_handler = onSignal;
+        sigemptyset(&sa.sa_mask);
+        sa.sa_flags = SA_RESTART;
+        ::sigaction(SIGTERM, &sa, nullptr);
+        ::sigaction(SIGINT, &sa, nullptr);
+    }
+
+    std::printf("PTY %s\n", qPrintable(server.slavePath()));
+    std::fflush(stdout);
+    return app.exec();
+}
