@@ -49,6 +49,10 @@ bool LinkController::openSerialChoice(QString* error)
     if (isCloudChoice())
         return false;
     endCloud();
+    if (direct_) {
+        syncTransport();
+        return true;
+    }
     if (serial_ && serial_->isOpen())
         return true;
     if (!serial_)
@@ -66,6 +70,14 @@ bool LinkController::openSerialChoice(QString* error)
     }
     syncTransport();
     return true;
+}
+
+void LinkController::setDirectSerial(std::unique_ptr<PanelTransport> link)
+{
+    if (direct_ && transactor_.transport() == direct_.get())
+        transactor_.setTransport(nullptr);
+    direct_ = std::move(link);
+    syncTransport();
 }
 
 void LinkController::setCloudTransport(std::unique_ptr<PanelTransport> transport)
@@ -91,6 +103,8 @@ void LinkController::closeAfterTransfer()
 {
     if (serial_)
         serial_->close();
+    if (direct_)
+        direct_->close();
 }
 
 void LinkController::onNeedConnection()
@@ -108,7 +122,7 @@ void LinkController::syncTransport()
     if (isCloudChoice())
         wanted = cloud_.get();
     else if (!choice_.isEmpty())
-        wanted = serial_.get();
+        wanted = direct_ ? direct_.get() : serial_.get();
     transactor_.setTransport(wanted);
 }
 

@@ -34,7 +34,7 @@ public:
     void setCloudIntervalSeconds(int seconds);
     int cloudIntervalSeconds() const { return transactor_.cloudIntervalSeconds(); }
 
-    bool hasPortObject() const { return serial_ != nullptr; }
+    bool hasPortObject() const { return serial_ != nullptr || direct_ != nullptr; }
     bool hasCloudClient() const { return cloud_ != nullptr; }
     SerialTransport* serialTransport() const { return serial_.get(); }
 
@@ -42,6 +42,10 @@ public:
     // already open. On failure the port object is discarded, userMessage carries the library's error
     // text (also returned in *error) and false is returned. An empty choice opens nothing (true).
     bool openSerialChoice(QString* error = nullptr);
+
+    // An in-process serial-kind link (a simulated panel) that stands in for the port object, for
+    // every port choice; nullptr goes back to the real port.
+    void setDirectSerial(std::unique_ptr<PanelTransport> link);
 
     void setCloudTransport(std::unique_ptr<PanelTransport> transport);
     PanelTransport* cloudTransport() const { return cloud_.get(); }
@@ -66,6 +70,7 @@ private:
     Transactor transactor_;
     std::unique_ptr<SerialTransport> serial_;
     std::unique_ptr<PanelTransport> cloud_;
+    std::unique_ptr<PanelTransport> direct_;
     QString choice_;
 };
 

@@ -10,7 +10,7 @@
 
 #include <QLoggingCategory>
 
-Q_LOGGING_CATEGORY(lcEngine, "qor.transfer.engine")
+Q_LOGGING_CATEGORY(lcEngine, "qor.transfer.engine", QtInfoMsg)
 
 namespace qor {
 

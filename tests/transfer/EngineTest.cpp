@@ -1,0 +1,440 @@
+// The step driver against an in-process simulated panel: retries, refusals, the model question,
+// the special steps and the live-status loop. The codecs of steps 2..62 are replaced by ones that
+// accept everything, so these tests see only the driver's behaviour.
+
+#include "data/Database.h"
+#include "data/ModelProfile.h"
+#include "data/TransferFlags.h"
+#include "link/LinkController.h"
+#include "link/PanelTransport.h"
+#include "panel-sim/SimDirectTransport.h"
+#include "panel-sim/SimPanel.h"
+#include "transfer/StatusImage.h"
+#include "transfer/TransferEngine.h"
+#include "transfer/TransferObserver.h"
+
+#include <QSignalSpy>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+using namespace qor;
+
+namespace {
+
+constexpr int kWaitMs = 20000;
+
+struct RecordingObserver : TransferObserver {
+    enum class Answer { Yes, No, Later };
+    Answer answer = Answer::Yes;
+    TransferEngine* engine = nullptr;
+
+    QStringList lines;
+    QStringList messages;
+    QList<MessageKind> kinds;
+    int questions = 0;
+    int connectionDialogs = 0;
+    int statusImages = 0;
+    std::map<int, QStringList> statusTexts;
+    QList<int> pictures5;
+
+    void progressLine(const QString& line) override { lines << line; }
+    void statusText(int panel, const QString& text) override { statusTexts[panel] << text; }
+    void statusPicture(int panel, int picture) override
+    {
+        if (panel == 5)
+            pictures5 << picture;
+    }
+    void statusDecoded(const StatusImage&) override { ++statusImages; }
+    void connectionDialogNeeded() override { ++connectionDialogs; }
+    void modelQuestion(const QString& text) override
+    {
+        EXPECT_EQ(text, TransferEngine::modelQuestionText());
+        ++questions;
+        if (answer == Answer::Yes)
+            engine->answerModelQuestion(true);
+        else if (answer == Answer::No)
+            engine->answerModelQuestion(false);
+        else
+            QTimer::singleShot(10, engine, [e = engine] { e->answerModelQuestion(true); });
+    }
+    void closingMessage(const QString& text, MessageKind kind) override
+    {
+        messages << text;
+        kinds << kind;
+    }
+};
+
+StepCodecTable acceptAllCodecs()
+{
+    StepCodecTable t = stepCodecs(); // steps 0 and 1 as the program has them
+    for (int s = 2; s < kStepCount; ++s) {
+        t[size_t(s)].encode = [](CodecContext&, int, QByteArray&) { return true; };
+        t[size_t(s)].decode = [](CodecContext&, int, const QByteArray&) { return true; };
+    }
+    return t;
+}
+
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Table& m = db.master();
+        const int pos = m.append();
+        m.setValue(pos, u"_ID", 1);
+        m.setValue(pos, u"_TipoCentrale", modelText(3));
+        m.setValue(pos, u"_PswTeleGestione", QStringLiteral("123456"));
+        panel.setModelId(3);
+        panel.setLoginCode(QStringLiteral("123456"));
+
+        engine = std::make_unique<TransferEngine>(db, link, flags);
+        engine->setCodecs(&codecs);
+        engine->setObserver(&observer);
+        observer.engine = engine.get();
+        useSerial();
+    }
+
+    void useSerial()
+    {
+        link.setChoice(QStringLiteral("/dev/sim-panel"));
+        link.setSerialTimeoutMs(30);
+        link.setDirectSerial(std::make_unique<SimDirectTransport>(&panel, PanelTransport::Kind::Serial));
+    }
+
+    void useCloud()
+    {
+        link.setChoice(LinkController::remoteEntry());
+        link.setCloudIntervalSeconds(1);
+        link.setCloudTransport(std::make_unique<SimDirectTransport>(&panel, PanelTransport::Kind::Cloud));
+    }
+
+    // Runs a transfer to its end; returns the end entry (63 or 250..255), -1 when it did not end.
+    int run(int type, quint8 direction)
+    {
+        QSignalSpy done(engine.get(), &TransferEngine::transferFinished);
+        if (!engine->StartTransfer(type, direction))
+            return -2;
+        if (!done.wait(kWaitMs))
+            return -1;
+        return done.first().first().toInt();
+    }
+
+    // Steps of the requests the panel received, each step once, in order of first appearance.
+    QList<int> stepsSeen() const
+    {
+        QList<int> steps;
+        for (const QByteArray& f : panel.receivedFrames()) {
+            const int s = quint8(f[4]);
+            if (steps.isEmpty() || steps.last() != s)
+                steps << s;
+        }
+        return steps;
+    }
+
+    int framesOfStep(int step) const
+    {
+        int n = 0;
+        for (const QByteArray& f : panel.receivedFrames())
+            n += quint8(f[4]) == step;
+        return n;
+    }
+
+    Database db;
+    TransferFlags flags;
+    LinkController link;
+    SimPanel panel;
+    StepCodecTable codecs = acceptAllCodecs();
+    RecordingObserver observer;
+    std::unique_ptr<TransferEngine> engine;
+};
+
+// ---------------------------------------------------------------------------------------------
+
+TEST_F(EngineTest, ReadAllRunsEveryStepButTheEventLogThenSaysDone)
+{
+    ASSERT_EQ(run(ReadAllType, 0), 63);
+    QList<int> expected;
+    for (int s = 0; s <= 62; ++s)
+        if (s != 50)
+            expected << s;
+    EXPECT_EQ(stepsSeen(), expected);
+    EXPECT_EQ(observer.messages, QStringList{QStringLiteral("Atlikta")});
+    EXPECT_EQ(observer.kinds, QList<MessageKind>{MessageKind::Information});
+
+    // One progress line per record of steps 2..62; the last of each step is marked done.
+    int records = 0;
+    for (int s = 2; s <= 62; ++s)
+        if (s != 50)
+            records += stepInfo(s).records;
+    EXPECT_EQ(observer.lines.size(), records);
+    EXPECT_TRUE(observer.lines.contains(QStringLiteral("Nustatymai: Moduliai:  1")));
+    EXPECT_TRUE(observer.lines.contains(QStringLiteral("Nustatymai: Moduliai:  2  ........Ok")));
+    EXPECT_EQ(observer.lines.last(), QStringLiteral("Nustatymai: Beelaidzio Irenginio 800 Nustatymai:  60  ........Ok"));
+
+    // Every frame of a read carries the direction bit 0 and the record index in COMMAND1.
+    for (const QByteArray& f : panel.receivedFrames())
+        EXPECT_EQ(quint8(f[3]) & 0x80, 0);
+    EXPECT_FALSE(engine->LinkBusy());
+    EXPECT_FALSE(engine->LinkActive());
+    EXPECT_EQ(engine->StepPos(), 0);
+    EXPECT_EQ(engine->PanelModelId(), 3);
+    EXPECT_EQ(observer.pictures5.last(), 15);
+}
+
+TEST_F(EngineTest, WriteSkipsTheEventLogAndSendsNothingForTheTypeSteps)
+{
+    ASSERT_EQ(run(EventLogType, 1), 63);
+    EXPECT_EQ(stepsSeen(), (QList<int>{0, 1}));
+
+    panel.clearLog();
+    ASSERT_EQ(run(106, 1), 63);
+    EXPECT_EQ(stepsSeen(), (QList<int>{0, 57, 59, 60, 61, 62}));
+    for (const QByteArray& f : panel.receivedFrames()) {
+        const int step = quint8(f[4]);
+        if (step >= 57) {
+            EXPECT_EQ(quint8(f[3]) & 0x80, 0x80) << "write bit of step " << step;
+            EXPECT_EQ(quint8(f[2]), 64);
+        }
+        if (step == 59) // the level block is written as zeros, whatever the tables hold
+            EXPECT_EQ(f.mid(5, 64), QByteArray(64, '\0'));
+    }
+    EXPECT_EQ(framesOfStep(59), 2);
+}
+
+TEST_F(EngineTest, EventLogReadSendsThePageInTheDataByte)
+{
+    codecs[50].decode = [](CodecContext& ctx, int record, const QByteArray&) {
+        if (record == 2)
+            ctx.endStepAfterThisRecord = true; // the last useful page
+        return true;
+    };
+    ASSERT_EQ(run(EventLogType, 0), 63);
+    QList<QByteArray> pages;
+    for (const QByteArray& f : panel.receivedFrames())
+        if (quint8(f[4]) == 50)
+            pages << f;
+    ASSERT_EQ(pages.size(), 3);
+    for (int p = 0; p < 3; ++p) {
+        EXPECT_EQ(quint8(pages[p][3]), 0);
+        EXPECT_EQ(quint8(pages[p][5]), p);
+    }
+    EXPECT_EQ(observer.lines.last(), QStringLiteral("Ivykiai:  143  ........Ok"));
+}
+
+TEST_F(EngineTest, FourSilentAttemptsThenAnAnswerContinue)
+{
+    panel.setFailureMode(SimFailureMode::silentFirst(4));
+    ASSERT_EQ(run(3, 0), 63);
+    EXPECT_EQ(framesOfStep(0), 5);
+    EXPECT_EQ(observer.messages, QStringList{QStringLiteral("Atlikta")});
+    EXPECT_EQ(engine->RetriesLeft(), 5);
+}
+
+TEST_F(EngineTest, FiveSilentAttemptsEndWithTheSerialNoAnswerMessage)
+{
+    panel.setFailureMode(SimFailureMode::silent());
+    ASSERT_EQ(run(3, 0), TransferEngine::EndNoAnswer);
+    EXPECT_EQ(framesOfStep(0), 5);
+    ASSERT_EQ(observer.messages.size(), 1);
+    EXPECT_EQ(observer.messages.first(), TransferEngine::endMessage(253, false));
+    EXPECT_TRUE(observer.messages.first().startsWith(QStringLiteral("Centrale neatsako !!!\r\n1) ")));
+    EXPECT_EQ(observer.kinds.first(), MessageKind::Warning);
+}
+
+TEST_F(EngineTest, SilenceInTheMiddleOfAStepRetriesTheSameRecord)
+{
+    // The login and the 7 status records answer; the first record of step 2 is then lost 4 times.
+    int requests = 0;
+    QObject::connect(&panel, &SimPanel::frameReceived, &panel, [&](const QByteArray&) {
+        if (++requests == 9)
+            panel.setFailureMode(SimFailureMode::silentFirst(4)); // this request and 3 more
+    });
+    ASSERT_EQ(run(3, 0), 63);
+    EXPECT_EQ(framesOfStep(2), 2 + 4);
+    EXPECT_EQ(observer.lines, (QStringList{QStringLiteral("Nustatymai: Moduliai:  1"),
+                                           QStringLiteral("Nustatymai: Moduliai:  2  ........Ok")}));
+}
+
+TEST_F(EngineTest, FiveSilentAttemptsThroughTheCloudUseTheCloudWording)
+{
+    useCloud();
+    panel.setFailureMode(SimFailureMode::silent());
+    ASSERT_EQ(run(3, 0), TransferEngine::EndNoAnswer);
+    ASSERT_EQ(observer.messages.size(), 1);
+    EXPECT_TRUE(observer.messages.first().startsWith(QStringLiteral("Sistema neatsako !!!\r\n")));
+    // The transactor's own line for every silent cloud attempt reaches the progress list.
+    EXPECT_EQ(observer.lines.count(QStringLiteral("retry to send...")), 5);
+}
+
+struct RefusalCase {
+    int code;
+    int serialEnd;
+    int cloudEnd;
+};
+
+class EngineRefusalTest : public EngineTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(EngineRefusalTest, LoginRefusalEndsWithItsMessage)
+{
+    const RefusalCase c = GetParam();
+    for (const bool cloud : {false, true}) {
+        SCOPED_TRACE(cloud ? "cloud" : "serial");
+        observer.messages.clear();
+        if (cloud)
+            useCloud();
+        panel.setFailureMode(SimFailureMode::shortReply(c.code));
+        const int expected = cloud ? c.cloudEnd : c.serialEnd;
+        ASSERT_EQ(run(3, 0), expected);
+        EXPECT_EQ(observer.messages, QStringList{TransferEngine::endMessage(quint8(expected), cloud)});
+        EXPECT_EQ(framesOfStep(1), 0);
+        panel.clearLog();
+    }
+}
+
+// Through the serial line an 8-byte login reply is a status reply first; through the cloud a
+// matching reply reaches the login answer table directly.
+INSTANTIATE_TEST_SUITE_P(Codes, EngineRefusalTest,
+                         ::testing::Values(RefusalCase{0x80, 253, 254}, RefusalCase{0x81, 250, 250},
+                                           RefusalCase{0x82, 252, 252}, RefusalCase{0x83, 253, 251},
+                                           RefusalCase{0x01, 253, 253}));
+
+TEST_F(EngineTest, WrongLoginCodeIsRefused)
+{
+    panel.setLoginCode(QStringLiteral("999999"));
+    useCloud();
+    ASSERT_EQ(run(3, 0), TransferEngine::EndRefused);
+    EXPECT_EQ(observer.messages.first(), QStringLiteral("Centrale neatsako!!!\r\nNepavyko prisijungti."));
+}
+
+TEST_F(EngineTest, ModelMismatchYesContinuesNoEnds)
+{
+    panel.setModelId(5);
+    observer.answer = RecordingObserver::Answer::No;
+    ASSERT_EQ(run(3, 0), TransferEngine::EndRefused);
+    EXPECT_EQ(observer.questions, 1);
+    EXPECT_EQ(observer.messages.last(), QStringLiteral("Centrale neatsako!!!\r\nNepavyko prisijungti."));
+    EXPECT_EQ(framesOfStep(2), 0);
+    EXPECT_EQ(observer.pictures5.last(), 16);
+
+    observer.answer = RecordingObserver::Answer::Later; // the answer comes after the question returned
+    ASSERT_EQ(run(3, 0), 63);
+    EXPECT_EQ(observer.questions, 2);
+    EXPECT_EQ(framesOfStep(2), 2);
+    EXPECT_FALSE(engine->ModelMismatchAccepted()); // cleared at the end of the transfer
+    EXPECT_EQ(observer.statusTexts[4].last(), QStringLiteral("ID:5"));
+}
+
+TEST_F(EngineTest, UnconfirmedPanelModelAsksAndNamesItNepatvirtinta)
+{
+    panel.setModelId(0);
+    observer.answer = RecordingObserver::Answer::Yes;
+    ASSERT_EQ(run(3, 0), 63);
+    EXPECT_EQ(observer.questions, 1);
+    EXPECT_EQ(observer.statusTexts[3].last(), QStringLiteral("Nepatvirtinta"));
+    EXPECT_EQ(observer.statusTexts[4].last(), QStringLiteral("ID:0"));
+}
+
+TEST_F(EngineTest, MessageListIsDroppedFromStarredListsOnceSent)
+{
+    ASSERT_EQ(run(1, 0), 63);
+    EXPECT_EQ(framesOfStep(52), 47);
+    EXPECT_TRUE(engine->MessageListSent());
+
+    panel.clearLog();
+    ASSERT_EQ(run(1, 0), 63); // inputs: starred
+    EXPECT_EQ(framesOfStep(52), 0);
+    panel.clearLog();
+    ASSERT_EQ(run(7, 0), 63); // groups: not starred
+    EXPECT_EQ(framesOfStep(52), 47);
+
+    flags.MessageListSent = false; // a word changed
+    panel.clearLog();
+    ASSERT_EQ(run(6, 1), 63);
+    EXPECT_EQ(framesOfStep(52), 47);
+}
+
+TEST_F(EngineTest, LiveStatusLoopsUntilReleased)
+{
+    QSignalSpy status(engine.get(), &TransferEngine::statusRead);
+    QSignalSpy done(engine.get(), &TransferEngine::transferFinished);
+    engine->setConnectChecked(true);
+    ASSERT_TRUE(engine->StartTransfer(LiveStatusType, 0));
+    for (int i = 0; i < 50 && status.size() < 3; ++i)
+        status.wait(kWaitMs / 10);
+    ASSERT_GE(status.size(), 3);
+    EXPECT_TRUE(done.isEmpty());
+    EXPECT_TRUE(engine->running());
+
+    engine->releaseConnect();
+    ASSERT_TRUE(done.wait(kWaitMs));
+    EXPECT_EQ(done.first().first().toInt(), 63);
+    EXPECT_EQ(observer.messages, QStringList{QStringLiteral("Atlikta")});
+    EXPECT_TRUE(observer.lines.isEmpty()); // status records never write progress lines
+    EXPECT_GE(observer.statusTexts[4].size(), 3);
+    EXPECT_EQ(observer.statusTexts[4].first(), QStringLiteral("ID:3"));
+    EXPECT_EQ(observer.statusImages, status.size());
+    EXPECT_EQ(framesOfStep(0), 0);
+}
+
+struct FailureCase {
+    int step;
+    int type;
+    int end;
+};
+
+class EngineStepFailureTest : public EngineTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(EngineStepFailureTest, TableFailureEndsWithoutRetry)
+{
+    const FailureCase c = GetParam();
+    int calls = 0;
+    codecs[size_t(c.step)].decode = [&calls](CodecContext&, int, const QByteArray&) {
+        ++calls;
+        return false;
+    };
+    ASSERT_EQ(run(c.type, 0), c.end);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(framesOfStep(c.step), 1);
+}
+
+// Steps 52 to 56 end with "Neteisingi duomenys ....", every other step with the refusal text.
+INSTANTIATE_TEST_SUITE_P(Steps, EngineStepFailureTest,
+                         ::testing::Values(FailureCase{2, 3, 254}, FailureCase{29, 5, 254}, FailureCase{52, 17, 255},
+                                           FailureCase{53, 16, 255}, FailureCase{56, 18, 255},
+                                           FailureCase{57, 105, 254}));
+
+TEST_F(EngineTest, RefusedWriteEndsAtOnce)
+{
+    QObject::connect(&panel, &SimPanel::frameReceived, &panel, [&](const QByteArray& f) {
+        if (quint8(f[4]) == 2)
+            panel.setFailureMode(SimFailureMode::shortReply(0x80));
+    });
+    ASSERT_EQ(run(3, 1), TransferEngine::EndRefused);
+    EXPECT_EQ(framesOfStep(2), 1);
+}
+
+TEST_F(EngineTest, StartWithoutChoiceOrListStartsNothing)
+{
+    EXPECT_FALSE(engine->StartTransfer(13, 0)); // the status page has no list
+    EXPECT_FALSE(engine->running());
+    EXPECT_FALSE(engine->StartTransfer(15, 1));
+    EXPECT_FALSE(engine->running());
+
+    link.setChoice(QString());
+    EXPECT_FALSE(engine->StartTransfer(ReadAllType, 0));
+    EXPECT_EQ(observer.connectionDialogs, 1);
+    EXPECT_FALSE(engine->running());
+    EXPECT_EQ(panel.requestCount(), 0);
+}
+
+TEST_F(EngineTest, StepsOfTheModelOnlyAreSkippedForAnUnknownModel)
+{
+    db.master().setValue(0, u"_TipoCentrale", QStringLiteral("SOMETHING ELSE"));
+    ASSERT_EQ(run(10, 0), 63);
+    EXPECT_EQ(stepsSeen(), (QList<int>{0, 1, 33, 34, 35, 36, 54, 55}));
+    EXPECT_EQ(observer.questions, 1); // the panel's model differs from the unknown one
+}
+
+} // namespace
