@@ -347,3 +347,39 @@ TEST_F(InputsFixture, MessageNumbersReadWithVocabularyWords)
     EXPECT_EQ(in.text(1, u"_Msg2"), "old") << "a number past the vocabulary keeps the old word";
     EXPECT_EQ(words.current(), 2);
 }
+
+// --- failures inside the table work -------------------------------------------------------------------
+
+namespace {
+
+// Refuses every change of one field of one input; lets everything else through.
+struct RefuseOneInput : FieldRulesHook {
+    int refusedId;
+    QString field;
+    RefuseOneInput(int id, QString f) : refusedId(id), field(std::move(f)) {}
+    bool beforeSet(Table& t, int pos, int f, QVariant&, ChangeOrigin) override
+    {
+        return !(t.name() == u"CDSet_Ingressi" && t.def().fields[size_t(f)].name == field
+                 && t.intValue(pos, u"_ID") == refusedId);
+    }
+    void afterSet(Table&, int, int, const QVariant&, ChangeOrigin) override {}
+    bool allowInsert(Table&, ChangeOrigin) override { return true; }
+    void beforeDelete(Table&, int) override {}
+};
+
+} // namespace
+
+TEST_F(InputsFixture, RefusedValueFailsTheRecordAndKeepsWhatWasWritten)
+{
+    addInputs(4);
+    RefuseOneInput rules(3, QStringLiteral("_TipoIngresso"));
+    inst.db.setRules(&rules);
+    EXPECT_FALSE(inst.read(3, 0, bytes({1, 2, 4, 5})));
+    EXPECT_EQ(in.text(0, u"_TipoIngresso"), "Be rezistoriu");
+    EXPECT_EQ(in.text(1, u"_TipoIngresso"), "Valdymo zona");
+    EXPECT_EQ(in.text(3, u"_TipoIngresso"), "") << "the record stops at the failure";
+
+    rules.field = QStringLiteral("_IMsg2");
+    EXPECT_FALSE(inst.readBlock(8, QByteArray(512, '\0')));
+    inst.db.setRules(nullptr);
+}
