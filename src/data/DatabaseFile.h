@@ -1,0 +1,118 @@
+#pragma once
+// The configuration database on disk: one SQLite file with one SQL table per schema table (named by its
+// program name), one column per stored field that is not a nested table, plus __row (the row's key),
+// __parent (the owning row's __row, NULL for installations) and __pos (0-based position under the owner).
+//
+// Only the installations (master rows) and the installation under the master's cursor are kept in
+// memory. Moving the master's cursor loads that installation's nested rows; the rows of an installation
+// left behind are dropped unless they hold edits not yet saved, which stay in memory until the next save
+// (so nothing is written to the file except by save()). save() writes only what changed, in one
+// transaction; SQLite's rollback journal makes a crash at any moment leave the previous content.
+
+#include "data/Database.h"
+
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+struct sqlite3;
+
+namespace qor {
+
+// Edits not yet saved, as the recovery journal keeps them: the rows added or changed (with their values)
+// and the rows deleted, relative to the file's content of one generation.
+struct PendingChanges {
+    struct RowData {
+        int table = 0;
+        RowId id = 0;
+        RowId parent = 0;
+        RowId installation = 0; // __row of the master row the row belongs to (itself for a master row)
+        QVector<QVariant> values;
+    };
+    qint64 generation = 0;      // the file's save counter the changes apply to
+    RowId currentInstallation = 0;
+    std::vector<RowData> rows;  // in schema order: owners before their nested rows
+    std::vector<std::pair<int, RowId>> deleted;
+};
+
+class DatabaseFile : public QObject {
+    Q_OBJECT
+public:
+    enum class Error { None, NotFound, NotADatabase, LayoutMismatch, Io };
+
+    explicit DatabaseFile(QObject* parent = nullptr);
+    ~DatabaseFile() override;
+
+    // Writes a new file with the empty tables at path (replacing a file already there in one step) and
+    // opens it.
+    bool create(const QString& path);
+    // Opens an existing file; refuses, leaving the file untouched, one that is not an SQLite database or
+    // lacks a table or column of the schema or has others.
+    bool open(const QString& path);
+    void close();
+    bool isOpen() const { return db_ != nullptr; }
+    QString path() const { return path_; }
+    Error error() const { return error_; }
+    QString errorText() const { return errorText_; }
+    // Checks a file as open() would, without keeping it open.
+    static Error check(const QString& path, QString* why = nullptr);
+
+    // Replaces every row in memory with the file's installations, loads the one under the master's cursor
+    // and from then on keeps the nested tables following the master's cursor.
+    bool loadMaster(Database& db);
+    // Moves the master's cursor to the position and loads that installation.
+    bool openInstallation(Database& db, int masterPos);
+    // Loads the installation under the master's cursor if it is not in memory yet.
+    bool ensureCurrentLoaded(Database& db);
+    bool isLoaded(RowId installation) const { return loaded_.contains(installation); }
+    int loadedCount() const { return int(loaded_.size()); }
+
+    // Writes every change since the last save in one transaction, then clears the changes.
+    bool save(Database& db);
+    // Counts the saves of the file; a recovery journal is only valid for the generation it was made for.
+    qint64 generation() const { return generation_; }
+
+    PendingChanges pendingChanges(const Database& db) const;
+    // Reloads the database from the file and lays the pending changes over it (they stay unsaved).
+    bool restorePending(Database& db, const PendingChanges& pending);
+
+    // Test seam: called at numbered points inside save()'s transaction.
+    void setSaveProbe(std::function<void(int point)> probe) { saveProbe_ = std::move(probe); }
+
+private:
+    struct TableSql;
+    class Statement;
+
+    bool fail(Error e, const QString& why);
+    bool exec(const char* sql);
+    bool prepareTables();
+    TableSql& sql(int tableIndex) { return *tables_[size_t(tableIndex)]; }
+    void follow(Database& db);
+    void onMasterMoved();
+    bool readMaster(Database& db, const QSet<RowId>& skip);
+    bool loadInstallation(Database& db, RowId installation);
+    void dropCleanInstallations(Database& db, RowId keep);
+    QSet<RowId> dirtyInstallations(const Database& db) const;
+    RowId installationOf(const Database& db, int tableIndex, RowId id) const;
+    bool deleteCascade(int tableIndex, RowId id);
+    bool writeRow(int tableIndex, const Row& row, int pos);
+    void probe(int point) const;
+
+    sqlite3* db_ = nullptr;
+    QString path_;
+    Error error_ = Error::None;
+    QString errorText_;
+    qint64 generation_ = 0;
+    std::vector<std::unique_ptr<TableSql>> tables_;
+    QSet<RowId> loaded_;
+    Database* followed_ = nullptr;
+    std::vector<QMetaObject::Connection> connections_;
+    bool busy_ = false;
+    std::function<void(int)> saveProbe_;
+};
+
+} // namespace qor

@@ -1,0 +1,244 @@
+#include "data/Register.h"
+
+#include "data/NewInstallation.h"
+#include "data/TransferFlags.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QRandomGenerator>
+#include <QSaveFile>
+
+Q_LOGGING_CATEGORY(lcRegister, "qor.data.register")
+
+namespace qor {
+
+Register::Register(Database& db, Settings& settings) : db_(db), settings_(settings), journal_(db, file_) {}
+
+Register::~Register()
+{
+    journal_.stop();
+}
+
+bool Register::fail(const QString& text)
+{
+    errorText_ = text;
+    qCWarning(lcRegister) << text << file_.errorText();
+    return false;
+}
+
+void Register::afterSwitch()
+{
+    // A journal already beside the file belongs to an earlier run: it waits for the question.
+    if (journal_.hasJournal())
+        journal_.stop();
+    else
+        journal_.start();
+}
+
+QString Register::withCdsSuffix(const QString& name)
+{
+    return name.right(4) == QLatin1String(".cds") ? name : name + QStringLiteral(".cds");
+}
+
+QString Register::temporaryDatabasePath(const QString& dir)
+{
+    const QDir d(dir);
+    auto nameFor = [&d](int n) { return d.filePath(QStringLiteral("KVardexTemp%1.cds").arg(n)); };
+    const int first = int(QRandomGenerator::global()->bounded(100));
+    if (!QFileInfo::exists(nameFor(first)))
+        return nameFor(first);
+    // Never overwrite an earlier temporary database: it may hold someone's installations.
+    for (int n = 0;; ++n)
+        if (!QFileInfo::exists(nameFor(n)))
+            return nameFor(n);
+}
+
+Register::StartupResult Register::openAtStartup()
+{
+    errorText_.clear();
+    const QString path = settings_.database();
+    if (!path.isEmpty() && QFileInfo(path).isFile()) {
+        if (!file_.open(path) || !file_.loadMaster(db_)) {
+            file_.close();
+            fail(kUnreadableDatabaseText);
+            return StartupResult::Unreadable;
+        }
+        settings_.setDatabase(file_.path());
+        afterSwitch();
+        return StartupResult::Opened;
+    }
+    const QString dir = QFileInfo(Settings::defaultDatabasePath()).absolutePath();
+    const QString temp = temporaryDatabasePath(dir);
+    if (!file_.create(temp) || !file_.loadMaster(db_)) {
+        fail(file_.errorText());
+        return StartupResult::Failed;
+    }
+    settings_.setDatabase(file_.path());
+    afterSwitch();
+    return StartupResult::CreatedTemporary;
+}
+
+bool Register::openFile(const QString& path)
+{
+    errorText_.clear();
+    if (!file_.open(path) || !file_.loadMaster(db_)) {
+        file_.close();
+        return fail(kUnreadableDatabaseText);
+    }
+    afterSwitch();
+    return true;
+}
+
+bool Register::applyJournal()
+{
+    if (!journal_.applyJournal(db_))
+        return false;
+    journal_.start();
+    return true;
+}
+
+void Register::discardJournal()
+{
+    journal_.discardJournal();
+    journal_.start();
+}
+
+int Register::createInstallation(int model)
+{
+    errorText_.clear();
+    if (!file_.isOpen() || model < 1 || model > 7)
+        return -1;
+    Table& master = db_.master();
+    const int pos = master.append(ChangeOrigin::Program);
+    if (pos < 0)
+        return -1;
+    const RowId id = master.rowId(pos);
+    master.setValue(pos, u"_ID", master.count());
+    if (!AddDataSet(db_, model)) {
+        master.remove(master.positionOf(id));
+        return -1;
+    }
+    const int at = master.positionOf(id);
+    master.setCurrent(at);
+    return at;
+}
+
+bool Register::deleteInstallation(int masterPos)
+{
+    errorText_.clear();
+    Table& master = db_.master();
+    if (masterPos < 0 || masterPos >= master.count())
+        return fail(kNoInstallationText);
+    db_.beginBulk();
+    const bool ok = master.remove(masterPos, ChangeOrigin::Program);
+    db_.endBulk();
+    return ok;
+}
+
+bool Register::openInstallation(int masterPos)
+{
+    errorText_.clear();
+    if (!file_.openInstallation(db_, masterPos))
+        return fail(masterPos < 0 || masterPos >= db_.master().count() ? kNoInstallationText : file_.errorText());
+    if (flags_)
+        flags_->MessageListSent = false;
+    return true;
+}
+
+int Register::findInstallation(int id)
+{
+    return db_.master().findById(id);
+}
+
+bool Register::save()
+{
+    errorText_.clear();
+    if (!file_.save(db_))
+        return fail(file_.errorText());
+    if (journal_.isWatching())
+        journal_.writeNow(); // nothing unsaved: removes it
+    return true;
+}
+
+bool Register::importDatabase(const QString& path)
+{
+    errorText_.clear();
+    QString why;
+    if (DatabaseFile::check(path, &why) != DatabaseFile::Error::None) {
+        qCWarning(lcRegister) << "import refused:" << path << why;
+        return fail(kImportMismatchText);
+    }
+    if (file_.isOpen() && !save())
+        return false;
+    const QString previous = file_.path();
+    journal_.stop();
+    if (!file_.open(path) || !file_.loadMaster(db_)) {
+        const QString reason = file_.errorText();
+        if (!previous.isEmpty() && file_.open(previous))
+            file_.loadMaster(db_);
+        afterSwitch();
+        qCWarning(lcRegister) << "import failed:" << reason;
+        return fail(kImportMismatchText);
+    }
+    settings_.setDatabase(file_.path());
+    afterSwitch();
+    return true;
+}
+
+bool Register::exportDatabase(const QString& chosenName)
+{
+    errorText_.clear();
+    const QString source = file_.path();
+    if (source.isEmpty() || !QFileInfo(source).isFile())
+        return false;
+    const QString target = QFileInfo(withCdsSuffix(chosenName)).absoluteFilePath();
+    if (target == source)
+        return true;
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return fail(in.errorString());
+    // Replaces an existing file only once the copy is complete.
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        return fail(out.errorString());
+    QByteArray chunk;
+    while (!(chunk = in.read(1 << 20)).isEmpty()) {
+        if (out.write(chunk) != chunk.size()) {
+            out.cancelWriting();
+            return fail(out.errorString());
+        }
+    }
+    if (in.error() != QFileDevice::NoError) {
+        out.cancelWriting();
+        return fail(in.errorString());
+    }
+    if (!out.commit())
+        return fail(out.errorString());
+    return true;
+}
+
+bool Register::newConfiguration(const QString& chosenName)
+{
+    errorText_.clear();
+    const QString target = QFileInfo(withCdsSuffix(chosenName)).absoluteFilePath();
+    if (file_.isOpen() && !save())
+        return false;
+    const QString previous = file_.path();
+    journal_.stop();
+    if (!file_.create(target) || !file_.loadMaster(db_)) {
+        const QString reason = file_.errorText();
+        if (!previous.isEmpty() && file_.open(previous))
+            file_.loadMaster(db_);
+        afterSwitch();
+        return fail(reason);
+    }
+    // Whatever journal lay beside an old file of that name has nothing to do with the new one.
+    QFile::remove(RecoveryJournal::journalPathFor(file_.path()));
+    settings_.setDatabase(file_.path());
+    afterSwitch();
+    return true;
+}
+
+} // namespace qor

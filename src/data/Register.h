@@ -1,0 +1,97 @@
+#pragma once
+// The data side of the installation register: the database file at start-up, creating, deleting and
+// opening installations, and the file as a whole (import, export, new configuration). No widgets here:
+// every operation reports through its return value and errorText(); the windows ask the questions.
+//
+// The file is written only at the moments the user expects: the save action, import and new
+// configuration (for the file being left) and exit. Edits in between are kept by the recovery journal.
+
+#include "data/Database.h"
+#include "data/DatabaseFile.h"
+#include "data/RecoveryJournal.h"
+#include "data/Settings.h"
+
+#include <QString>
+
+namespace qor {
+
+struct TransferFlags;
+
+inline const QString kUnreadableDatabaseText = QStringLiteral("Netinkama duomenu baze... pasalinkite byla *.cds");
+inline const QString kImportMismatchText = QStringLiteral("Katalogas neatitinka pagal duomenu lentele");
+inline const QString kNoInstallationText = QStringLiteral("Nepasirinkti nustatymai");
+inline const QString kDeleteQuestionText = QStringLiteral("Pasalinti pasirinktus nustatymus?");
+
+class Register {
+public:
+    Register(Database& db, Settings& settings);
+    ~Register();
+    Register(const Register&) = delete;
+    Register& operator=(const Register&) = delete;
+
+    Database& database() { return db_; }
+    DatabaseFile& file() { return file_; }
+    RecoveryJournal& journal() { return journal_; }
+    QString databasePath() const { return file_.path(); }
+    QString errorText() const { return errorText_; }
+    // When set, opening an installation clears MessageListSent so that the vocabulary goes out again.
+    void setTransferFlags(TransferFlags* flags) { flags_ = flags; }
+
+    enum class StartupResult {
+        Opened,           // the "DATABASE" file
+        CreatedTemporary, // it was missing: a new empty "KVardexTemp<n>.cds" in the per-user data folder
+        Unreadable,       // errorText() is the message; the program ends, the file stays untouched
+        Failed,           // no file could be created (errorText() says why)
+    };
+    // Opens the "DATABASE" file, or creates the temporary one, and records the path in "DATABASE".
+    StartupResult openAtStartup();
+    // Opens an existing file as the database without touching the settings (qorctl --db).
+    bool openFile(const QString& path);
+
+    // The recovery journal left beside the file by an earlier run: the windows ask once whether to restore
+    // it. Until it is applied or discarded, nothing is journalled and saves leave it alone.
+    bool hasJournal() const { return journal_.hasJournal() && !journal_.isWatching(); }
+    bool applyJournal();
+    void discardJournal();
+
+    // Appends a new installation of model 1..7 (_ID = count + 1) with its default rows and makes it
+    // current; returns its position in the master table, or -1 (no database, model outside 1..7).
+    int createInstallation(int model);
+    // Deletes the installation with every nested row, also those never loaded (they go at the next save).
+    // False with "Nepasirinkti nustatymai" when there is none at that position.
+    bool deleteInstallation(int masterPos);
+    // Makes it the current installation with all its rows loaded.
+    bool openInstallation(int masterPos);
+    // Position of the installation whose _ID is id, -1 when none.
+    int findInstallation(int id);
+
+    // Writes the changes to the current file.
+    bool save();
+    // Saves the current database, then makes the chosen file the database. A file that is not a database
+    // of this layout is refused with "Katalogas neatitinka pagal duomenu lentele" and the current database
+    // stays open and usable.
+    bool importDatabase(const QString& path);
+    // Copies the current file as it is on disk (unsaved edits are not in the copy) to the chosen name,
+    // with ".cds" added by withCdsSuffix. False and nothing done when the current file does not exist.
+    bool exportDatabase(const QString& chosenName);
+    // Saves the current database, then switches to a new empty file at the chosen name (".cds" added).
+    bool newConfiguration(const QString& chosenName);
+
+    // Adds ".cds" unless the name's last four characters are exactly ".cds" (case counts: ".CDS" gets it).
+    static QString withCdsSuffix(const QString& name);
+    // A "KVardexTemp<n>.cds" in dir that does not exist yet, n drawn from 0..99 first.
+    static QString temporaryDatabasePath(const QString& dir);
+
+private:
+    bool fail(const QString& text);
+    void afterSwitch();
+
+    Database& db_;
+    Settings& settings_;
+    DatabaseFile file_;
+    RecoveryJournal journal_;
+    TransferFlags* flags_ = nullptr;
+    QString errorText_;
+};
+
+} // namespace qor

@@ -1,0 +1,67 @@
+#pragma once
+// The per-user settings: one group per program version, named like the original registry key
+// ("Software\Telvaro\Qor for (NORA-SERIES)-" and the version text), so that every version starts as on
+// a first run. Values: "DATABASE", "LogIn", "Top", "Left", "Height", "Width", "ver", "BaudRate".
+
+#include <QSettings>
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+namespace qor {
+
+inline constexpr int kFirstRunHeight = 800;
+inline constexpr int kFirstRunWidth = 1190;
+// The program password of a first start, until the user changes it.
+inline const QString kFirstRunPassword = QStringLiteral("ploma");
+inline const QString kSettingsUnreachableText = QStringLiteral("Negalima pasiekti nustatymu");
+
+class Settings {
+public:
+    // The current user's store of the platform.
+    Settings();
+    // A store in an INI file of its own (tests, tools).
+    explicit Settings(const QString& iniFile);
+    ~Settings();
+
+    // "Software/Telvaro/Qor for (NORA-SERIES)-V1.0.0 build 1"; QSettings separates key levels with "/".
+    static QString groupName();
+    // The per-user data folder's "KVardex.cds", where the program's folder is not ours to write.
+    static QString defaultDatabasePath();
+
+    // The store can be read and written.
+    bool isAccessible() const;
+    // This version's group exists (it is created by the first start).
+    bool exists() const;
+    // Creates the group with the first-run values when it does not exist: "DATABASE" = the default
+    // database path, "LogIn" = the first-run password (hashed), "Top"/"Left" = an eighth of the desktop's
+    // height/width (rounded half to even), "Height" 800, "Width" 1190, "ver" = "1.0.0.1". False when the
+    // group does not exist and cannot be created.
+    bool ensureFirstRun(int desktopWidth, int desktopHeight);
+
+    QVariant value(const QString& key, const QVariant& fallback = {}) const;
+    void setValue(const QString& key, const QVariant& v);
+    bool contains(const QString& key) const;
+    void sync();
+
+    // "DATABASE": empty when missing.
+    QString database() const { return value(QStringLiteral("DATABASE")).toString(); }
+    // Written only when the group exists, as the original only wrote into an existing key.
+    void setDatabase(const QString& path);
+    // "BaudRate": the link's response time-out in ms, despite its name.
+    int baudRate(int fallback) const;
+    void setBaudRate(int ms) { setValue(QStringLiteral("BaudRate"), ms); }
+    struct Geometry {
+        int top = 0, left = 0, height = kFirstRunHeight, width = kFirstRunWidth;
+        bool complete = false; // all four values were present
+    };
+    Geometry geometry() const;
+    void setGeometry(int top, int left, int height, int width);
+
+    QSettings& store() { return *settings_; }
+
+private:
+    std::unique_ptr<QSettings> settings_;
+};
+
+} // namespace qor
