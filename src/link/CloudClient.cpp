@@ -159,6 +159,7 @@ bool CloudClient::open()
 void CloudClient::hookSocket()
 {
     QSslSocket* socket = m_ws ? m_ws->findChild<QSslSocket*>() : nullptr;
+    m_socket = socket;
     if (!socket) {
         qCWarning(lcCloud) << "TLS socket not reachable; Nagle's algorithm stays on";
         return;
@@ -170,8 +171,7 @@ void CloudClient::hookSocket()
 
 bool CloudClient::lowDelay() const
 {
-    QSslSocket* socket = m_ws ? m_ws->findChild<QSslSocket*>() : nullptr;
-    return socket && socket->socketOption(QAbstractSocket::LowDelayOption).toInt() == 1;
+    return m_socket && m_socket->socketOption(QAbstractSocket::LowDelayOption).toInt() == 1;
 }
 
 void CloudClient::dropSocket()
@@ -182,6 +182,7 @@ void CloudClient::dropSocket()
     m_ws->abort();
     m_ws->deleteLater();
     m_ws = nullptr;
+    m_socket = nullptr;
 }
 
 // Ends a socket's session: a live one is closed with the close handshake, which finishes on its
@@ -214,6 +215,7 @@ void CloudClient::close()
         m_ws->disconnect(this);
         retireSocket(m_ws);
         m_ws = nullptr;
+        m_socket = nullptr;
     }
     setState(Disconnected);
 }
@@ -281,9 +283,23 @@ void CloudClient::onError()
     else if (m_tlsUp)
         reason = handshakeRefusedText();
     else
-        reason = m_ws ? m_ws->errorString() : QStringLiteral("Connection failed");
+        reason = socketErrorText();
     qCDebug(lcCloud) << "error while connecting:" << (m_ws ? m_ws->errorString() : QString());
     finishAttempt(reason);
+}
+
+// The socket library's own text for a failed connection. The WebSocket layer reports the error
+// before its TLS socket has taken the text over from the TCP socket below, so look there too.
+QString CloudClient::socketErrorText() const
+{
+    if (m_socket) {
+        QList<QAbstractSocket*> layers{m_socket.data()};
+        layers += m_socket->findChildren<QAbstractSocket*>();
+        for (const QAbstractSocket* s : layers)
+            if (s->error() != QAbstractSocket::UnknownSocketError)
+                return s->errorString();
+    }
+    return m_ws ? m_ws->errorString() : QStringLiteral("Connection failed");
 }
 
 void CloudClient::onSslErrors(const QList<QSslError>& errors)

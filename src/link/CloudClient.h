@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QSslError>
 #include <QString>
 #include <QTimer>
@@ -95,6 +96,7 @@ private:
     void onPayload(const QByteArray& text);
     void onTextMessage(const QString& message);
     void hookSocket();
+    QString socketErrorText() const;
     void dropSocket();
 
     QString m_host;
@@ -113,6 +115,7 @@ private:
     QByteArray m_firstHalf;  // first part of a reply envelope split in two messages
     QTimer m_connectTimer;
     QWebSocket* m_ws = nullptr; // child of this object; replaced on every attempt
+    QPointer<QSslSocket> m_socket; // the TLS socket inside m_ws, when reachable
 };
 
 } // namespace qor

@@ -1,6 +1,7 @@
 #include "panel-sim/RelayServer.h"
 
 #include "link/Frame.h"
+#include "panel-sim/SimPanel.h"
 
 #include <QFile>
 #include <QLoggingCategory>
@@ -80,10 +81,16 @@ QString RelayServer::modeName(Mode mode)
     case Mode::Whole: return QStringLiteral("whole");
     case Mode::Halves: return QStringLiteral("halves");
     case Mode::CentralNull: return QStringLiteral("central-null");
-    case Mode::Silent: return QStringLiteral("silent");
-    case Mode::OtherRecord: return QStringLiteral("other-record");
     }
     return {};
+}
+
+std::optional<RelayServer::Mode> RelayServer::modeFromName(const QString& name)
+{
+    for (Mode m : {Mode::Whole, Mode::Halves, Mode::CentralNull})
+        if (modeName(m) == name)
+            return m;
+    return std::nullopt;
 }
 
 RelayServer::RelayServer(QObject* parent) : QObject(parent) {}
@@ -267,19 +274,13 @@ void RelayServer::onMessage(QWebSocket* client, const QString& text)
     const QByteArray request = env.mid(frame::EnvelopeFrameOffset, quint8(env[7]) + frame::Overhead);
     m_forwarded.append(request);
     emit requestForwarded(request);
-    if (m_mode == Mode::Silent || !m_panel)
+    if (!m_panel)
         return;
-
-    QByteArray reply = m_panel(request);
+    const QByteArray reply = m_panel->handleRequest(request);
     if (reply.isEmpty())
         return;
-    if (m_mode == Mode::OtherRecord && reply.size() >= frame::Overhead) {
-        const quint8 c1 = quint8(reply[3]);
-        reply[3] = char((c1 & 0x80) | ((c1 + 1) & 0x7F));
-        reply[reply.size() - 2] = char(FrameChecksum(reply, int(reply.size())));
-    }
     const QByteArray out = CloudEnvelope(reply);
-    if (m_mode == Mode::Halves) {
+    if (m_mode == Mode::Halves || m_panel->failureMode().kind == SimFailureMode::Kind::Halves) {
         client->sendTextMessage(QString::fromLatin1(out.left(kFirstHalf).toBase64()));
         client->sendTextMessage(QString::fromLatin1(out.mid(kFirstHalf).toBase64()));
     } else {

@@ -1,7 +1,8 @@
 #pragma once
 // The simulated cloud relay: a TLS WebSocket server on 127.0.0.1 that admits one panel identifier
 // with one credential, hands every request frame it receives in an envelope to the simulated panel
-// and sends the reply envelope back -- whole, in two halves, for another record, or not at all.
+// and sends the reply envelope back, whole or in two halves; or says "central is null" when the
+// panel is offline. The panel's own failure modes (silence, another record, ...) pass through.
 //
 // The upgrade request is inspected before the WebSocket layer sees it, so a wrong path, identifier
 // or credential is refused with an HTTP error status instead of "101 Switching Protocols".
@@ -10,9 +11,10 @@
 #include <QList>
 #include <QObject>
 #include <QPair>
+#include <QPointer>
 #include <QString>
 
-#include <functional>
+#include <optional>
 
 class QSslServer;
 class QSslSocket;
@@ -21,6 +23,8 @@ class QWebSocket;
 class QWebSocketServer;
 
 namespace qor {
+
+class SimPanel;
 
 // One upgrade request as the relay received it.
 struct RelayUpgrade {
@@ -37,16 +41,12 @@ class RelayServer : public QObject {
     Q_OBJECT
 public:
     enum class Mode {
-        Whole,        // the reply envelope in one message
-        Halves,       // the reply envelope as 132 and then 131 decoded bytes
-        CentralNull,  // the panel is not on the relay: "central is null"
-        Silent,       // the request is taken and never answered
-        OtherRecord,  // the panel's reply, relabelled for the next record index
+        Whole,       // the reply envelope in one message
+        Halves,      // the reply envelope as 132 and then 131 decoded bytes (also the panel's halves mode)
+        CentralNull, // the panel is not on the relay: "central is null"
     };
     static QString modeName(Mode mode);
-
-    // Request frame in, reply frame out; an empty reply means the panel stays silent.
-    using PanelHandler = std::function<QByteArray(const QByteArray& requestFrame)>;
+    static std::optional<Mode> modeFromName(const QString& name);
 
     explicit RelayServer(QObject* parent = nullptr);
     ~RelayServer() override;
@@ -64,7 +64,8 @@ public:
     void setCentralId(const QString& id) { m_centralId = id; }
     QString centralId() const { return m_centralId; }
     void setCredential(const QByteArray& credential) { m_credential = credential; }
-    void setPanelHandler(PanelHandler handler) { m_panel = std::move(handler); }
+    // The panel behind the relay (not owned); without one every request stays unanswered.
+    void setPanel(SimPanel* panel) { m_panel = panel; }
     void setMode(Mode mode) { m_mode = mode; }
     Mode mode() const { return m_mode; }
 
@@ -97,7 +98,7 @@ private:
     QWebSocketServer* m_ws = nullptr;
     QString m_centralId;
     QByteArray m_credential;
-    PanelHandler m_panel;
+    QPointer<SimPanel> m_panel;
     Mode m_mode = Mode::Whole;
     QList<RelayUpgrade> m_upgrades;
     QList<QByteArray> m_forwarded;
