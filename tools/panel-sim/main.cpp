@@ -1,6 +1,7 @@
 // panel-sim: a simulated panel on a pseudo-terminal. The first line of output is "PTY <path>"; the
 // program opens that path as its serial port. Serves until killed or sent SIGTERM/SIGINT.
 
+#include "panel-sim/FactoryImage.h"
 #include "panel-sim/PtySimServer.h"
 #include "panel-sim/SimPanel.h"
 
@@ -64,6 +65,12 @@ int main(int argc, char** argv)
         return 2;
     }
     panel.setEventCount(events);
+    // A panel of a known model starts with the factory programming of that model.
+    QString seedError;
+    if (!qor::seedFactoryPanel(panel, model, events, &seedError)) {
+        std::fprintf(stderr, "panel-sim: %s\n", qPrintable(seedError));
+        return 1;
+    }
     if (parser.isSet(loginOpt))
         panel.setLoginCode(parser.value(loginOpt));
     if (parser.isSet(modeOpt)) {

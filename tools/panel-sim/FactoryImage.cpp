@@ -1,0 +1,93 @@
+#include "panel-sim/FactoryImage.h"
+
+#include "data/Database.h"
+#include "data/FieldRules.h"
+#include "data/ModelProfile.h"
+#include "data/NewInstallation.h"
+#include "data/TransferFlags.h"
+#include "panel-sim/SimPanel.h"
+#include "transfer/StepCodec.h"
+#include "transfer/StepTable.h"
+
+namespace qor {
+
+namespace {
+
+constexpr int kReadRecordSize = 64;
+constexpr int kUserCodeRecordSize = 36; // step 28
+
+} // namespace
+
+QHash<int, QVector<QByteArray>> factoryRecords(int model, QString* error)
+{
+    QHash<int, QVector<QByteArray>> out;
+    if (model < 1 || model > kModelCount) {
+        if (error)
+            *error = QStringLiteral("no factory image for model %1").arg(model);
+        return out;
+    }
+    Database db;
+    TransferFlags flags;
+    FieldRules rules(db, flags);
+    db.setRules(&rules);
+    Table& master = db.master();
+    const int pos = master.append();
+    master.setValue(pos, u"_ID", 1);
+    if (!AddDataSet(db, model)) {
+        if (error)
+            *error = QStringLiteral("the defaults of model %1 could not be made").arg(model);
+        return {};
+    }
+
+    QByteArray blockImage(64 * 64, '\0');
+    const StepCodecTable& codecs = stepCodecs();
+    for (int step = 2; step < kStepCount; ++step) {
+        const StepInfo& info = stepInfo(step);
+        const StepCodec& codec = codecs[size_t(step)];
+        if (info.write != WriteKind::Data && info.write != WriteKind::ZeroBytes)
+            continue;
+        if (info.write == WriteKind::Data && !codec.encode)
+            continue; // a block the program does not build keeps the panel's plain seed
+        QVector<QByteArray> records;
+        for (int r = 0; r < info.records; ++r) {
+            QByteArray data(stepWriteSize(step, model), '\0');
+            if (info.write == WriteKind::Data) {
+                CodecContext ctx{db, model, 1, blockImage};
+                if (!codec.encode(ctx, r, data)) {
+                    if (error)
+                        *error = QStringLiteral("step %1 record %2 could not be built").arg(step).arg(r);
+                    return {};
+                }
+            }
+            const int readSize = step == 28 ? kUserCodeRecordSize : kReadRecordSize;
+            if (data.size() < readSize)
+                data.append(QByteArray(readSize - data.size(), '\0'));
+            records << data;
+        }
+        out.insert(step, records);
+    }
+    db.setRules(nullptr);
+    return out;
+}
+
+bool seedFactoryPanel(SimPanel& panel, int model, int events, QString* error)
+{
+    panel.setModelId(model);
+    panel.setEventCount(events);
+    if (model < 1 || model > kModelCount) {
+        panel.setSeedFunction({});
+        return true;
+    }
+    const auto records = factoryRecords(model, error);
+    if (records.isEmpty())
+        return false;
+    panel.setSeedFunction([records](int step, int record) {
+        const auto it = records.constFind(step);
+        if (it != records.cend() && record < it->size())
+            return it->at(record);
+        return SimPanel::defaultSeed(step, record);
+    });
+    return true;
+}
+
+} // namespace qor

@@ -1,0 +1,24 @@
+#pragma once
+// A factory-fresh panel for the simulator: every step holds the records that a new installation of
+// the model would write to it, so reading a panel nobody has programmed yet gives the defaults.
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QVector>
+
+namespace qor {
+
+class SimPanel;
+
+// The records of every written step (2..62 except the event log and the steps whose write sends
+// nothing) of a new installation of `model` (1..7), keyed by step and padded to the size a read
+// returns. Empty when the model is not 1..7 or a codec fails (*error then names the step).
+QHash<int, QVector<QByteArray>> factoryRecords(int model, QString* error = nullptr);
+
+// Seeds the panel: reads of records nothing has been written to return the factory image of
+// `model`, the status image carries `model` as its model id, and the event memory holds `events`
+// events. A model outside 1..7 keeps the panel's plain seed but still sets the model id.
+bool seedFactoryPanel(SimPanel& panel, int model, int events, QString* error = nullptr);
+
+} // namespace qor
