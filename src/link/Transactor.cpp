@@ -56,6 +56,12 @@ void Transactor::setSerialTimeoutMs(int ms)
 void Transactor::setCloudIntervalSeconds(int seconds)
 {
     cloudIntervalSeconds_ = std::max(1, seconds);
+    cloudTimeoutMs_ = cloudIntervalSeconds_ * 1000;
+}
+
+void Transactor::setCloudTimeoutMs(int ms)
+{
+    cloudTimeoutMs_ = std::max(1, ms);
 }
 
 void Transactor::setFrameMonitor(FrameMonitor* monitor)
@@ -159,7 +165,7 @@ void Transactor::startCloud()
         finish(result::NotSent);
         return;
     }
-    timer_.start(cloudIntervalSeconds_ * 1000);
+    timer_.start(cloudTimeoutMs_);
 }
 
 bool Transactor::serialReplyComplete() const

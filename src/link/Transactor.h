@@ -52,6 +52,8 @@ public:
     int serialTimeoutMs() const { return serialTimeoutMs_; }
     void setCloudIntervalSeconds(int seconds);
     int cloudIntervalSeconds() const { return cloudIntervalSeconds_; }
+    // The cloud wait in milliseconds; setCloudIntervalSeconds sets it too. Tests shorten it here.
+    void setCloudTimeoutMs(int ms);
     void setFrameMonitor(FrameMonitor* monitor);
 
     void Transact(quint16 command, quint8 recordIndex, const QByteArray& data, quint8 direction);
@@ -88,6 +90,7 @@ private:
     QTimer timer_;
     int serialTimeoutMs_ = DefaultSerialTimeoutMs;
     int cloudIntervalSeconds_ = DefaultCloudIntervalSeconds;
+    int cloudTimeoutMs_ = DefaultCloudIntervalSeconds * 1000;
 
     Phase phase_ = Phase::Idle;
     quint64 sequence_ = 0;

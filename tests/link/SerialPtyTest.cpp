@@ -1,0 +1,251 @@
+// Exchanges over the real serial transport and a real pseudo-terminal, against the simulated panel.
+
+#include "LinkTestSupport.h"
+
+#include "link/Frame.h"
+#include "link/FrameMonitor.h"
+#include "link/SerialTransport.h"
+#include "link/Transactor.h"
+#include "panel-sim/PtySimServer.h"
+#include "panel-sim/SimDirectTransport.h"
+#include "panel-sim/SimPanel.h"
+
+#include <QFileInfo>
+#include <QSignalSpy>
+
+#include <map>
+
+using namespace qor;
+using namespace qor::test;
+
+namespace {
+
+constexpr int TimeOutMs = 100;
+
+class PtyLink : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        panel.setSeedFunction(&SimPanel::patternSeed);
+        server = std::make_unique<PtySimServer>(&panel);
+        ASSERT_TRUE(server->start()) << server->errorText().toStdString();
+        serial.setPortName(server->slavePath());
+        ASSERT_TRUE(serial.open()) << serial.errorText().toStdString();
+        tr.setTransport(&serial);
+        tr.setSerialTimeoutMs(TimeOutMs);
+    }
+
+    SimPanel panel;
+    std::unique_ptr<PtySimServer> server;
+    SerialTransport serial;
+    Transactor tr;
+};
+
+// What a read of step 5, and of the status step 1, gives under each failure mode.
+struct Expected {
+    int read;
+    int statusRead;
+};
+
+const std::map<QString, Expected>& serialExpectations()
+{
+    static const std::map<QString, Expected> table = {
+        {QStringLiteral("none"), {4, 4}},
+        {QStringLiteral("silent"), {10, 10}},
+        {QStringLiteral("silentFirst(2)"), {10, 10}}, // then answers: see SilentFirstThenAnswers
+        {QStringLiteral("shortReply(0x00)"), {4, 4}},
+        {QStringLiteral("shortReply(0x01)"), {2, 2}},
+        {QStringLiteral("shortReply(0x80)"), {2, 2}},
+        {QStringLiteral("shortReply(0x81)"), {4, 7}},
+        {QStringLiteral("shortReply(0x82)"), {8, 8}},
+        {QStringLiteral("shortReply(0x83)"), {6, 6}},
+        {QStringLiteral("shortReply(0x47)"), {6, 6}},
+        {QStringLiteral("badChecksum"), {6, 6}},
+        {QStringLiteral("truncated(1)"), {6, 6}},
+        {QStringLiteral("truncated(2)"), {6, 6}},
+        {QStringLiteral("truncated(3)"), {6, 6}},
+        {QStringLiteral("truncated(4)"), {6, 6}},
+        {QStringLiteral("truncated(5)"), {6, 6}},
+        {QStringLiteral("truncated(6)"), {6, 6}},
+        {QStringLiteral("wrongRecord"), {4, 4}}, // the serial path does not compare
+        {QStringLiteral("halves"), {4, 4}},      // only the relay splits
+        {QStringLiteral("surplus"), {4, 4}},
+        {QStringLiteral("overlong"), {4, 4}},
+    };
+    return table;
+}
+
+// The same through the relay path (in-process link in cloud mode).
+const std::map<QString, Expected>& cloudExpectations()
+{
+    static const std::map<QString, Expected> table = {
+        {QStringLiteral("none"), {4, 4}},
+        {QStringLiteral("silent"), {10, 10}},
+        {QStringLiteral("silentFirst(2)"), {10, 10}},
+        {QStringLiteral("shortReply(0x00)"), {4, 4}},
+        {QStringLiteral("shortReply(0x01)"), {2, 2}},
+        {QStringLiteral("shortReply(0x80)"), {2, 2}},
+        {QStringLiteral("shortReply(0x81)"), {4, 7}},
+        {QStringLiteral("shortReply(0x82)"), {8, 8}},
+        {QStringLiteral("shortReply(0x83)"), {6, 6}},
+        {QStringLiteral("shortReply(0x47)"), {6, 6}},
+        {QStringLiteral("badChecksum"), {5, 5}},
+        {QStringLiteral("truncated(1)"), {5, 5}},
+        {QStringLiteral("truncated(2)"), {5, 5}},
+        {QStringLiteral("truncated(3)"), {5, 5}},
+        {QStringLiteral("truncated(4)"), {5, 5}},
+        {QStringLiteral("truncated(5)"), {5, 5}},
+        {QStringLiteral("truncated(6)"), {5, 5}},
+        {QStringLiteral("wrongRecord"), {5, 5}}, // the relay path checks the record
+        {QStringLiteral("halves"), {4, 4}},
+        {QStringLiteral("surplus"), {4, 4}},
+        {QStringLiteral("overlong"), {5, 5}},
+    };
+    return table;
+}
+
+} // namespace
+
+TEST_F(PtyLink, GoodReadFillsReplyData)
+{
+    FrameMonitor monitor;
+    monitor.setVisible(true);
+    tr.setFrameMonitor(&monitor);
+    EXPECT_EQ(transact(tr, 5, 1, readData(), 0), 4);
+    EXPECT_EQ(tr.ReplyData(), SimPanel::patternSeed(5, 1) + QByteArray(64, '\0'));
+    ASSERT_EQ(panel.receivedFrames().size(), 1);
+    EXPECT_EQ(panel.receivedFrames().first(), BuildFrame(5, 1, 0, readData()));
+    const QByteArray expectedReply = SimPanel::makeFrame(1, 5, SimPanel::patternSeed(5, 1));
+    EXPECT_EQ(monitor.lines().mid(10), DumpFrame(expectedReply, 71, DumpKind::Received)
+                                           + QStringList{computedChecksumLine(expectedReply, 71)});
+}
+
+TEST_F(PtyLink, WriteIsAcknowledgedAndReadBack)
+{
+    QSignalSpy reset(&tr, &Transactor::retriesReset);
+    const QByteArray block(64, char(0x5A));
+    EXPECT_EQ(transact(tr, 7, 3, block, 1), 4);
+    EXPECT_EQ(reset.count(), 1);
+    EXPECT_EQ(quint8(tr.ReplyData()[0]), 0x00);
+    EXPECT_EQ(panel.record(7, 3), block);
+    EXPECT_EQ(transact(tr, 7, 3, readData(), 0), 4);
+    EXPECT_EQ(tr.ReplyData().left(64), block);
+}
+
+TEST_F(PtyLink, EveryFailureMode)
+{
+    for (const SimFailureMode& mode : simFailureModes()) {
+        const auto it = serialExpectations().find(mode.name());
+        ASSERT_NE(it, serialExpectations().end()) << "no expectation for " << mode.name().toStdString();
+        panel.setFailureMode(mode);
+        EXPECT_EQ(transact(tr, 5, 2, readData(), 0), it->second.read) << mode.name().toStdString();
+        EXPECT_EQ(transact(tr, 1, 2, readData(), 0), it->second.statusRead) << mode.name().toStdString();
+    }
+}
+
+TEST_F(PtyLink, SilentFirstThenAnswers)
+{
+    panel.setFailureMode(SimFailureMode::silentFirst(2));
+    EXPECT_EQ(transact(tr, 5, 0, readData(), 0), 10);
+    EXPECT_EQ(transact(tr, 5, 0, readData(), 0), 10);
+    EXPECT_EQ(transact(tr, 5, 0, readData(), 0), 4);
+}
+
+TEST_F(PtyLink, WrongRecordIsTakenAsItComes)
+{
+    panel.setFailureMode(SimFailureMode::wrongRecord());
+    EXPECT_EQ(transact(tr, 5, 2, readData(), 0), 4);
+    EXPECT_EQ(tr.ReplyData().left(64), SimPanel::patternSeed(5, 3));
+}
+
+TEST_F(PtyLink, DataLengthLargerThanBytesReceived)
+{
+    panel.setFailureMode(SimFailureMode::overlong());
+    EXPECT_EQ(transact(tr, 5, 0, readData(), 0), 4);
+    // 32 of the announced 64 bytes came; nothing beyond them is taken.
+    EXPECT_EQ(tr.ReplyData(), SimPanel::patternSeed(5, 0).left(32) + QByteArray(96, '\0'));
+}
+
+TEST_F(PtyLink, LoginCodeChecked)
+{
+    panel.setLoginCode(QStringLiteral("1234"));
+    EXPECT_EQ(transact(tr, 0, 0, QByteArray("1234\0\0", 6), 0), 4);
+    EXPECT_EQ(quint8(tr.ReplyData()[0]), 0x00);
+    // The refusal arrives as an 8-byte status reply.
+    EXPECT_EQ(transact(tr, 0, 0, QByteArray("9999\0\0", 6), 0), 2);
+}
+
+TEST_F(PtyLink, PortGoneWhileClosedBetweenTransfers)
+{
+    EXPECT_EQ(transact(tr, 5, 0, readData(), 0), 4);
+    serial.close(); // end of a transfer
+    const QString path = server->slavePath();
+    server.reset();
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_EQ(transact(tr, 5, 0, readData(), 0), 5);
+    EXPECT_FALSE(serial.isOpen());
+    EXPECT_FALSE(serial.errorText().isEmpty());
+}
+
+TEST_F(PtyLink, PortGoneWhileOpen)
+{
+    EXPECT_EQ(transact(tr, 5, 0, readData(), 0), 4);
+    QSignalSpy lost(&serial, &PanelTransport::connectionLost);
+    server.reset();
+    ASSERT_TRUE(lost.count() > 0 || lost.wait(5000));
+    EXPECT_FALSE(serial.isOpen());
+    EXPECT_EQ(transact(tr, 5, 0, readData(), 0), 5);
+}
+
+TEST_F(PtyLink, MalformedRequestIsNotAnswered)
+{
+    QSignalSpy malformed(&panel, &SimPanel::malformedRequest);
+    QByteArray bad = BuildFrame(5, 0, 0, readData());
+    bad[6] = char(quint8(bad[6]) ^ 1);
+    ASSERT_EQ(serial.send(bad), bad.size());
+    ASSERT_TRUE(malformed.wait(5000));
+    // Nothing came back: the next exchange gets its own reply only.
+    EXPECT_EQ(transact(tr, 5, 1, readData(), 0), 4);
+    EXPECT_EQ(tr.ReplyData().left(64), SimPanel::patternSeed(5, 1));
+    EXPECT_EQ(panel.malformedCount(), 1);
+    EXPECT_EQ(panel.receivedFrames().size(), 2);
+}
+
+TEST_F(PtyLink, WireTimeEmulationStillDeliversEverything)
+{
+    server->setWireTimeEmulation(true);
+    for (quint8 record = 0; record < 3; ++record) {
+        EXPECT_EQ(transact(tr, 5, record, readData(), 0), 4);
+        EXPECT_EQ(tr.ReplyData().left(64), SimPanel::patternSeed(5, record));
+    }
+}
+
+TEST(CloudPath, EveryFailureMode)
+{
+    SimPanel panel;
+    panel.setSeedFunction(&SimPanel::patternSeed);
+    SimDirectTransport link(&panel, PanelTransport::Kind::Cloud);
+    Transactor tr;
+    tr.setTransport(&link);
+    tr.setCloudTimeoutMs(50);
+    for (const SimFailureMode& mode : simFailureModes()) {
+        const auto it = cloudExpectations().find(mode.name());
+        ASSERT_NE(it, cloudExpectations().end()) << "no expectation for " << mode.name().toStdString();
+        panel.setFailureMode(mode);
+        EXPECT_EQ(transact(tr, 5, 2, readData(), 0), it->second.read) << mode.name().toStdString();
+        EXPECT_EQ(transact(tr, 1, 2, readData(), 0), it->second.statusRead) << mode.name().toStdString();
+    }
+}
+
+TEST(CloudPath, ReadAndWriteThroughEnvelopes)
+{
+    SimPanel panel;
+    SimDirectTransport link(&panel, PanelTransport::Kind::Cloud);
+    Transactor tr;
+    tr.setTransport(&link);
+    QSignalSpy reset(&tr, &Transactor::retriesReset);
+    EXPECT_EQ(transact(tr, 24, 4, QByteArray(64, 'n'), 1), 4);
+    EXPECT_EQ(transact(tr, 24, 4, readData(), 0), 4);
+    EXPECT_EQ(tr.ReplyData().left(64), QByteArray(64, 'n'));
+    EXPECT_EQ(reset.count(), 2);
+}

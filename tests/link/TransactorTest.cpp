@@ -1,0 +1,350 @@
+// The exchange's own logic against a hand-driven link: when a serial reply is complete, what
+// happens to bytes around it, the cloud matching rules, and the one-result-per-call contract.
+
+#include "LinkTestSupport.h"
+
+#include "link/Frame.h"
+#include "link/FrameMonitor.h"
+#include "link/Transactor.h"
+#include "panel-sim/SimPanel.h"
+
+#include <QSignalSpy>
+
+using namespace qor;
+using namespace qor::test;
+
+namespace {
+
+class SerialExchange : public ::testing::Test {
+protected:
+    SerialExchange()
+    {
+        tr.setTransport(&link);
+        // Long enough that a result within the wait's bound cannot have come from the time-out.
+        tr.setSerialTimeoutMs(60000);
+    }
+
+    // Starts an exchange and returns once the request went out.
+    void start(quint16 command = 5, quint8 record = 0)
+    {
+        done = std::make_unique<QSignalSpy>(&tr, &Transactor::transactDone);
+        tr.Transact(command, record, readData(), 0);
+        ASSERT_EQ(done->count(), 0);
+    }
+    int result()
+    {
+        if (done->isEmpty() && !done->wait(5000))
+            return -1;
+        EXPECT_EQ(done->count(), 1);
+        return done->first().first().toInt();
+    }
+
+    FakeTransport link;
+    Transactor tr;
+    std::unique_ptr<QSignalSpy> done;
+};
+
+QByteArray reply(quint8 step, quint8 record, const QByteArray& data)
+{
+    return SimPanel::makeFrame(record, step, data);
+}
+
+} // namespace
+
+TEST_F(SerialExchange, CompleteAsSoonAsDataLengthPlusSevenBytesArrive)
+{
+    start();
+    const QByteArray r = reply(5, 0, QByteArray(64, 'a'));
+    // In pieces, as a line delivers them.
+    link.arrive(r.left(1));
+    link.arrive(r.mid(1, 30));
+    link.arrive(r.mid(31));
+    EXPECT_EQ(result(), 4);
+    EXPECT_EQ(tr.ReplyData(), QByteArray(64, 'a') + QByteArray(64, '\0'));
+    EXPECT_EQ(link.purges, 1);
+    ASSERT_EQ(link.sent.size(), 1);
+    EXPECT_EQ(link.sent.first(), BuildFrame(5, 0, 0, readData()));
+}
+
+TEST_F(SerialExchange, ReplyForAnotherStepIsStillAccepted)
+{
+    start(5, 0);
+    link.arrive(reply(9, 3, QByteArray(64, 'z')));
+    EXPECT_EQ(result(), 4);
+}
+
+TEST_F(SerialExchange, SurplusAfterTheReplyStartsTheNextOne)
+{
+    start();
+    link.arrive(reply(5, 0, QByteArray(64, 'a')) + SimPanel::makeShortReply(0x00));
+    EXPECT_EQ(result(), 4);
+
+    // The queued acknowledgement is the whole reply of the next exchange.
+    QSignalSpy reset(&tr, &Transactor::retriesReset);
+    start(5, 1);
+    EXPECT_EQ(result(), 4);
+    EXPECT_EQ(reset.count(), 1);
+    EXPECT_EQ(tr.ReplyData(), QByteArray(128, '\0'));
+}
+
+TEST_F(SerialExchange, BytesBetweenExchangesAreStale)
+{
+    start();
+    link.arrive(reply(5, 0, QByteArray(64, 'a')));
+    EXPECT_EQ(result(), 4);
+    link.arrive(reply(5, 7, QByteArray(64, 'x'))); // a late answer nobody waits for
+
+    start(5, 1);
+    link.arrive(reply(5, 1, QByteArray(64, 'b')));
+    EXPECT_EQ(result(), 4);
+    EXPECT_EQ(tr.ReplyData().left(64), QByteArray(64, 'b'));
+}
+
+TEST_F(SerialExchange, NoMoreThan72BytesMakeAReply)
+{
+    // DATALENGTH 0xFF would ask for 262 bytes: the 72nd byte ends the reply, the rest waits.
+    QByteArray longReply = reply(5, 0, QByteArray(65, 'q'));
+    longReply[2] = char(0xFF);
+    longReply[70] = char(FrameChecksum(longReply, 72));
+    start();
+    link.arrive(longReply + SimPanel::makeShortReply(0x82));
+    EXPECT_EQ(result(), 4);
+    EXPECT_EQ(tr.ReplyData(), QByteArray(65, 'q') + QByteArray(63, '\0'));
+
+    start(5, 1);
+    EXPECT_EQ(result(), 8);
+}
+
+TEST(SerialTimeout, PartialReplyIsJudgedAfterTimeOut)
+{
+    struct Case {
+        QByteArray bytes;
+        int expected;
+        QByteArray replyData; // first bytes of ReplyData when 4
+    };
+    const QByteArray good = SimPanel::makeFrame(0, 5, QByteArray("abcdefghij"));
+    QByteArray overstated = good;
+    overstated[2] = char(64); // announces 64 DATA bytes, 10 arrive
+    overstated[overstated.size() - 2] = char(FrameChecksum(overstated, int(overstated.size())));
+    const Case cases[] = {
+        {QByteArray(), 10, {}},
+        {good.left(1), 6, {}},
+        {good.left(6), 6, {}},
+        {overstated, 4, QByteArray("abcdefghij") + QByteArray(118, '\0')},
+    };
+    for (const Case& c : cases) {
+        FakeTransport link;
+        Transactor tr;
+        tr.setTransport(&link);
+        tr.setSerialTimeoutMs(30);
+        QSignalSpy done(&tr, &Transactor::transactDone);
+        tr.Transact(5, 0, readData(), 0);
+        if (!c.bytes.isEmpty())
+            link.arrive(c.bytes);
+        ASSERT_TRUE(done.wait(5000));
+        EXPECT_EQ(done.first().first().toInt(), c.expected) << c.bytes.toHex().constData();
+        if (c.expected == 4)
+            EXPECT_EQ(tr.ReplyData(), c.replyData);
+    }
+}
+
+TEST_F(SerialExchange, ShortReplyCodes)
+{
+    struct Case {
+        quint8 code;
+        quint16 command;
+        int expected;
+        bool resets;
+    } cases[] = {
+        {0x00, 5, 4, true},  {0x01, 5, 2, false}, {0x80, 5, 2, false}, {0x81, 1, 7, false},
+        {0x81, 5, 4, false}, {0x81, 0, 4, false}, {0x82, 5, 8, false}, {0x83, 5, 6, false},
+        {0x02, 5, 6, false}, {0xFF, 1, 6, false},
+    };
+    for (const Case& c : cases) {
+        QSignalSpy reset(&tr, &Transactor::retriesReset);
+        start(c.command, 0);
+        link.arrive(SimPanel::makeShortReply(c.code));
+        EXPECT_EQ(result(), c.expected) << int(c.code) << " to step " << c.command;
+        EXPECT_EQ(reset.count(), c.resets ? 1 : 0);
+        EXPECT_EQ(quint8(tr.ReplyData()[0]), c.code);
+    }
+}
+
+TEST(Transact, NoLinkAsksForOneAndReportsNothingSent)
+{
+    Transactor tr;
+    QSignalSpy need(&tr, &Transactor::needConnection);
+    EXPECT_EQ(transact(tr, 5, 0, readData(), 0), 5);
+    EXPECT_EQ(need.count(), 1);
+}
+
+TEST(Transact, NothingSentOrPortNotReopened)
+{
+    for (bool reopenFails : {true, false}) {
+        FakeTransport link;
+        Transactor tr;
+        tr.setTransport(&link);
+        if (reopenFails) {
+            link.close();
+            link.openSucceeds = false;
+        } else {
+            link.acceptSends = false;
+        }
+        EXPECT_EQ(transact(tr, 5, 0, readData(), 0), 5);
+        EXPECT_TRUE(link.sent.isEmpty());
+    }
+}
+
+TEST(Transact, ClosedPortIsReopenedBeforeTheRequest)
+{
+    FakeTransport link;
+    Transactor tr;
+    tr.setTransport(&link);
+    link.close();
+    QSignalSpy done(&tr, &Transactor::transactDone);
+    tr.Transact(5, 0, readData(), 0);
+    EXPECT_EQ(link.openCalls, 1);
+    ASSERT_EQ(link.sent.size(), 1);
+    link.arrive(SimPanel::makeShortReply(0));
+    ASSERT_TRUE(done.wait(5000));
+    EXPECT_EQ(done.first().first().toInt(), 4);
+}
+
+TEST(Transact, SecondCallWhileBusyDoesNotDisturbTheFirst)
+{
+    FakeTransport link;
+    Transactor tr;
+    tr.setTransport(&link);
+    tr.setSerialTimeoutMs(60000);
+    QSignalSpy done(&tr, &Transactor::transactDone);
+    tr.Transact(5, 0, readData(), 0);
+    tr.Transact(6, 0, readData(), 0);
+    EXPECT_EQ(link.sent.size(), 1);
+    ASSERT_TRUE(done.wait(5000));
+    EXPECT_EQ(done.first().first().toInt(), 5);
+    EXPECT_TRUE(tr.busy());
+    link.arrive(SimPanel::makeShortReply(0));
+    QTRY_COMPARE_WITH_TIMEOUT(done.count(), 2, 5000);
+    EXPECT_EQ(done.at(1).first().toInt(), 4);
+    EXPECT_FALSE(tr.busy());
+}
+
+TEST(Transact, LinkRemovedDuringTheExchange)
+{
+    FakeTransport link;
+    Transactor tr;
+    tr.setTransport(&link);
+    tr.setSerialTimeoutMs(60000);
+    QSignalSpy done(&tr, &Transactor::transactDone);
+    tr.Transact(5, 0, readData(), 0);
+    tr.setTransport(nullptr);
+    ASSERT_TRUE(done.wait(5000));
+    EXPECT_EQ(done.first().first().toInt(), 10);
+}
+
+TEST(Transact, MonitorSeesRequestReplyAndComputedChecksumOnlyWhileVisible)
+{
+    FakeTransport link;
+    FrameMonitor monitor;
+    Transactor tr;
+    tr.setTransport(&link);
+    tr.setFrameMonitor(&monitor);
+    tr.setSerialTimeoutMs(60000);
+
+    QSignalSpy done(&tr, &Transactor::transactDone);
+    tr.Transact(5, 0, readData(), 0);
+    link.arrive(SimPanel::makeShortReply(0));
+    ASSERT_TRUE(done.wait(5000));
+    EXPECT_TRUE(monitor.lines().isEmpty());
+
+    monitor.setVisible(true);
+    tr.Transact(5, 0, readData(), 0);
+    const QByteArray r = SimPanel::makeShortReply(0);
+    link.arrive(r);
+    ASSERT_TRUE(done.wait(5000));
+    const QStringList expected = DumpFrame(BuildFrame(5, 0, 0, readData()), 8, DumpKind::Sent)
+                                 + DumpFrame(r, 8, DumpKind::Received)
+                                 + QStringList{computedChecksumLine(r, 8)};
+    EXPECT_EQ(monitor.lines(), expected);
+
+    // Silence: the "No byte receive" line and no computed checksum.
+    monitor.clear();
+    tr.setSerialTimeoutMs(20);
+    tr.Transact(5, 0, readData(), 0);
+    ASSERT_TRUE(done.wait(5000));
+    EXPECT_EQ(monitor.lines().last(), QStringLiteral("---------- No byte receive ------------"));
+}
+
+namespace {
+
+class CloudExchange : public ::testing::Test {
+protected:
+    CloudExchange()
+    {
+        tr.setTransport(&link);
+        tr.setCloudTimeoutMs(60000);
+    }
+    int exchange(quint16 command, quint8 record, const QByteArray& replyFrame)
+    {
+        QSignalSpy done(&tr, &Transactor::transactDone);
+        tr.Transact(command, record, readData(), 0);
+        EXPECT_EQ(link.sent.last(), CloudEnvelope(BuildFrame(command, record, 0, readData())));
+        link.arriveEnvelope(CloudEnvelope(replyFrame));
+        if (!done.wait(5000))
+            return -1;
+        return done.first().first().toInt();
+    }
+
+    FakeTransport link{PanelTransport::Kind::Cloud};
+    Transactor tr;
+};
+
+} // namespace
+
+TEST_F(CloudExchange, MatchingRules)
+{
+    struct Case {
+        const char* what;
+        QByteArray reply;
+        quint16 command;
+        quint8 record;
+        int expected;
+    };
+    QByteArray badSum = reply(5, 2, QByteArray(64, 'a'));
+    badSum[badSum.size() - 2] = char(quint8(badSum[badSum.size() - 2]) ^ 1);
+    const Case cases[] = {
+        {"match", reply(5, 2, QByteArray(64, 'a')), 5, 2, 4},
+        {"direction bit ignored", reply(5, 0x80 | 2, QByteArray(64, 'a')), 5, 2, 4},
+        {"other record", reply(5, 3, QByteArray(64, 'a')), 5, 2, 5},
+        {"other step", reply(6, 2, QByteArray(64, 'a')), 5, 2, 5},
+        {"bad checksum", badSum, 5, 2, 5},
+        {"write acknowledged", SimPanel::makeShortReply(0x00, 0x82), 5, 2, 4},
+        {"refused", SimPanel::makeShortReply(0x80), 5, 2, 2},
+        {"keypad on status step", SimPanel::makeShortReply(0x81, 1), 1, 2, 7},
+        {"remote disabled", SimPanel::makeShortReply(0x82), 5, 2, 8},
+        {"wrong data", SimPanel::makeShortReply(0x83), 5, 2, 6},
+        // A login reply matches its request: the answer reaches ReplyData as data.
+        {"login answer", SimPanel::makeShortReply(0x83), 0, 0, 4},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(exchange(c.command, c.record, c.reply), c.expected) << c.what;
+}
+
+TEST_F(CloudExchange, ReplyDataIsOverwrittenNotCleared)
+{
+    ASSERT_EQ(exchange(5, 0, reply(5, 0, QByteArray(64, 'a'))), 4);
+    QSignalSpy reset(&tr, &Transactor::retriesReset);
+    ASSERT_EQ(exchange(5, 1, reply(5, 1, QByteArray(10, 'b'))), 4);
+    EXPECT_EQ(reset.count(), 1);
+    EXPECT_EQ(tr.ReplyData().left(64), QByteArray(10, 'b') + QByteArray(54, 'a'));
+}
+
+TEST_F(CloudExchange, SilenceGivesRetryLineAndNoReply)
+{
+    tr.setCloudTimeoutMs(30);
+    QSignalSpy lines(&tr, &Transactor::progressLine);
+    link.arriveEnvelope(CloudEnvelope(reply(5, 0, QByteArray(64, 'x')))); // nobody waits: ignored
+    EXPECT_EQ(transact(tr, 5, 0, readData(), 0), 10);
+    ASSERT_EQ(lines.count(), 1);
+    EXPECT_EQ(lines.first().first().toString(), QStringLiteral("retry to send..."));
+}
