@@ -1,8 +1,11 @@
 // panel-sim: a simulated panel on a pseudo-terminal. The first line of output is "PTY <path>"; the
-// program opens that path as its serial port. Serves until killed or sent SIGTERM/SIGINT.
+// program opens that path as its serial port. With --relay-port a simulated cloud relay serves the
+// same panel and the second line is "RELAY <port>". Serves until killed or sent SIGTERM/SIGINT.
 
 #include "panel-sim/FactoryImage.h"
 #include "panel-sim/PtySimServer.h"
+#include "panel-sim/RelayOptions.h"
+#include "panel-sim/RelayServer.h"
 #include "panel-sim/SimPanel.h"
 
 #include <QCommandLineParser>
@@ -49,6 +52,7 @@ int main(int argc, char** argv)
                                      QStringLiteral("Failure mode, e.g. silent, shortReply(0x81), truncated(4)."),
                                      QStringLiteral("NAME"));
     parser.addOptions({modelOpt, eventsOpt, loginOpt, silentOpt, wireOpt, modeOpt});
+    qor::addRelayOptions(parser);
     parser.process(app);
 
     qor::SimPanel panel;
@@ -97,6 +101,13 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    qor::RelayServer relay;
+    QString relayLine;
+    if (!qor::startRelayFromOptions(parser, relay, panel, &relayLine)) {
+        std::fprintf(stderr, "panel-sim: %s\n", qPrintable(relayLine));
+        return 2;
+    }
+
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) == 0) {
         auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &app);
         QObject::connect(notifier, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
@@ -109,6 +120,8 @@ int main(int argc, char** argv)
     }
 
     std::printf("PTY %s\n", qPrintable(server.slavePath()));
+    if (!relayLine.isEmpty())
+        std::printf("%s\n", qPrintable(relayLine));
     std::fflush(stdout);
     return app.exec();
 }
