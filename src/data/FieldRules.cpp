@@ -46,13 +46,6 @@ private:
     bool entered_;
 };
 
-// A null integer reads as 0, as an index of a word that was never set.
-int intAt(const Table& t, int pos, int field)
-{
-    const QVariant v = t.value(pos, field);
-    return v.isNull() ? 0 : v.toInt();
-}
-
 } // namespace
 
 QString localeTimeSeparator()
@@ -361,13 +354,22 @@ void FieldRules::wordChanged(int wordPos)
         const QVariant textValue = words.value(wordPos, u"_Messaggio");
         const QString t = textValue.toString();
         for (const MessageFields& m : messageTables_) {
-            for (int p = 0, n = m.table->count(); p < n; ++p) {
+            // Read the rows directly (this runs for every word of a vocabulary) and go through the
+            // table only for the words that change.
+            const RowId owner = m.table->parentRowId();
+            for (const auto& row : m.table->allRows()) {
+                if (row->parent != owner)
+                    continue;
                 for (int k = 0; k < 4; ++k) {
                     // An index never set counts as word 0, "-".
-                    if (intAt(*m.table, p, m.imsg[k]) != w)
+                    const QVariant& index = row->values[m.imsg[k]];
+                    if ((index.isNull() ? 0 : index.toInt()) != w)
                         continue;
-                    const QVariant cur = m.table->value(p, m.msg[k]);
-                    if (cur.isNull() != textValue.isNull() || cur.toString() != t)
+                    const QVariant& cur = row->values[m.msg[k]];
+                    if (cur.isNull() == textValue.isNull() && cur.toString() == t)
+                        continue;
+                    const int p = m.table->positionOf(row->id);
+                    if (p >= 0)
                         m.table->setValue(p, m.msg[k], textValue);
                 }
             }

@@ -83,19 +83,38 @@ void Table::invalidateView()
         c->invalidateView();
 }
 
+bool Table::viewLess(const Row* a, const Row* b) const
+{
+    const QVariant& va = a->values[orderField_];
+    const QVariant& vb = b->values[orderField_];
+    if (lessByOrder(va, vb))
+        return true;
+    if (lessByOrder(vb, va))
+        return false;
+    return a->id < b->id;
+}
+
 void Table::sortView() const
 {
     if (orderField_ < 0)
         return;
-    std::stable_sort(view_.begin(), view_.end(), [this](const Row* a, const Row* b) {
-        const QVariant& va = a->values[orderField_];
-        const QVariant& vb = b->values[orderField_];
-        if (lessByOrder(va, vb))
-            return true;
-        if (lessByOrder(vb, va))
-            return false;
-        return a->id < b->id;
-    });
+    std::stable_sort(view_.begin(), view_.end(), [this](const Row* a, const Row* b) { return viewLess(a, b); });
+}
+
+void Table::placeInView(Row* row)
+{
+    // Keeps a valid view of the row's parent sorted without rebuilding it from every row.
+    if (!viewValid_ || orderField_ < 0 || row->parent != viewParent_) {
+        viewValid_ = false;
+        return;
+    }
+    const auto old = std::find(view_.begin(), view_.end(), row);
+    if (old != view_.end())
+        view_.erase(old);
+    const auto at = std::upper_bound(view_.begin(), view_.end(), row,
+                                     [this](const Row* a, const Row* b) { return viewLess(a, b); });
+    view_.insert(at, row);
+    posHint_ = size_t(at - view_.begin());
 }
 
 void Table::ensureView() const
@@ -157,9 +176,14 @@ int Table::positionOf(RowId id) const
     ensureView();
     if (id == 0)
         return -1;
+    // Lookups mostly repeat the last row asked for (the current row, the row being filled).
+    if (posHint_ < view_.size() && view_[posHint_]->id == id)
+        return int(posHint_);
     for (size_t i = 0; i < view_.size(); ++i)
-        if (view_[i]->id == id)
+        if (view_[i]->id == id) {
+            posHint_ = i;
             return int(i);
+        }
     return -1;
 }
 
@@ -241,7 +265,7 @@ bool Table::setValue(int pos, int field, const QVariant& v, ChangeOrigin origin)
         row->values[field] = nv;
         db_.noteUpsert(*this, id);
         if (field == orderField_) {
-            viewValid_ = false;
+            placeInView(row);
             db_.notifyView(*this);
         } else {
             db_.notifyValue(*this, positionOf(id), field);
@@ -267,7 +291,7 @@ void Table::setRaw(int pos, int field, const QVariant& v)
     row->values[field] = nv;
     db_.noteUpsert(*this, row->id);
     if (field == orderField_) {
-        viewValid_ = false;
+        placeInView(row);
         db_.notifyView(*this);
     } else {
         db_.notifyValue(*this, pos, field);
@@ -294,10 +318,11 @@ int Table::append(ChangeOrigin origin)
     for (int i = 0; i < fieldCount(); ++i)
         row->values[i] = defaultFor(def_.fields[size_t(i)]);
     const RowId id = row->id;
-    byId_.insert(id, row.get());
+    Row* added = row.get();
+    byId_.insert(id, added);
     rows_.push_back(std::move(row));
     db_.noteUpsert(*this, id);
-    viewValid_ = false;
+    placeInView(added);
     currentRow_ = id;
     for (Table* c : children_)
         c->invalidateView();

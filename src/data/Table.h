@@ -96,6 +96,8 @@ private:
     friend class Database;
     void ensureView() const;
     void sortView() const;
+    bool viewLess(const Row* a, const Row* b) const;
+    void placeInView(Row* row);
     QVariant defaultFor(const FieldDef& f) const;
     void eraseRow(RowId id);
 
@@ -112,6 +114,7 @@ private:
     mutable bool viewValid_ = false;
     mutable std::vector<Row*> view_;
     mutable RowId viewParent_ = -1;
+    mutable size_t posHint_ = 0; // position of the row found last
     RowId currentRow_ = 0;     // RowId of the current row, 0 when none
 };
 
