@@ -423,6 +423,7 @@ void TransferEngine::handleStatus(quint8 result)
                 ++stepPos_;
             showStatusDecoded();
             checkPanelModel();
+            emit statusRead();
         }
         break;
     case 2: setEndCode(EndRefused); retriesLeft_ = kRetries; break;
@@ -441,7 +442,6 @@ void TransferEngine::showStatusDecoded()
         observer_->statusText(2, status_.decoded.versionLine);
         observer_->statusDecoded(status_);
     }
-    emit statusRead();
 }
 
 void TransferEngine::checkPanelModel()

@@ -1,0 +1,46 @@
+#pragma once
+// The transfer engine's observer for qorctl: progress lines and "Atlikta" on stdout, any other
+// closing message and the model question on stderr; window-only effects are dropped.
+
+#include "transfer/TransferObserver.h"
+
+#include <QString>
+#include <cstdio>
+
+namespace qor {
+class TransferEngine;
+}
+
+namespace qor::cli {
+
+class ConsoleObserver : public TransferObserver {
+public:
+    ConsoleObserver(TransferEngine& engine, bool acceptModelMismatch, std::FILE* out = stdout,
+                    std::FILE* err = stderr);
+
+    void progressLine(const QString& line) override;
+    void statusDecoded(const StatusImage& image) override;
+    void modelQuestion(const QString& text) override;
+    void connectionDialogNeeded() override;
+    void closingMessage(const QString& text, MessageKind kind) override;
+
+    // Prints each complete status image as it arrives (the status command).
+    void setPrintStatus(bool print) { printStatus_ = print; }
+    const QString& lastMessage() const { return lastMessage_; }
+
+private:
+    TransferEngine& engine_;
+    bool accept_;
+    std::FILE* out_;
+    std::FILE* err_;
+    bool printStatus_ = false;
+    QString lastMessage_;
+};
+
+// A readable text of a decoded status image, one item per line.
+QString statusReport(const StatusImage& image, int panelModelId);
+
+// Writes a text with line ends of this platform (CR LF of the panel texts become one line end).
+void printText(std::FILE* f, const QString& text);
+
+} // namespace qor::cli

@@ -1,0 +1,173 @@
+#include "cli/TransferCommand.h"
+
+#include "cli/CliArgs.h"
+#include "cli/ConsoleObserver.h"
+#include "data/Database.h"
+#include "data/Settings.h"
+#include "link/CloudClient.h"
+#include "link/CloudConnector.h"
+#include "link/LinkController.h"
+#include "link/PanelTransport.h"
+#include "transfer/StepTable.h"
+#include "transfer/TransferEngine.h"
+
+#include <QEventLoop>
+#include <QFileInfo>
+
+namespace qor::cli {
+
+namespace {
+
+constexpr int kDefaultTimeoutMs = 170;
+constexpr int kCloudConnectBoundMs = 30000;
+
+int badInput(const QString& text)
+{
+    printText(stderr, QStringLiteral("qorctl: ") + text);
+    return kExitBadInput;
+}
+
+} // namespace
+
+std::optional<TransferRequest> transferRequest(const CliArgs& a, QString* error)
+{
+    TransferRequest r;
+    for (const char* required : {"type", "direction", "link"}) {
+        if (!a.values.contains(QLatin1String(required))) {
+            *error = QStringLiteral("--%1 is required").arg(QLatin1String(required));
+            return std::nullopt;
+        }
+    }
+    const auto type = intOption(a, QStringLiteral("type"), 0, 255, error);
+    if (!type)
+        return std::nullopt;
+    if (transferStepList(*type).isEmpty()) {
+        *error = QStringLiteral("type %1 has no step list").arg(*type);
+        return std::nullopt;
+    }
+    r.type = *type;
+    const QString dir = a.value(QStringLiteral("direction"));
+    if (dir == QLatin1String("read"))
+        r.direction = 0;
+    else if (dir == QLatin1String("write"))
+        r.direction = 1;
+    else {
+        *error = QStringLiteral("--direction must be read or write");
+        return std::nullopt;
+    }
+    r.link = a.value(QStringLiteral("link"));
+    r.cloud = r.link == QLatin1String("cloud");
+    if (r.link.isEmpty()) {
+        *error = QStringLiteral("--link must name a device or cloud");
+        return std::nullopt;
+    }
+    if (a.values.contains(QStringLiteral("timeout"))) {
+        const auto t = intOption(a, QStringLiteral("timeout"), 1, 600000, error);
+        if (!t)
+            return std::nullopt;
+        r.timeoutMs = *t;
+    }
+    if (a.values.contains(QStringLiteral("interval"))) {
+        const auto i = intOption(a, QStringLiteral("interval"), 1, 3600, error);
+        if (!i)
+            return std::nullopt;
+        r.intervalSeconds = *i;
+    }
+    if (a.values.contains(QStringLiteral("cycles"))) {
+        if (r.type != LiveStatusType) {
+            *error = QStringLiteral("--cycles applies to the status list (type 100) only");
+            return std::nullopt;
+        }
+        const auto c = intOption(a, QStringLiteral("cycles"), 1, 1000000, error);
+        if (!c)
+            return std::nullopt;
+        r.cycles = *c;
+    }
+    r.acceptModelMismatch = a.flags.contains(QStringLiteral("accept-model-mismatch"));
+    const bool cloudOptions = a.values.contains(QStringLiteral("host")) || a.values.contains(QStringLiteral("port"))
+                              || a.values.contains(QStringLiteral("cafile"));
+    if (!r.cloud && cloudOptions) {
+        *error = QStringLiteral("--host, --port and --cafile need --link cloud");
+        return std::nullopt;
+    }
+    if (r.cloud) {
+        r.host = a.value(QStringLiteral("host"));
+        if (r.host.isEmpty()) {
+            *error = QStringLiteral("--link cloud needs --host HOST");
+            return std::nullopt;
+        }
+        if (a.values.contains(QStringLiteral("port"))) {
+            const auto p = intOption(a, QStringLiteral("port"), 1, 65535, error);
+            if (!p)
+                return std::nullopt;
+            r.port = quint16(*p);
+        }
+        r.caFile = a.value(QStringLiteral("cafile"));
+        if (!r.caFile.isEmpty() && !QFileInfo(r.caFile).isFile()) {
+            *error = QStringLiteral("CA file not found: %1").arg(r.caFile);
+            return std::nullopt;
+        }
+    }
+    return r;
+}
+
+int runTransfer(TransferContext& ctx, const TransferRequest& request)
+{
+    LinkController link;
+    QObject::connect(&link, &LinkController::userMessage, [](const QString& text) { printText(stderr, text); });
+    link.setSerialTimeoutMs(request.timeoutMs.value_or(ctx.settings.baudRate(kDefaultTimeoutMs)));
+    link.setCloudIntervalSeconds(request.intervalSeconds);
+
+    std::unique_ptr<CloudConnector> connector;
+    if (!request.cloud) {
+        if (!QFileInfo::exists(request.link))
+            return badInput(QStringLiteral("no such device: %1").arg(request.link));
+        link.setChoice(request.link);
+        QString error;
+        if (!link.openSerialChoice(&error))
+            return badInput(QStringLiteral("%1: %2").arg(request.link, error));
+    } else {
+        Table& m = ctx.db.master();
+        const int pos = m.current();
+        const QString id = m.text(pos, u"_Net_IDCode");
+        const QString installer = m.text(pos, u"_PswInstallatore");
+        const QString remote = m.text(pos, u"_PswTeleGestione");
+        if (!CloudConnector::remoteDataComplete(id, installer, remote))
+            return badInput(CloudConnector::incompleteDataText());
+        link.setChoice(LinkController::remoteEntry());
+        connector = std::make_unique<CloudConnector>(link);
+        connector->setEndpoint(CloudEndpoint{request.host, request.port, QString(), request.caFile});
+        QObject::connect(connector.get(), &CloudConnector::userMessage,
+                         [](const QString& text) { printText(stderr, text); });
+        connector->connectRemote(id, installer, remote);
+        if (!connector->waitFinished(kCloudConnectBoundMs))
+            return kExitTransferFailed; // the connector has said why
+    }
+
+    TransferEngine engine(ctx.db, link, ctx.flags);
+    ConsoleObserver observer(engine, request.acceptModelMismatch);
+    engine.setObserver(&observer);
+    int statusImages = 0;
+    if (request.type == LiveStatusType) {
+        observer.setPrintStatus(true);
+        engine.setConnectChecked(true);
+        QObject::connect(&engine, &TransferEngine::statusRead, &engine, [&] {
+            if (++statusImages == request.cycles)
+                engine.releaseConnect();
+        });
+    }
+    QEventLoop loop;
+    int endCode = -1;
+    QObject::connect(&engine, &TransferEngine::transferFinished, &loop, [&](int code) {
+        endCode = code;
+        loop.quit();
+    });
+    if (!engine.StartTransfer(request.type, request.direction) || !engine.running())
+        return badInput(QStringLiteral("the transfer could not start"));
+    loop.exec();
+    if (connector)
+        link.endCloud();
+    return endCode == kEndOfList ? kExitOk : kExitTransferFailed;
+}
+
+} // namespace qor::cli

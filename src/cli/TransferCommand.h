@@ -1,0 +1,45 @@
+#pragma once
+// qorctl's transfer command: opens the link the options name, runs one step list through the
+// transfer engine and reports as the engine's observer.
+
+#include <QString>
+#include <optional>
+
+namespace qor {
+class Database;
+class Settings;
+struct TransferFlags;
+}
+
+namespace qor::cli {
+
+struct CliArgs;
+
+struct TransferRequest {
+    int type = 0;
+    quint8 direction = 0;   // 0 read, 1 write
+    QString link;           // a serial device path, or "cloud"
+    bool cloud = false;
+    std::optional<int> timeoutMs; // serial TIME OUT; the "BaudRate" setting when not given
+    int intervalSeconds = 5;      // cloud INTERVAL TIME
+    bool acceptModelMismatch = false;
+    int cycles = 1;         // complete status images of the status list
+    QString host;
+    quint16 port = 443;
+    QString caFile;
+};
+
+// Checks the transfer options; nothing (and *error) on bad usage.
+std::optional<TransferRequest> transferRequest(const CliArgs& a, QString* error);
+
+struct TransferContext {
+    Database& db;
+    TransferFlags& flags;
+    Settings& settings;
+};
+
+// Runs the transfer on the open installation; returns 0 for "Atlikta", 1 for any other end, 2 when the
+// link could not be set up from what was given (no such device, incomplete panel data).
+int runTransfer(TransferContext& ctx, const TransferRequest& request);
+
+} // namespace qor::cli
