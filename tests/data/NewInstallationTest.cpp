@@ -5,6 +5,7 @@
 #include "data/FieldRules.h"
 #include "data/ModelProfile.h"
 #include "data/NewInstallation.h"
+#include "data/ValueLists.h"
 
 #include <gtest/gtest.h>
 
@@ -135,6 +136,41 @@ TEST_F(NewInstallation, MasterRowValues)
     EXPECT_FALSE(m.value(p, u"_Net_Cloud_Enable").isNull());
     EXPECT_FALSE(m.boolValue(p, u"_Net_Cloud_Enable"));
     EXPECT_TRUE(m.value(p, u"_Net_URL3").isNull());
+}
+
+TEST_F(NewInstallation, EveryListFieldHoldsAnEntryOfItsList)
+{
+    // The codecs translate list texts by position: a text outside its list would reach the panel
+    // as the wrong code.
+    for (int model : {2, 7}) {
+        SCOPED_TRACE(model);
+        Database fresh;
+        TransferFlags f;
+        FieldRules r(fresh, f);
+        fresh.master().append();
+        ASSERT_TRUE(AddDataSet(fresh, model));
+        int checked = 0;
+        for (int i = 0; i < fresh.tableCount(); ++i) {
+            const Table& table = fresh.tableAt(i);
+            for (int fi = 0; fi < table.fieldCount(); ++fi) {
+                const QString& field = table.def().fields[size_t(fi)].name;
+                const ValueList* list = fieldValueList(table.name(), field, model);
+                if (!list)
+                    continue;
+                for (const auto& row : table.allRows()) {
+                    const QVariant& v = row->values[fi];
+                    if (v.isNull())
+                        continue;
+                    ++checked;
+                    ASSERT_GE(list->indexOf(v.toString()), 0)
+                        << table.name().toStdString() << " " << field.toStdString() << " "
+                        << v.toString().toStdString();
+                }
+            }
+        }
+        EXPECT_GT(checked, 1000);
+    }
+    EXPECT_EQ(timeChoiceList(TimeChoice::RingBackPause).indexOf(u"4,5 Sec."), 45);
 }
 
 TEST_F(NewInstallation, FirstInputsContactIdRowAndSystemRows)
