@@ -1,0 +1,138 @@
+// The recovery journal: edits not yet saved are written beside the file shortly after they happen; after
+// a crash the next run can lay them over the file again (still unsaved) or throw them away.
+#include "DatabaseFileTestSupport.h"
+
+#include "data/RecoveryJournal.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace qor;
+using namespace qor::testing;
+
+namespace {
+
+struct Session {
+    Database db;
+    DatabaseFile file;
+    RecoveryJournal journal{db, file};
+    explicit Session(const QString& path)
+    {
+        EXPECT_TRUE(file.open(path)) << file.errorText().toStdString();
+        EXPECT_TRUE(file.loadMaster(db));
+        journal.setDelay(10);
+    }
+};
+
+struct JournalFixture : ::testing::Test {
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("KVardex.cds"));
+    QString journalPath = RecoveryJournal::journalPathFor(path);
+    QList<QStringList> saved;     // the file's content
+    QList<QStringList> unsaved;   // what the crashed run showed
+
+    void SetUp() override
+    {
+        Database db;
+        DatabaseFile file;
+        ASSERT_TRUE(file.create(path));
+        ASSERT_TRUE(file.loadMaster(db));
+        addInstallation(db, 3, QStringLiteral("Pirmas"));
+        addInstallation(db, 4, QStringLiteral("Antras"));
+        addInstallation(db, 1, QStringLiteral("Trecias"));
+        ASSERT_TRUE(file.save(db));
+        saved = dumpAll(db);
+    }
+
+    QList<QStringList> fileContent() const
+    {
+        Session s(path);
+        return dumpAll(s.db);
+    }
+
+    // A run that edits in several installations, journals the edits and ends without saving.
+    void crashedRun()
+    {
+        Session s(path);
+        s.journal.start();
+        Table& m = s.db.master();
+        m.setValue(0, u"_NomeCliente", QStringLiteral("Pervadintas"));
+        s.db.table(u"CDSet_Ingressi").setValue(2, u"_Nome", QStringLiteral("EDITED"));
+        s.db.table(u"CDSet_Utenti").remove(5);
+        addUnusualValues(s.db, 7);
+        m.remove(1);                         // an installation never loaded
+        addInstallation(s.db, 5, QStringLiteral("Naujas"));
+        // Journalled shortly after the changes, without anything asking for it.
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(journalPath), 5000);
+        s.db.table(u"CDSet_Phone").setValue(0, u"_Nome", QStringLiteral("LAST EDIT"));
+        ASSERT_TRUE(s.journal.writeNow());
+        unsaved = dumpAll(s.db);
+        ASSERT_EQ(unsaved.size(), 3);
+    }
+};
+
+} // namespace
+
+TEST_F(JournalFixture, OfferedAfterACrashAndAppliedGivesBackTheUnsavedEdits)
+{
+    crashedRun();
+    ASSERT_EQ(fileContent(), saved) << "nothing reached the file";
+
+    Session s(path);
+    ASSERT_TRUE(s.journal.hasJournal());
+    ASSERT_TRUE(s.journal.applyJournal(s.db));
+    EXPECT_TRUE(s.db.hasChanges()) << "restored edits stay unsaved";
+    EXPECT_EQ(dumpAll(s.db), unsaved);
+
+    // Saved, they are in the file and the journal goes.
+    s.journal.start();
+    ASSERT_TRUE(s.file.save(s.db));
+    ASSERT_TRUE(s.journal.writeNow());
+    EXPECT_FALSE(QFile::exists(journalPath));
+    EXPECT_EQ(fileContent(), unsaved);
+}
+
+TEST_F(JournalFixture, RefusedTheJournalIsRemovedAndTheFileStaysAsSaved)
+{
+    crashedRun();
+    Session s(path);
+    ASSERT_TRUE(s.journal.hasJournal());
+    s.journal.discardJournal();
+    EXPECT_FALSE(s.journal.hasJournal());
+    EXPECT_EQ(dumpAll(s.db), saved);
+    EXPECT_FALSE(s.db.hasChanges());
+}
+
+TEST_F(JournalFixture, AJournalOlderThanTheFileIsNotApplied)
+{
+    crashedRun();
+    {
+        Session other(path); // saves something else first
+        other.db.master().setValue(2, u"_NomeCliente", QStringLiteral("Kitas"));
+        ASSERT_TRUE(other.file.save(other.db));
+    }
+    Session s(path);
+    ASSERT_TRUE(s.journal.hasJournal());
+    EXPECT_FALSE(s.journal.applyJournal(s.db));
+    EXPECT_TRUE(s.journal.hasJournal()) << "kept for the user to decide";
+    EXPECT_EQ(s.db.master().count(), 3);
+    EXPECT_EQ(s.db.master().text(2, u"_NomeCliente"), "Kitas");
+
+    QFile garbage(journalPath);
+    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+    garbage.write("not a journal");
+    garbage.close();
+    EXPECT_FALSE(s.journal.applyJournal(s.db));
+}
+
+TEST_F(JournalFixture, NothingUnsavedMeansNoJournal)
+{
+    Session s(path);
+    s.journal.start();
+    s.db.master().setValue(0, u"_Nota", QStringLiteral("x"));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(journalPath), 5000);
+    ASSERT_TRUE(s.file.save(s.db));
+    ASSERT_TRUE(s.journal.writeNow());
+    EXPECT_FALSE(QFile::exists(journalPath));
+}
