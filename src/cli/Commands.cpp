@@ -275,8 +275,7 @@ int run(const QStringList& args)
     QString error;
     const auto parsed = parseArgs(args, &error);
     if (!parsed) {
-        printText(stderr, QStringLiteral("qorctl: ") + error);
-        printText(stderr, usageText().trimmed());
+        printText(stderr, QStringLiteral("qorctl: %1 (qorctl --help shows the usage)").arg(error));
         return kExitBadInput;
     }
     const CliArgs& a = *parsed;

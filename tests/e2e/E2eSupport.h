@@ -1,0 +1,64 @@
+#pragma once
+// Running the real executables: panel-sim on a pseudo-terminal and qorctl against it, each in a
+// private settings and data folder, and reading the database file they leave behind.
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+namespace qor::e2e {
+
+QString binaryPath(const QString& name);
+
+struct RunResult {
+    int code = -1;   // exit status; -1 when the process did not finish in time
+    QString out;
+    QString err;
+};
+
+// A private home for the executables: settings, data folder and the program password.
+class Sandbox {
+public:
+    Sandbox();
+    bool isValid() const { return dir_.isValid(); }
+    QString path(const QString& name) const { return dir_.filePath(name); }
+    QProcessEnvironment environment() const { return env_; }
+
+    // Runs qorctl with --db db.cds and the arguments; bounded by timeoutMs.
+    RunResult qorctl(const QStringList& args, int timeoutMs = 60000) const;
+    // Runs qorctl with exactly these arguments.
+    RunResult qorctlRaw(const QStringList& args, int timeoutMs = 60000) const;
+    QString dbPath() const { return path(QStringLiteral("db.cds")); }
+
+private:
+    QTemporaryDir dir_;
+    QProcessEnvironment env_;
+};
+
+// panel-sim serving a pseudo-terminal; killed when the object goes.
+class SimProcess {
+public:
+    SimProcess(const Sandbox& box, const QStringList& args);
+    ~SimProcess();
+    bool started() const { return !pty_.isEmpty(); }
+    QString pty() const { return pty_; }
+    QString errorText() const { return error_; }
+
+private:
+    QProcess proc_;
+    QString pty_;
+    QString error_;
+};
+
+// Every value of the installation with that _ID and of all rows nested in it, one line per value:
+// "CDSet_Ingressi[3]/CDSet_X[0] _Nome=..." (positions from 0). Fields named "Table._Field" in skip
+// are left out. Empty when the file or the installation cannot be opened.
+QStringList installationSnapshot(const QString& dbPath, int installationId, const QSet<QString>& skip = {});
+
+// Lines of a that differ from the same line of b (both from installationSnapshot of the same layout).
+QStringList snapshotDifferences(const QStringList& a, const QStringList& b, int maxShown = 40);
+
+} // namespace qor::e2e

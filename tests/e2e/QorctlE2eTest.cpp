@@ -1,0 +1,273 @@
+// qorctl and panel-sim as the user runs them: a new installation written to a simulated panel on a
+// pseudo-terminal and read back into another, the event log, the status, and bad input.
+
+#include "E2eSupport.h"
+
+#include "data/Database.h"
+#include "data/DatabaseFile.h"
+#include "data/FieldRules.h"
+#include "data/TransferFlags.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace qor;
+using namespace qor::e2e;
+
+namespace {
+
+const QString kTimeout = QStringLiteral("100"); // ms of silence that ends a serial reply
+
+QStringList lines(const QString& text)
+{
+    return text.split(u'\n', Qt::SkipEmptyParts);
+}
+
+QByteArray fileHash(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+// Gives the installation values a panel keeps that differ from a new installation's defaults, so
+// that reading them back into a new installation shows they travelled.
+bool customise(const QString& dbPath, int installationId)
+{
+    Database db;
+    TransferFlags flags;
+    FieldRules rules(db, flags);
+    db.setRules(&rules);
+    DatabaseFile file;
+    bool ok = file.open(dbPath) && file.loadMaster(db);
+    const int pos = ok ? db.master().findById(installationId) : -1;
+    ok = ok && pos >= 0 && file.openInstallation(db, pos);
+    auto rename = [&](const char16_t* table, const char16_t* field, const QString& prefix, int max) {
+        Table& t = db.table(table);
+        for (int r = 0; r < t.count() && r < max; ++r)
+            ok = t.setValue(r, field, prefix + QString::number(r + 1), ChangeOrigin::User) && ok;
+    };
+    if (ok) {
+        rename(u"CDSet_Ingressi", u"_Nome", QStringLiteral("ZONA X"), 64);
+        rename(u"CDSet_Uscite", u"_Nome", QStringLiteral("ISV X"), 17);
+        rename(u"CDSet_Utenti", u"_Nome", QStringLiteral("VART X"), 64);
+        rename(u"CDSet_Parziali", u"_Nome", QStringLiteral("SRITIS X"), 8);
+        Table& phones = db.table(u"CDSet_Phone");
+        for (int r = 0; r < phones.count(); ++r)
+            ok = phones.setValue(r, u"_Tel", QStringLiteral("86123450%1").arg(r), ChangeOrigin::User) && ok;
+    }
+    ok = ok && file.save(db);
+    db.setRules(nullptr);
+    return ok;
+}
+
+// Values that a panel does not give back as they were written (see the note of each).
+QSet<QString> fieldsThatDoNotRoundTrip()
+{
+    return {
+        // The installation's own identity and the register's bookkeeping, never sent to a panel.
+        QStringLiteral("CDSet_Vardex._ID"),
+        QStringLiteral("CDSet_Vardex._NomeCliente"),
+    };
+}
+
+class RoundTripTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(RoundTripTest, WriteAllThenReadAllIntoANewInstallationGivesTheSameTables)
+{
+    const QString model = QString::number(GetParam());
+    Sandbox box;
+    ASSERT_TRUE(box.isValid());
+    SimProcess sim(box, {QStringLiteral("--model"), model});
+    ASSERT_TRUE(sim.started()) << qPrintable(sim.errorText());
+
+    for (const char* name : {"Pirmas", "Antras"}) {
+        const RunResult r = box.qorctl({QStringLiteral("new"), QStringLiteral("--model"), model, QStringLiteral("--name"),
+                                        QString::fromLatin1(name)});
+        ASSERT_EQ(r.code, 0) << qPrintable(r.err);
+    }
+    ASSERT_TRUE(customise(box.dbPath(), 1));
+
+    const RunResult w = box.qorctl({QStringLiteral("write-all"), QStringLiteral("--installation"), QStringLiteral("1"),
+                                    QStringLiteral("--link"), sim.pty(), QStringLiteral("--timeout"), kTimeout});
+    ASSERT_EQ(w.code, 0) << qPrintable(w.err);
+    EXPECT_EQ(lines(w.out).last(), QStringLiteral("Atlikta"));
+    EXPECT_TRUE(w.err.isEmpty()) << qPrintable(w.err);
+
+    const RunResult r = box.qorctl({QStringLiteral("read-all"), QStringLiteral("--installation"), QStringLiteral("2"),
+                                    QStringLiteral("--link"), sim.pty(), QStringLiteral("--timeout"), kTimeout});
+    ASSERT_EQ(r.code, 0) << qPrintable(r.err);
+    EXPECT_EQ(lines(r.out).last(), QStringLiteral("Atlikta"));
+
+    const QSet<QString> skip = fieldsThatDoNotRoundTrip();
+    const QStringList written = installationSnapshot(box.dbPath(), 1, skip);
+    const QStringList read = installationSnapshot(box.dbPath(), 2, skip);
+    ASSERT_FALSE(written.isEmpty());
+    ASSERT_EQ(written.size(), read.size());
+    const QStringList diffs = snapshotDifferences(written, read);
+    EXPECT_TRUE(diffs.isEmpty()) << qPrintable(diffs.join(u'\n'));
+    // The customised values did travel (a read that changed nothing would compare equal only if
+    // the defaults were equal too).
+    EXPECT_TRUE(read.contains(QStringLiteral("CDSet_Ingressi[0] _Nome=ZONA X1")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, RoundTripTest, ::testing::Values(1, 3, 7));
+
+TEST(QorctlE2e, ReadLogOfTenEventsGivesTenRowsAndTheExportFile)
+{
+    Sandbox box;
+    SimProcess sim(box, {QStringLiteral("--model"), QStringLiteral("3"), QStringLiteral("--events"), QStringLiteral("10")});
+    ASSERT_TRUE(sim.started()) << qPrintable(sim.errorText());
+    ASSERT_EQ(box.qorctl({QStringLiteral("new"), QStringLiteral("--model"), QStringLiteral("3")}).code, 0);
+
+    const RunResult r = box.qorctl({QStringLiteral("read-log"), QStringLiteral("--installation"), QStringLiteral("1"),
+                                    QStringLiteral("--link"), sim.pty(), QStringLiteral("--timeout"), kTimeout});
+    ASSERT_EQ(r.code, 0) << qPrintable(r.err);
+    // Pages 0 and 1 are read; the second holds the last 3 events and empty ones.
+    EXPECT_EQ(lines(r.out), (QStringList{QStringLiteral("Ivykiai:  1"), QStringLiteral("Ivykiai:  143  ........Ok"),
+                                        QStringLiteral("Atlikta")}));
+
+    const QString out = box.path(QStringLiteral("log.csv"));
+    const RunResult e = box.qorctl({QStringLiteral("export-log"), QStringLiteral("--installation"), QStringLiteral("1"),
+                                    QStringLiteral("--out"), out});
+    ASSERT_EQ(e.code, 0) << qPrintable(e.err);
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList rows = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(rows.size(), 11);
+    EXPECT_TRUE(rows[0].startsWith(QStringLiteral("Nr;IVYKIO TIPAS;IVYKIO APRASYMAS;OBJEKTAS;SKAITOMA;DATA")));
+    EXPECT_TRUE(rows[0].endsWith(QStringLiteral("LAIKAS;")));
+    for (int i = 1; i < rows.size(); ++i)
+        EXPECT_EQ(rows[i].count(u';'), 6) << qPrintable(rows[i]);
+    EXPECT_TRUE(rows[1].startsWith(QStringLiteral("0;"))) << qPrintable(rows[1]);
+}
+
+TEST(QorctlE2e, StatusPrintsTheDecodedImage)
+{
+    Sandbox box;
+    SimProcess sim(box, {QStringLiteral("--model"), QStringLiteral("3")});
+    ASSERT_TRUE(sim.started()) << qPrintable(sim.errorText());
+    ASSERT_EQ(box.qorctl({QStringLiteral("new"), QStringLiteral("--model"), QStringLiteral("3")}).code, 0);
+    const RunResult r = box.qorctl({QStringLiteral("status"), QStringLiteral("--installation"), QStringLiteral("1"),
+                                    QStringLiteral("--link"), sim.pty(), QStringLiteral("--timeout"), kTimeout,
+                                    QStringLiteral("--cycles"), QStringLiteral("2")});
+    ASSERT_EQ(r.code, 0) << qPrintable(r.err);
+    const QStringList out = lines(r.out);
+    EXPECT_EQ(out.count(QStringLiteral("ID:3 MODEL BRISKPLUS")), 2);
+    EXPECT_EQ(out.count(QStringLiteral("Ver. FW: 1.00 HW: 1.00")), 2);
+    EXPECT_TRUE(out.contains(QStringLiteral("GSM: SIM GSM 100% (4)")));
+    EXPECT_EQ(out.last(), QStringLiteral("Atlikta"));
+}
+
+TEST(QorctlE2e, TransferEndingWithAnotherMessageExitsOneAndStillSaves)
+{
+    Sandbox box;
+    SimProcess sim(box, {QStringLiteral("--model"), QStringLiteral("5")});
+    ASSERT_TRUE(sim.started()) << qPrintable(sim.errorText());
+    ASSERT_EQ(box.qorctl({QStringLiteral("new"), QStringLiteral("--model"), QStringLiteral("3")}).code, 0);
+    const QStringList tab{QStringLiteral("transfer"), QStringLiteral("--installation"), QStringLiteral("1"),
+                          QStringLiteral("--type"), QStringLiteral("3"), QStringLiteral("--direction"),
+                          QStringLiteral("read"), QStringLiteral("--link"), sim.pty(), QStringLiteral("--timeout"),
+                          kTimeout};
+
+    // A panel of another model: the question is answered No.
+    RunResult r = box.qorctl(tab);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("ISPEJIMAS, NAUDOJAMA KITA KONFIGURACIJA"))) << qPrintable(r.err);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Centrale neatsako!!!\nNepavyko prisijungti."))) << qPrintable(r.err);
+    EXPECT_FALSE(r.out.contains(QStringLiteral("Atlikta")));
+
+    r = box.qorctl(tab + QStringList{QStringLiteral("--accept-model-mismatch")});
+    EXPECT_EQ(r.code, 0) << qPrintable(r.err);
+    EXPECT_EQ(lines(r.out).last(), QStringLiteral("Atlikta"));
+}
+
+TEST(QorctlE2e, SilentPanelEndsWithTheNoAnswerMessage)
+{
+    Sandbox box;
+    SimProcess sim(box, {QStringLiteral("--model"), QStringLiteral("3"), QStringLiteral("--mode"), QStringLiteral("silent")});
+    ASSERT_TRUE(sim.started()) << qPrintable(sim.errorText());
+    ASSERT_EQ(box.qorctl({QStringLiteral("new"), QStringLiteral("--model"), QStringLiteral("3")}).code, 0);
+    const RunResult r = box.qorctl({QStringLiteral("read-all"), QStringLiteral("--installation"), QStringLiteral("1"),
+                                    QStringLiteral("--link"), sim.pty(), QStringLiteral("--timeout"), QStringLiteral("40")});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.startsWith(QStringLiteral("Centrale neatsako !!!\n1) Patikrinkite prisijungima."))) << qPrintable(r.err);
+}
+
+struct BadInputCase {
+    const char* what;
+    QStringList args;   // after --db db.cds
+};
+
+TEST(QorctlE2e, BadInputGivesOneMessageExitTwoAndLeavesTheFileAlone)
+{
+    Sandbox box;
+    ASSERT_EQ(box.qorctl({QStringLiteral("new"), QStringLiteral("--model"), QStringLiteral("3"), QStringLiteral("--name"),
+                          QStringLiteral("Pirmas")})
+                  .code,
+              0);
+    const QByteArray before = fileHash(box.dbPath());
+    ASSERT_FALSE(before.isEmpty());
+
+    const QString id = QStringLiteral("--installation");
+    const BadInputCase cases[] = {
+        {"wrong password", {QStringLiteral("--password"), QStringLiteral("neteisingas"), QStringLiteral("list")}},
+        {"unknown command", {QStringLiteral("frobnicate")}},
+        {"unknown installation", {QStringLiteral("set"), id, QStringLiteral("9"), QStringLiteral("_NomeCliente=X")}},
+        {"unknown field", {QStringLiteral("set"), id, QStringLiteral("1"), QStringLiteral("_NomeCliente=X"), QStringLiteral("_Nera=1")}},
+        {"value of the wrong type", {QStringLiteral("set"), id, QStringLiteral("1"), QStringLiteral("_IDCentrale=abc")}},
+        {"missing device", {QStringLiteral("read-all"), id, QStringLiteral("1"), QStringLiteral("--link"), box.path(QStringLiteral("no-such-tty"))}},
+        {"type without a list", {QStringLiteral("transfer"), id, QStringLiteral("1"), QStringLiteral("--type"), QStringLiteral("13"),
+                                 QStringLiteral("--direction"), QStringLiteral("read"), QStringLiteral("--link"), QStringLiteral("/dev/null")}},
+        {"model out of range", {QStringLiteral("new"), QStringLiteral("--model"), QStringLiteral("8")}},
+        {"cloud data incomplete", {QStringLiteral("status"), id, QStringLiteral("1"), QStringLiteral("--link"), QStringLiteral("cloud"),
+                                   QStringLiteral("--host"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"), QStringLiteral("1")}},
+    };
+    for (const BadInputCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RunResult r = box.qorctl(c.args);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_TRUE(r.out.isEmpty()) << qPrintable(r.out);
+        EXPECT_FALSE(r.err.isEmpty());
+        EXPECT_LE(lines(r.err).size(), 1) << qPrintable(r.err);
+        EXPECT_EQ(fileHash(box.dbPath()), before);
+    }
+
+    // A file that is not a database is refused and left as it was.
+    const QString text = box.path(QStringLiteral("notes.cds"));
+    QFile f(text);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a database\n");
+    f.close();
+    const QByteArray textHash = fileHash(text);
+    const RunResult r = box.qorctlRaw({QStringLiteral("--db"), text, QStringLiteral("list")});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(lines(r.err), QStringList{QStringLiteral("qorctl: Netinkama duomenu baze... pasalinkite byla *.cds")});
+    EXPECT_EQ(fileHash(text), textHash);
+}
+
+TEST(QorctlE2e, RegisterCommands)
+{
+    Sandbox box;
+    RunResult r = box.qorctl({QStringLiteral("new"), QStringLiteral("--model"), QStringLiteral("1"), QStringLiteral("--name"),
+                              QStringLiteral("Pirmas")});
+    ASSERT_EQ(r.code, 0) << qPrintable(r.err);
+    EXPECT_EQ(r.out, QStringLiteral("1\n"));
+    r = box.qorctl({QStringLiteral("new"), QStringLiteral("--model"), QStringLiteral("7")});
+    EXPECT_EQ(r.out, QStringLiteral("2\n"));
+    r = box.qorctl({QStringLiteral("set"), QStringLiteral("--installation"), QStringLiteral("2"),
+                    QStringLiteral("_NomeCliente=Antras"), QStringLiteral("_PswTeleGestione=123456")});
+    ASSERT_EQ(r.code, 0) << qPrintable(r.err);
+    r = box.qorctl({QStringLiteral("list")});
+    EXPECT_EQ(r.out, QStringLiteral("1\tPirmas\tMODEL ARDEN\n2\tAntras\tMODEL CELTA-GPRS\n"));
+    r = box.qorctl({QStringLiteral("delete"), QStringLiteral("--installation"), QStringLiteral("1")});
+    ASSERT_EQ(r.code, 0) << qPrintable(r.err);
+    r = box.qorctl({QStringLiteral("list")});
+    EXPECT_EQ(r.out, QStringLiteral("2\tAntras\tMODEL CELTA-GPRS\n"));
+    const QStringList snap = installationSnapshot(box.dbPath(), 2);
+    EXPECT_TRUE(snap.contains(QStringLiteral("CDSet_Vardex _PswTeleGestione=123456")));
+}
+
+} // namespace
