@@ -2,6 +2,8 @@
 
 #include "data/Database.h"
 #include "data/DatabaseFile.h"
+#include "data/FieldRules.h"
+#include "data/TransferFlags.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -60,19 +62,27 @@ SimProcess::SimProcess(const Sandbox& box, const QStringList& args)
         error_ = proc_.errorString();
         return;
     }
+    // "PTY <path>", and "RELAY <port>" when a relay was asked for.
+    const int wanted = args.contains(QStringLiteral("--relay-port")) ? 2 : 1;
     QElapsedTimer t;
     t.start();
-    QByteArray line;
-    while (!line.contains('\n') && t.elapsed() < 10000) {
+    QByteArray text;
+    while (text.count('\n') < wanted && t.elapsed() < 10000) {
         if (!proc_.waitForReadyRead(1000) && proc_.state() != QProcess::Running)
             break;
-        line += proc_.readAllStandardOutput();
+        text += proc_.readAllStandardOutput();
     }
-    const QString first = QString::fromUtf8(line).section(u'\n', 0, 0).trimmed();
-    if (first.startsWith(QLatin1String("PTY ")))
-        pty_ = first.mid(4);
-    else
-        error_ = first + QString::fromUtf8(proc_.readAllStandardError());
+    const QStringList got = QString::fromUtf8(text).split(u'\n', Qt::SkipEmptyParts);
+    for (const QString& line : got) {
+        if (line.startsWith(QLatin1String("PTY ")))
+            pty_ = line.mid(4).trimmed();
+        else if (line.startsWith(QLatin1String("RELAY ")))
+            relayPort_ = line.mid(6).trimmed().toUShort();
+    }
+    if (pty_.isEmpty() || (wanted == 2 && relayPort_ == 0)) {
+        error_ = got.join(u' ') + QString::fromUtf8(proc_.readAllStandardError());
+        pty_.clear();
+    }
 }
 
 SimProcess::~SimProcess()
@@ -134,6 +144,47 @@ QStringList installationSnapshot(const QString& dbPath, int installationId, cons
     for (Table* child : m.children())
         walk(*child, QString(), skip, out);
     return out;
+}
+
+// Gives the installation values a panel keeps that differ from a new installation's defaults, so
+// that reading them back into a new installation shows they travelled.
+bool customiseInstallation(const QString& dbPath, int installationId)
+{
+    Database db;
+    TransferFlags flags;
+    FieldRules rules(db, flags);
+    db.setRules(&rules);
+    DatabaseFile file;
+    bool ok = file.open(dbPath) && file.loadMaster(db);
+    const int pos = ok ? db.master().findById(installationId) : -1;
+    ok = ok && pos >= 0 && file.openInstallation(db, pos);
+    auto rename = [&](const char16_t* table, const char16_t* field, const QString& prefix, int max) {
+        Table& t = db.table(table);
+        for (int r = 0; r < t.count() && r < max; ++r)
+            ok = t.setValue(r, field, prefix + QString::number(r + 1), ChangeOrigin::User) && ok;
+    };
+    if (ok) {
+        rename(u"CDSet_Ingressi", u"_Nome", QStringLiteral("ZONA X"), 64);
+        rename(u"CDSet_Uscite", u"_Nome", QStringLiteral("ISV X"), 17);
+        rename(u"CDSet_Utenti", u"_Nome", QStringLiteral("VART X"), 64);
+        rename(u"CDSet_Parziali", u"_Nome", QStringLiteral("SRITIS X"), 8);
+        Table& phones = db.table(u"CDSet_Phone");
+        for (int r = 0; r < phones.count(); ++r)
+            ok = phones.setValue(r, u"_Tel", QStringLiteral("86123450%1").arg(r), ChangeOrigin::User) && ok;
+    }
+    ok = ok && file.save(db);
+    db.setRules(nullptr);
+    return ok;
+}
+
+// Values that a panel does not give back as they were written (see the note of each).
+QSet<QString> fieldsThatDoNotRoundTrip()
+{
+    return {
+        // The installation's own identity and the register's bookkeeping, never sent to a panel.
+        QStringLiteral("CDSet_Vardex._ID"),
+        QStringLiteral("CDSet_Vardex._NomeCliente"),
+    };
 }
 
 QStringList snapshotDifferences(const QStringList& a, const QStringList& b, int maxShown)

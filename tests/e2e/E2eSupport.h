@@ -45,11 +45,13 @@ public:
     ~SimProcess();
     bool started() const { return !pty_.isEmpty(); }
     QString pty() const { return pty_; }
+    quint16 relayPort() const { return relayPort_; }
     QString errorText() const { return error_; }
 
 private:
     QProcess proc_;
     QString pty_;
+    quint16 relayPort_ = 0;
     QString error_;
 };
 
@@ -57,6 +59,13 @@ private:
 // "CDSet_Ingressi[3]/CDSet_X[0] _Nome=..." (positions from 0). Fields named "Table._Field" in skip
 // are left out. Empty when the file or the installation cannot be opened.
 QStringList installationSnapshot(const QString& dbPath, int installationId, const QSet<QString>& skip = {});
+
+// Gives the installation values a panel keeps that differ from a new installation's defaults:
+// names of inputs, outputs, users and areas, and the telephone numbers.
+bool customiseInstallation(const QString& dbPath, int installationId);
+
+// Fields, as "Table._Field", whose values a panel does not give back as they were written.
+QSet<QString> fieldsThatDoNotRoundTrip();
 
 // Lines of a that differ from the same line of b (both from installationSnapshot of the same layout).
 QStringList snapshotDifferences(const QStringList& a, const QStringList& b, int maxShown = 40);

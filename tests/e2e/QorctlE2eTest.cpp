@@ -3,11 +3,6 @@
 
 #include "E2eSupport.h"
 
-#include "data/Database.h"
-#include "data/DatabaseFile.h"
-#include "data/FieldRules.h"
-#include "data/TransferFlags.h"
-
 #include <QCryptographicHash>
 #include <QFile>
 #include <gtest/gtest.h>
@@ -32,47 +27,6 @@ QByteArray fileHash(const QString& path)
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
 }
 
-// Gives the installation values a panel keeps that differ from a new installation's defaults, so
-// that reading them back into a new installation shows they travelled.
-bool customise(const QString& dbPath, int installationId)
-{
-    Database db;
-    TransferFlags flags;
-    FieldRules rules(db, flags);
-    db.setRules(&rules);
-    DatabaseFile file;
-    bool ok = file.open(dbPath) && file.loadMaster(db);
-    const int pos = ok ? db.master().findById(installationId) : -1;
-    ok = ok && pos >= 0 && file.openInstallation(db, pos);
-    auto rename = [&](const char16_t* table, const char16_t* field, const QString& prefix, int max) {
-        Table& t = db.table(table);
-        for (int r = 0; r < t.count() && r < max; ++r)
-            ok = t.setValue(r, field, prefix + QString::number(r + 1), ChangeOrigin::User) && ok;
-    };
-    if (ok) {
-        rename(u"CDSet_Ingressi", u"_Nome", QStringLiteral("ZONA X"), 64);
-        rename(u"CDSet_Uscite", u"_Nome", QStringLiteral("ISV X"), 17);
-        rename(u"CDSet_Utenti", u"_Nome", QStringLiteral("VART X"), 64);
-        rename(u"CDSet_Parziali", u"_Nome", QStringLiteral("SRITIS X"), 8);
-        Table& phones = db.table(u"CDSet_Phone");
-        for (int r = 0; r < phones.count(); ++r)
-            ok = phones.setValue(r, u"_Tel", QStringLiteral("86123450%1").arg(r), ChangeOrigin::User) && ok;
-    }
-    ok = ok && file.save(db);
-    db.setRules(nullptr);
-    return ok;
-}
-
-// Values that a panel does not give back as they were written (see the note of each).
-QSet<QString> fieldsThatDoNotRoundTrip()
-{
-    return {
-        // The installation's own identity and the register's bookkeeping, never sent to a panel.
-        QStringLiteral("CDSet_Vardex._ID"),
-        QStringLiteral("CDSet_Vardex._NomeCliente"),
-    };
-}
-
 class RoundTripTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(RoundTripTest, WriteAllThenReadAllIntoANewInstallationGivesTheSameTables)
@@ -88,7 +42,7 @@ TEST_P(RoundTripTest, WriteAllThenReadAllIntoANewInstallationGivesTheSameTables)
                                         QString::fromLatin1(name)});
         ASSERT_EQ(r.code, 0) << qPrintable(r.err);
     }
-    ASSERT_TRUE(customise(box.dbPath(), 1));
+    ASSERT_TRUE(customiseInstallation(box.dbPath(), 1));
 
     const RunResult w = box.qorctl({QStringLiteral("write-all"), QStringLiteral("--installation"), QStringLiteral("1"),
                                     QStringLiteral("--link"), sim.pty(), QStringLiteral("--timeout"), kTimeout});
