@@ -12,6 +12,7 @@
 // 5 nothing sent or (cloud) a reply that answers another request, 10 no reply.
 
 #include "link/Frame.h"
+#include "link/PanelTransport.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -22,7 +23,6 @@
 namespace qor {
 
 class FrameMonitor;
-class PanelTransport;
 
 namespace result {
 constexpr quint8 Good = 4;
