@@ -16,8 +16,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <functional>
 #include <cstdio>
+#include <functional>
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -26,7 +26,8 @@
 
 using namespace qor;
 
-namespace {
+namespace
+{
 
 constexpr int kLogRows = 1001;
 
@@ -83,14 +84,16 @@ bool buildRegister(const QString& path, int n)
     auto scalar = [raw](const QString& sql) {
         sqlite3_stmt* st = nullptr;
         qint64 v = 0;
-        if (sqlite3_prepare_v2(raw, sql.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        if (sqlite3_prepare_v2(raw, sql.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
             v = sqlite3_column_int64(st, 0);
         sqlite3_finalize(st);
         return v;
     };
     QHash<QString, qint64> span;
     for (const TableDef& def : schemaTables())
-        span.insert(def.name, scalar(QStringLiteral("SELECT ifnull(max(__row), 0) FROM \"%1\"").arg(def.name)));
+        span.insert(def.name,
+                    scalar(QStringLiteral("SELECT ifnull(max(__row), 0) FROM \"%1\"").arg(def.name)));
     QString sql = QStringLiteral("BEGIN;");
     for (const TableDef& def : schemaTables()) {
         QString cols;
@@ -112,7 +115,8 @@ bool buildRegister(const QString& path, int n)
             continue;
         sql += QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < %1) "
                               "INSERT INTO \"%2\" (__row, __parent, __pos%3) "
-                              "SELECT t.__row + k.i * %4, t.__parent + k.i * %5, t.__pos%6 FROM \"%2\" t, k WHERE t.__row <= %4;")
+                              "SELECT t.__row + k.i * %4, t.__parent + k.i * %5, t.__pos%6 FROM \"%2\" t, k "
+                              "WHERE t.__row <= %4;")
                    .arg(n - 1)
                    .arg(def.name, cols)
                    .arg(s)
@@ -120,7 +124,8 @@ bool buildRegister(const QString& path, int n)
                    .arg(picks);
     }
     sql += QStringLiteral("COMMIT;");
-    const bool ok = n <= 1 || sqlite3_exec(raw, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    const bool ok =
+        n <= 1 || sqlite3_exec(raw, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
     if (!ok)
         std::fprintf(stderr, "build: %s\n", sqlite3_errmsg(raw));
     sqlite3_close(raw);
@@ -169,10 +174,12 @@ int measure(const QString& path, int n)
         saves.push_back(msSince(t0));
     }
     const double fileMb = QFileInfo(path).size() / 1048576.0;
-    std::printf("%6d installations  file %7.1f MB | open file %7.1f ms | open installation median %6.1f ms, max %6.1f ms"
-                " | save after one edit median %6.1f ms, max %6.1f ms | peak memory %6.1f MB (%.1f MB at start)\n",
-                n, fileMb, openMs, median(opens), *std::max_element(opens.begin(), opens.end()), median(saves),
-                *std::max_element(saves.begin(), saves.end()), peakRssKb() / 1024.0, rssBefore / 1024.0);
+    std::printf(
+        "%6d installations  file %7.1f MB | open file %7.1f ms | open installation median %6.1f ms, max "
+        "%6.1f ms"
+        " | save after one edit median %6.1f ms, max %6.1f ms | peak memory %6.1f MB (%.1f MB at start)\n",
+        n, fileMb, openMs, median(opens), *std::max_element(opens.begin(), opens.end()), median(saves),
+        *std::max_element(saves.begin(), saves.end()), peakRssKb() / 1024.0, rssBefore / 1024.0);
     std::fflush(stdout);
     return 0;
 }

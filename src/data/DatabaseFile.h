@@ -21,7 +21,8 @@
 
 struct sqlite3;
 
-namespace qor {
+namespace qor
+{
 
 // Edits not yet saved, as the recovery journal keeps them: the rows added or changed (with their values)
 // and the rows deleted, relative to the file's content of one generation.
@@ -33,15 +34,16 @@ struct PendingChanges {
         RowId installation = 0; // __row of the master row the row belongs to (itself for a master row)
         QVector<QVariant> values;
     };
-    qint64 generation = 0;      // the file's save counter the changes apply to
+    qint64 generation = 0; // the file's save counter the changes apply to
     RowId currentInstallation = 0;
-    std::vector<RowData> rows;  // in schema order: owners before their nested rows
+    std::vector<RowData> rows; // in schema order: owners before their nested rows
     std::vector<std::pair<int, RowId>> deleted;
 };
 
-class DatabaseFile : public QObject {
+class DatabaseFile : public QObject
+{
     Q_OBJECT
-public:
+  public:
     enum class Error { None, NotFound, NotADatabase, LayoutMismatch, Io };
 
     explicit DatabaseFile(QObject* parent = nullptr);
@@ -83,7 +85,7 @@ public:
     // Test seam: called at numbered points inside save()'s transaction.
     void setSaveProbe(std::function<void(int point)> probe) { saveProbe_ = std::move(probe); }
 
-private:
+  private:
     struct TableSql;
     class Statement;
 

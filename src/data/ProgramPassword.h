@@ -7,14 +7,16 @@
 
 #include <QString>
 
-namespace qor {
+namespace qor
+{
 
 inline const QString kWrongPasswordText = QStringLiteral("Neteisingas slaptazodis");
 // What the new-password question shows at first; the answer must differ from it.
 inline const QString kNewPasswordPreset = QStringLiteral("********");
 
-class ProgramPassword {
-public:
+class ProgramPassword
+{
+  public:
     static constexpr int kIterations = 120000;
 
     // The desktop's size gives the first-run window position when the settings are created here.
@@ -33,7 +35,7 @@ public:
     // Constant-time comparison of the typed password with a stored hash or plain value.
     static bool matches(const QString& stored, const QString& typed);
 
-private:
+  private:
     Settings& settings_;
     int desktopWidth_;
     int desktopHeight_;

@@ -3,7 +3,8 @@
 
 #include <QString>
 
-namespace qor {
+namespace qor
+{
 
 // "V1.7.2 build 7" for version 1.7.2.7.
 QString versionText();

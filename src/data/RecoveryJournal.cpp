@@ -7,9 +7,11 @@
 
 Q_LOGGING_CATEGORY(lcJournal, "qor.data.journal")
 
-namespace qor {
+namespace qor
+{
 
-namespace {
+namespace
+{
 
 constexpr quint32 kMagic = 0x514F524A; // "QORJ"
 constexpr quint32 kFormat = 1;

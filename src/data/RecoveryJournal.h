@@ -11,14 +11,19 @@
 #include <QString>
 #include <QTimer>
 
-namespace qor {
+namespace qor
+{
 
-class RecoveryJournal : public QObject {
+class RecoveryJournal : public QObject
+{
     Q_OBJECT
-public:
+  public:
     RecoveryJournal(Database& db, DatabaseFile& file, QObject* parent = nullptr);
 
-    static QString journalPathFor(const QString& databasePath) { return databasePath + QStringLiteral(".journal"); }
+    static QString journalPathFor(const QString& databasePath)
+    {
+        return databasePath + QStringLiteral(".journal");
+    }
     QString journalPath() const;
 
     // A journal is waiting beside the open file (left by a run that did not save).
@@ -36,7 +41,7 @@ public:
     // Writes the journal at once (or removes it when nothing is unsaved).
     bool writeNow();
 
-private:
+  private:
     void scheduleWrite();
 
     Database& db_;

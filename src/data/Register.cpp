@@ -12,7 +12,8 @@
 
 Q_LOGGING_CATEGORY(lcRegister, "qor.data.register")
 
-namespace qor {
+namespace qor
+{
 
 Register::Register(Database& db, Settings& settings) : db_(db), settings_(settings), journal_(db, file_) {}
 
@@ -141,7 +142,8 @@ bool Register::openInstallation(int masterPos)
 {
     errorText_.clear();
     if (!file_.openInstallation(db_, masterPos))
-        return fail(masterPos < 0 || masterPos >= db_.master().count() ? kNoInstallationText : file_.errorText());
+        return fail(masterPos < 0 || masterPos >= db_.master().count() ? kNoInstallationText
+                                                                       : file_.errorText());
     if (flags_)
         flags_->MessageListSent = false;
     return true;

@@ -13,17 +13,20 @@
 
 #include <QString>
 
-namespace qor {
+namespace qor
+{
 
 struct TransferFlags;
 
-inline const QString kUnreadableDatabaseText = QStringLiteral("Netinkama duomenu baze... pasalinkite byla *.cds");
+inline const QString kUnreadableDatabaseText =
+    QStringLiteral("Netinkama duomenu baze... pasalinkite byla *.cds");
 inline const QString kImportMismatchText = QStringLiteral("Katalogas neatitinka pagal duomenu lentele");
 inline const QString kNoInstallationText = QStringLiteral("Nepasirinkti nustatymai");
 inline const QString kDeleteQuestionText = QStringLiteral("Pasalinti pasirinktus nustatymus?");
 
-class Register {
-public:
+class Register
+{
+  public:
     Register(Database& db, Settings& settings);
     ~Register();
     Register(const Register&) = delete;
@@ -82,7 +85,7 @@ public:
     // A "KVardexTemp<n>.cds" in dir that does not exist yet, n drawn from 0..99 first.
     static QString temporaryDatabasePath(const QString& dir);
 
-private:
+  private:
     bool fail(const QString& text);
     void afterSwitch();
 

@@ -7,9 +7,11 @@
 #include <QStandardPaths>
 #include <cmath>
 
-namespace qor {
+namespace qor
+{
 
-namespace {
+namespace
+{
 
 const QString kDatabaseKey = QStringLiteral("DATABASE");
 const QString kLogInKey = QStringLiteral("LogIn");
@@ -28,13 +30,14 @@ int roundHalfEven(double v)
 } // namespace
 
 Settings::Settings()
-    : settings_(std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Telvaro"),
-                                            QStringLiteral("Qor")))
+    : settings_(std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                            QStringLiteral("Telvaro"), QStringLiteral("Qor")))
 {
     settings_->beginGroup(groupName());
 }
 
-Settings::Settings(const QString& iniFile) : settings_(std::make_unique<QSettings>(iniFile, QSettings::IniFormat))
+Settings::Settings(const QString& iniFile)
+    : settings_(std::make_unique<QSettings>(iniFile, QSettings::IniFormat))
 {
     settings_->beginGroup(groupName());
 }

@@ -8,7 +8,8 @@
 #include <QVariant>
 #include <memory>
 
-namespace qor {
+namespace qor
+{
 
 inline constexpr int kFirstRunHeight = 800;
 inline constexpr int kFirstRunWidth = 1190;
@@ -16,8 +17,9 @@ inline constexpr int kFirstRunWidth = 1190;
 inline const QString kFirstRunPassword = QStringLiteral("ploma");
 inline const QString kSettingsUnreachableText = QStringLiteral("Negalima pasiekti nustatymu");
 
-class Settings {
-public:
+class Settings
+{
+  public:
     // The current user's store of the platform.
     Settings();
     // A store in an INI file of its own (tests, tools).
@@ -60,7 +62,7 @@ public:
 
     QSettings& store() { return *settings_; }
 
-private:
+  private:
     std::unique_ptr<QSettings> settings_;
 };
 

@@ -5,9 +5,11 @@
 #include <QTime>
 #include <sqlite3.h>
 
-namespace qor {
+namespace qor
+{
 
-namespace {
+namespace
+{
 
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 const QString kTimeFormat = QStringLiteral("HH:mm:ss");

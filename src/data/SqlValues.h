@@ -9,7 +9,8 @@
 
 struct sqlite3_stmt;
 
-namespace qor {
+namespace qor
+{
 
 const char* sqlColumnType(FieldType type);
 // Binds the value to parameter index (1-based) of the statement.

@@ -14,7 +14,8 @@
 using namespace qor;
 using namespace qor::testing;
 
-namespace {
+namespace
+{
 
 // Enough rows to overflow SQLite's page cache, so that pages reach the file before the commit.
 void makeLargeChange(Database& db, DatabaseFile& file)
@@ -79,8 +80,9 @@ TEST_F(CrashFixture, KilledDuringASaveTheFileKeepsThePreviousContent)
         SCOPED_TRACE(point);
         const int status = saveInChildKilledAt(point);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
-        if (point >= 3)
+        if (point >= 3) {
             EXPECT_TRUE(QFile::exists(path + "-journal")) << "the kill came with the save half done";
+        }
 
         Database db;
         DatabaseFile file;
@@ -91,7 +93,8 @@ TEST_F(CrashFixture, KilledDuringASaveTheFileKeepsThePreviousContent)
         // And the file takes the next save as usual.
         db.master().setValue(0, u"_NomeCliente", QStringLiteral("After %1").arg(point));
         ASSERT_TRUE(file.save(db));
-        EXPECT_EQ(sqlScalar(path, "SELECT _NomeCliente FROM CDSet_Vardex WHERE _ID=1"), QStringLiteral("After %1").arg(point));
+        EXPECT_EQ(sqlScalar(path, "SELECT _NomeCliente FROM CDSet_Vardex WHERE _ID=1"),
+                  QStringLiteral("After %1").arg(point));
         db.master().setValue(0, u"_NomeCliente", QStringLiteral("Pirmas"));
         ASSERT_TRUE(file.save(db));
     }

@@ -11,7 +11,8 @@
 using namespace qor;
 using namespace qor::testing;
 
-namespace {
+namespace
+{
 
 struct Session {
     Database db;
@@ -29,8 +30,8 @@ struct JournalFixture : ::testing::Test {
     QTemporaryDir dir;
     QString path = dir.filePath(QStringLiteral("KVardex.cds"));
     QString journalPath = RecoveryJournal::journalPathFor(path);
-    QList<QStringList> saved;     // the file's content
-    QList<QStringList> unsaved;   // what the crashed run showed
+    QList<QStringList> saved;   // the file's content
+    QList<QStringList> unsaved; // what the crashed run showed
 
     void SetUp() override
     {
@@ -61,7 +62,7 @@ struct JournalFixture : ::testing::Test {
         s.db.table(u"CDSet_Ingressi").setValue(2, u"_Nome", QStringLiteral("EDITED"));
         s.db.table(u"CDSet_Utenti").remove(5);
         addUnusualValues(s.db, 7);
-        m.remove(1);                         // an installation never loaded
+        m.remove(1); // an installation never loaded
         addInstallation(s.db, 5, QStringLiteral("Naujas"));
         // Journalled shortly after the changes, without anything asking for it.
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(journalPath), 5000);

@@ -11,7 +11,8 @@
 using namespace qor;
 using namespace qor::testing;
 
-namespace {
+namespace
+{
 
 struct FileFixture : ::testing::Test {
     QTemporaryDir dir;
@@ -84,8 +85,9 @@ TEST_F(FileFixture, FileLayoutIsTheOneOtherToolsRead)
     buildTwo();
     ASSERT_TRUE(file.save(db));
     EXPECT_EQ(sqlScalar(path, "SELECT count(*) FROM sqlite_master WHERE type='table'"), "39");
-    EXPECT_EQ(sqlColumn(path, "SELECT _Nome FROM CDSet_Ingressi WHERE __parent=(SELECT __row FROM CDSet_Vardex "
-                              "WHERE _ID=1) ORDER BY __pos LIMIT 3"),
+    EXPECT_EQ(sqlColumn(path,
+                        "SELECT _Nome FROM CDSet_Ingressi WHERE __parent=(SELECT __row FROM CDSet_Vardex "
+                        "WHERE _ID=1) ORDER BY __pos LIMIT 3"),
               (QStringList{"FRONT 1", "ZONA 1", "ZONA 2"}));
     EXPECT_EQ(sqlScalar(path, "SELECT count(*) FROM CDSet_Vardex WHERE __parent IS NULL"), "2");
     EXPECT_EQ(sqlColumn(path, "SELECT __pos FROM CDSet_Vardex ORDER BY _ID"), (QStringList{"0", "1"}));
@@ -121,8 +123,8 @@ TEST_F(FileFixture, SaveWritesOnlyWhatChangedAndKeepsPositions)
     const QString inst1 = "WHERE __parent=(SELECT __row FROM CDSet_Vardex WHERE _ID=1) ";
     EXPECT_EQ(sqlColumn(path, "SELECT _Nome FROM CDSet_Ingressi " + inst1 + "ORDER BY __pos LIMIT 3"),
               (QStringList{"FRONT 1", "ZONA 2", "EDITED"}));
-    EXPECT_EQ(sqlScalar(path, "SELECT group_concat(__pos) FROM (SELECT __pos FROM CDSet_Ingressi " + inst1
-                                  + "ORDER BY __pos)"),
+    EXPECT_EQ(sqlScalar(path, "SELECT group_concat(__pos) FROM (SELECT __pos FROM CDSet_Ingressi " + inst1 +
+                                  "ORDER BY __pos)"),
               sqlScalar(path, "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i<63) "
                               "SELECT group_concat(i) FROM n"));
     EXPECT_EQ(sqlColumn(path, "SELECT ifnull(_ID,'-') FROM CDSet_Log " + inst1 + "ORDER BY __pos"),
@@ -188,7 +190,8 @@ TEST_F(FileFixture, DeletingAnInstallationNotLoadedRemovesEveryNestedRow)
     for (const TableDef& def : schemaTables()) {
         if (def.parent.isEmpty())
             continue;
-        EXPECT_EQ(sqlScalar(path, QStringLiteral("SELECT count(*) FROM %1 WHERE __parent NOT IN (SELECT __row FROM %2)")
+        EXPECT_EQ(sqlScalar(path, QStringLiteral(
+                                      "SELECT count(*) FROM %1 WHERE __parent NOT IN (SELECT __row FROM %2)")
                                       .arg(def.name, def.parent)),
                   "0")
             << def.name.toStdString();
@@ -208,7 +211,7 @@ TEST_F(FileFixture, FilesThatAreNotOursAreRefusedAndLeftUntouched)
 {
     struct Case {
         const char* name;
-        QByteArray content;      // written as the file, unless sql is given
+        QByteArray content; // written as the file, unless sql is given
         const char* sql;
         DatabaseFile::Error expected;
     };

@@ -12,7 +12,8 @@
 #include <QTime>
 #include <sqlite3.h>
 
-namespace qor::testing {
+namespace qor::testing
+{
 
 // The value with its type, so that 1, true and "1" never compare equal.
 inline QString valueText(const QVariant& v)
@@ -116,7 +117,10 @@ inline void addUnusualValues(Database& db, int seed)
         log.setValue(p, u"_DataOra1", base.addSecs(-3600 * ids[k]));
         log.setValue(log.current(), u"_Data1", QDate(2023, 12, 31 - k));
         log.setValue(log.current(), u"_Ora1", QTime(k, 30, 15));
-        log.setValue(log.current(), u"_Reading", k == 0 ? QVariant(true) : k == 1 ? QVariant(false) : QVariant());
+        log.setValue(log.current(), u"_Reading",
+                     k == 0   ? QVariant(true)
+                     : k == 1 ? QVariant(false)
+                              : QVariant());
         log.setValue(log.current(), u"_Arg1", QStringLiteral("arg \"%1\" '\u017E'").arg(k));
     }
     // No date at all: sorts before every dated event.
@@ -132,7 +136,8 @@ inline QStringList sqlColumn(const QString& path, const QString& sql)
 {
     QStringList out;
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+        SQLITE_OK) {
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK) {
             while (sqlite3_step(st) == SQLITE_ROW) {
@@ -158,8 +163,8 @@ inline bool sqlExec(const QString& path, const QString& sql)
 {
     sqlite3* db = nullptr;
     bool ok = sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
-                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK
-        && sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK &&
+              sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_close(db);
     return ok;
 }

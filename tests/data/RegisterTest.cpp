@@ -14,7 +14,8 @@
 using namespace qor;
 using namespace qor::testing;
 
-namespace {
+namespace
+{
 
 struct RegisterFixture : ::testing::Test {
     QTemporaryDir dir;
@@ -72,10 +73,12 @@ TEST_F(RegisterFixture, StartupOpensTheRecordedFile)
 TEST_F(RegisterFixture, StartupWithoutTheFileCreatesATemporaryDatabase)
 {
     settings.setDatabase(dir.filePath(QStringLiteral("gone.cds")));
-    ASSERT_EQ(reg->openAtStartup(), Register::StartupResult::CreatedTemporary) << reg->errorText().toStdString();
+    ASSERT_EQ(reg->openAtStartup(), Register::StartupResult::CreatedTemporary)
+        << reg->errorText().toStdString();
     const QFileInfo created(reg->databasePath());
     EXPECT_TRUE(created.isFile());
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^KVardexTemp\\d+\\.cds$")).match(created.fileName()).hasMatch());
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^KVardexTemp\\d+\\.cds$")).match(created.fileName()).hasMatch());
     EXPECT_EQ(created.absolutePath(), QFileInfo(Settings::defaultDatabasePath()).absolutePath());
     EXPECT_EQ(settings.database(), reg->databasePath());
     EXPECT_EQ(db.master().count(), 0);
@@ -87,7 +90,8 @@ TEST_F(RegisterFixture, StartupWithoutTheFileCreatesATemporaryDatabase)
         QFile f(dir.filePath(QStringLiteral("KVardexTemp%1.cds").arg(n)));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
-    EXPECT_EQ(Register::temporaryDatabasePath(dir.path()), dir.filePath(QStringLiteral("KVardexTemp100.cds")));
+    EXPECT_EQ(Register::temporaryDatabasePath(dir.path()),
+              dir.filePath(QStringLiteral("KVardexTemp100.cds")));
 }
 
 TEST_F(RegisterFixture, AnUnreadableFileAtStartupEndsWithTheMessageAndStaysUntouched)
@@ -140,7 +144,8 @@ TEST_F(RegisterFixture, ImportOfAForeignFileIsRefusedAndTheDatabaseStaysUsable)
     makeFile(path, {3});
     startWith(path);
     const QString foreign = dir.filePath(QStringLiteral("foreign.cds"));
-    ASSERT_TRUE(sqlExec(foreign, "CREATE TABLE CDSet_Vardex(_ID INTEGER); INSERT INTO CDSet_Vardex VALUES(1);"));
+    ASSERT_TRUE(
+        sqlExec(foreign, "CREATE TABLE CDSet_Vardex(_ID INTEGER); INSERT INTO CDSet_Vardex VALUES(1);"));
     const QByteArray foreignBytes = fileBytes(foreign);
 
     EXPECT_FALSE(reg->importDatabase(foreign));
@@ -178,7 +183,10 @@ TEST_F(RegisterFixture, ExportCopiesTheFileAsItIsOnDisk)
     const struct {
         const char* chosen;
         const char* written;
-    } names[] = {{"copy", "copy.cds"}, {"copy.cds", "copy.cds"}, {"copy.CDS", "copy.CDS.cds"}, {"a.cdsx", "a.cdsx.cds"}};
+    } names[] = {{"copy", "copy.cds"},
+                 {"copy.cds", "copy.cds"},
+                 {"copy.CDS", "copy.CDS.cds"},
+                 {"a.cdsx", "a.cdsx.cds"}};
     for (const auto& n : names)
         EXPECT_EQ(Register::withCdsSuffix(QString::fromLatin1(n.chosen)), QString::fromLatin1(n.written));
 

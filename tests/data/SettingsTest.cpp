@@ -1,8 +1,8 @@
 // Settings of this version and the program password: first-run values, the hashed password with its
 // first-run value "ploma", plain values upgraded once, unreachable settings.
+#include "data/Settings.h"
 #include "data/ProgramPassword.h"
 #include "data/ProgramVersion.h"
-#include "data/Settings.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -11,7 +11,8 @@
 
 using namespace qor;
 
-namespace {
+namespace
+{
 
 struct SettingsFixture : ::testing::Test {
     QTemporaryDir dir;
@@ -28,7 +29,9 @@ struct SettingsFixture : ::testing::Test {
 
 TEST_F(SettingsFixture, FirstRunCreatesThisVersionsGroupWithItsValues)
 {
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^V\\d+\\.\\d+\\.\\d+ build \\d+$")).match(versionText()).hasMatch())
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^V\\d+\\.\\d+\\.\\d+ build \\d+$"))
+                    .match(versionText())
+                    .hasMatch())
         << versionText().toStdString();
     Settings s(ini);
     EXPECT_FALSE(s.exists());
@@ -95,7 +98,8 @@ TEST_F(SettingsFixture, ANewPasswordReplacesTheOldOneAndMayBeEmpty)
     EXPECT_FALSE(pw.checkPassword(QStringLiteral("naujas")));
 
     // The same password hashes differently each time (salted).
-    EXPECT_NE(ProgramPassword::hashPassword(QStringLiteral("x"), 1000), ProgramPassword::hashPassword(QStringLiteral("x"), 1000));
+    EXPECT_NE(ProgramPassword::hashPassword(QStringLiteral("x"), 1000),
+              ProgramPassword::hashPassword(QStringLiteral("x"), 1000));
 }
 
 TEST_F(SettingsFixture, AnotherVersionsSettingsAreNotThisVersions)
