@@ -1,0 +1,83 @@
+#include "register/Prompter.h"
+
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace qor {
+namespace {
+
+class DialogPrompter : public Prompter {
+public:
+    void message(QWidget* parent, const QString& text, Kind kind) override
+    {
+        switch (kind) {
+        case Kind::Information:
+            QMessageBox::information(parent, programCaption(), text);
+            break;
+        case Kind::Warning:
+            QMessageBox::warning(parent, programCaption(), text);
+            break;
+        case Kind::Error:
+            QMessageBox::critical(parent, programCaption(), text);
+            break;
+        }
+    }
+
+    bool ask(QWidget* parent, const QString& text, Buttons buttons) override
+    {
+        const auto no = buttons == Buttons::YesNo ? QMessageBox::No : QMessageBox::Cancel;
+        return QMessageBox::question(parent, programCaption(), text, QMessageBox::Yes | no, no) == QMessageBox::Yes;
+    }
+
+    std::optional<QString> inputText(QWidget* parent, const QString& title, const QString& prompt,
+                                     const QString& preset) override
+    {
+        bool ok = false;
+        const QString text = QInputDialog::getText(parent, title, prompt, QLineEdit::Normal, preset, &ok);
+        if (!ok)
+            return std::nullopt;
+        return text;
+    }
+
+    QString openFileName(QWidget* parent, const QString& title, const QString& filter) override
+    {
+        return QFileDialog::getOpenFileName(parent, title, QString(), filter);
+    }
+
+    QString saveFileName(QWidget* parent, const QString& title, const QString& preset,
+                         const QString& filter) override
+    {
+        // The dialog asks before an existing file is replaced: New Config would otherwise empty it.
+        // A preset that is only a pattern ("*.cds") names no file to start from.
+        const QString start = preset.startsWith(QLatin1Char('*')) ? QString() : preset;
+        return QFileDialog::getSaveFileName(parent, title, start, filter);
+    }
+};
+
+DialogPrompter& dialogPrompter()
+{
+    static DialogPrompter p;
+    return p;
+}
+
+Prompter* current = nullptr;
+
+} // namespace
+
+Prompter& prompter()
+{
+    return current ? *current : dialogPrompter();
+}
+
+ScopedPrompter::ScopedPrompter(Prompter* p) : previous_(current)
+{
+    current = p;
+}
+
+ScopedPrompter::~ScopedPrompter()
+{
+    current = previous_;
+}
+
+} // namespace qor
