@@ -1,9 +1,224 @@
+// 868 MHz wireless device blocks, steps 57..62 (CDSet_DeviceRadio800, 112 devices): names, enrolled
+// types, levels and contact inputs as the 433 MHz blocks over longer tables, the radio identifiers, and
+// the remote-control settings as 30 columns of one byte per device.
+
+#include "data/Database.h"
+#include "transfer/BlockEncodings.h"
+#include "transfer/CodecRows.h"
+#include "transfer/RadioDeviceBlocks.h"
 #include "transfer/StepCodec.h"
 
 namespace qor {
 
-void addRadio868Codecs(StepCodecTable&)
+namespace {
+
+using namespace codec;
+
+constexpr int kNameRecords = 28;
+constexpr int kTypeRecords = 2;
+constexpr int kLevelRecords = 2;
+constexpr int kInputRecords = 14;
+constexpr int kIdRecords = 28;
+constexpr int kSettingRecords = 60;
+constexpr int kColumnBytes = 128;  // one byte per device, two records per column
+constexpr int kHalfColumn = 64;
+constexpr int kRadioIdBytes = 10;
+constexpr int kIdsPerRecord = 4;
+
+const char* const kTypeNames[10] = {"", "ALVO", "BRIN", "CADO", "DORL", "ESKO", "FENN", "GUNA", "HALD", "ISKO"};
+
+Table& devices(CodecContext& ctx) { return ctx.db.table(u"CDSet_DeviceRadio800"); }
+
+bool sendZeros(CodecContext&, int, QByteArray&) { return true; } // the panel's own readings
+
+// Rows the gathered blocks hold: the names block 1792 bytes / 16, the others 128 or 896 / 8.
+constexpr int rowsOf(int records, int bytesPerRow) { return records * 64 / bytesPerRow; }
+
+// ---- step 57: names
+
+bool encodeNames(CodecContext& ctx, int record, QByteArray& d)
 {
+    encodeRadioNames(devices(ctx), record, d);
+    return true;
+}
+
+bool decodeNames(CodecContext& ctx, int record, const QByteArray& r)
+{
+    gatherRecord(ctx.blockImage, record, r);
+    if (record != kNameRecords - 1)
+        return true;
+    KeepCurrent keep(devices(ctx));
+    return decodeRadioNames(devices(ctx), ctx.blockImage, rowsOf(kNameRecords, kRadioNameBytes));
+}
+
+// ---- step 58: enrolled types (a write exchanges nothing)
+
+bool decodeTypes(CodecContext& ctx, int record, const QByteArray& r)
+{
+    gatherRecord(ctx.blockImage, record, r);
+    if (record != kTypeRecords - 1)
+        return true;
+    KeepCurrent keep(devices(ctx));
+    return decodeRadioTypes(devices(ctx), ctx.blockImage, rowsOf(kTypeRecords, 1), kTypeNames, 3);
+}
+
+// ---- step 59: levels
+
+bool decodeLevels(CodecContext& ctx, int record, const QByteArray& r)
+{
+    gatherRecord(ctx.blockImage, record, r);
+    if (record != kLevelRecords - 1)
+        return true;
+    KeepCurrent keep(devices(ctx));
+    return decodeRadioLevels(devices(ctx), ctx.blockImage, rowsOf(kLevelRecords, 1));
+}
+
+// ---- step 60: inputs of the device contacts
+
+bool encodeInputs(CodecContext& ctx, int record, QByteArray& d)
+{
+    encodeRadioInputs(devices(ctx), record, d);
+    return true;
+}
+
+bool decodeInputs(CodecContext& ctx, int record, const QByteArray& r)
+{
+    gatherRecord(ctx.blockImage, record, r);
+    if (record != kInputRecords - 1)
+        return true;
+    Table& zones = ctx.db.table(u"CDSet_ZoneRadio");
+    KeepCurrent keepZones(zones);
+    KeepCurrent keep(devices(ctx));
+    return decodeRadioInputs(devices(ctx), zones, ctx.blockImage, rowsOf(kInputRecords, kRadioInputBytes),
+                             {InputNameOfType800, true});
+}
+
+// ---- step 61: radio identifiers, four 10-byte entries per record, each record taken as it arrives
+
+bool encodeRadioIds(CodecContext& ctx, int record, QByteArray& d)
+{
+    const Table& t = devices(ctx);
+    const int first = kIdsPerRecord * record + 1;
+    const std::vector<int> rows = positionsInIdRange(t, first, first + kIdsPerRecord - 1);
+    // A 10-character identifier's zero byte falls on the next entry, which then writes over it.
+    for (size_t k = 0; k < rows.size() && k < size_t(kIdsPerRecord); ++k)
+        TextToBytes(d, kRadioIdBytes * int(k), t.text(rows[k], u"_ID_Radio").left(kRadioIdBytes));
+    return true;
+}
+
+bool decodeRadioIds(CodecContext& ctx, int record, const QByteArray& r)
+{
+    Table& t = devices(ctx);
+    KeepCurrent keep(t);
+    for (int k = 0; k < kIdsPerRecord; ++k) {
+        const int pos = kIdsPerRecord * record + k;
+        if (pos >= t.count())
+            break;
+        if (!setField(t, pos, u"_ID_Radio", TextFromBytes(r, kRadioIdBytes * k, kRadioIdBytes)))
+            return false;
+    }
+    return true;
+}
+
+// ---- step 62: remote-control settings, column c holding one byte per device
+
+enum class Column : quint8 { U8, Bit0, Bits };
+
+struct SettingColumn {
+    Column kind;
+    const char16_t* field; // the field, or the prefix of a numbered series of flags
+    int bits = 0;
+};
+
+const SettingColumn kColumns[30] = {
+    {Column::U8, u"_RemCrt_Switch"},
+    {Column::Bit0, u"_RemCrt_Led"},
+    {Column::U8, u"_RemCrt_Sensibility"},
+    {Column::Bit0, u"_RemCrt_TestMode"},
+    {Column::Bit0, u"_RemCrt_PanicOn"},
+    {Column::Bit0, u"_RemCrt_PanicOff"},
+    {Column::U8, u"_RemCrt_User"},
+    {Column::Bits, u"_RemCrt_T1P", 8},
+    {Column::Bits, u"_RemCrt_T2P", 8},
+    {Column::Bits, u"_RemCrt_T3P", 8},
+    {Column::Bits, u"_RemCrt_T4P", 8},
+    {Column::U8, u"_RemCrt_ONOFF_PRG1"},
+    {Column::U8, u"_RemCrt_ONOFF_PRG2"},
+    {Column::U8, u"_RemCrt_ONOFF_PRG3"},
+    {Column::U8, u"_RemCrt_ONOFF_PRG4"},
+    {Column::U8, u"_RemCrt_OutT1"},
+    {Column::U8, u"_RemCrt_OutT2"},
+    {Column::U8, u"_RemCrt_OutT3"},
+    {Column::U8, u"_RemCrt_OutT4"},
+    {Column::U8, u"_RemCrt_ONOFF_OUT1"},
+    {Column::U8, u"_RemCrt_ONOFF_OUT2"},
+    {Column::U8, u"_RemCrt_ONOFF_OUT3"},
+    {Column::U8, u"_RemCrt_ONOFF_OUT4"},
+    {Column::Bits, u"_RemCrt_T1_Led", 4},
+    {Column::Bits, u"_RemCrt_T2_Led", 4},
+    {Column::Bits, u"_RemCrt_T3_Led", 4},
+    {Column::Bits, u"_RemCrt_T4_Led", 4},
+    {Column::Bit0, u"_RemCrt_WakeUp"},
+    {Column::Bit0, u"_RemCrt_DoubleImp"},
+    {Column::Bit0, u"_RemCrt_Buzzer"},
+};
+
+quint8 columnByte(const Table& t, int pos, const SettingColumn& c)
+{
+    switch (c.kind) {
+    case Column::U8: return quint8(t.intValue(pos, c.field));
+    case Column::Bit0: return t.boolValue(pos, c.field) ? 1 : 0;
+    case Column::Bits: return flagBits(t, pos, c.field, c.bits);
+    }
+    return 0;
+}
+
+bool setColumn(Table& t, int pos, const SettingColumn& c, quint8 b)
+{
+    switch (c.kind) {
+    case Column::U8: return setField(t, pos, c.field, int(b));
+    case Column::Bit0: return setField(t, pos, c.field, (b & 1) != 0);
+    case Column::Bits: return setFlagBits(t, pos, c.field, c.bits, b);
+    }
+    return false;
+}
+
+bool encodeSettings(CodecContext& ctx, int record, QByteArray& d)
+{
+    const Table& t = devices(ctx);
+    const SettingColumn& c = kColumns[record / 2];
+    // Even records carry rows 1..64 of the column, odd ones the rows from 65 on.
+    const int first = record % 2 ? kHalfColumn : 0;
+    const int last = record % 2 ? t.count() : qMin(t.count(), kHalfColumn);
+    for (int pos = first; pos < last; ++pos)
+        putByte(d, pos - first, columnByte(t, pos, c));
+    return true;
+}
+
+bool decodeSettings(CodecContext& ctx, int record, const QByteArray& r)
+{
+    gatherRecord(ctx.blockImage, record, r);
+    if (record != kSettingRecords - 1)
+        return true;
+    Table& t = devices(ctx);
+    KeepCurrent keep(t);
+    for (int pos = 0, n = qMin(t.count(), kColumnBytes); pos < n; ++pos)
+        for (int c = 0; c < int(std::size(kColumns)); ++c)
+            if (!setColumn(t, pos, kColumns[c], byteAt(ctx.blockImage, kColumnBytes * c + pos)))
+                return false;
+    return true;
+}
+
+} // namespace
+
+void addRadio868Codecs(StepCodecTable& t)
+{
+    t[57] = {encodeNames, decodeNames};
+    t[58] = {sendZeros, decodeTypes}; // a write never reaches it: nothing is exchanged
+    t[59] = {sendZeros, decodeLevels};
+    t[60] = {encodeInputs, decodeInputs};
+    t[61] = {encodeRadioIds, decodeRadioIds};
+    t[62] = {encodeSettings, decodeSettings};
 }
 
 } // namespace qor
