@@ -435,6 +435,22 @@ TEST_F(EngineTest, StepsOfTheModelOnlyAreSkippedForAnUnknownModel)
     ASSERT_EQ(run(10, 0), 63);
     EXPECT_EQ(stepsSeen(), (QList<int>{0, 1, 33, 34, 35, 36, 54, 55}));
     EXPECT_EQ(observer.questions, 1); // the panel's model differs from the unknown one
+
+    // The system events step completes for an unknown model too, rather than never ending.
+    panel.clearLog();
+    ASSERT_EQ(run(9, 0), 63);
+    EXPECT_EQ(framesOfStep(32), 3);
+}
+
+TEST_F(EngineTest, LinkObjectLostDuringATransferEndsItWithTheNoAnswerMessage)
+{
+    QObject::connect(&panel, &SimPanel::frameReceived, &panel, [&](const QByteArray& f) {
+        if (quint8(f[4]) == 2)
+            QTimer::singleShot(0, &link, [&] { link.setDirectSerial(nullptr); });
+    });
+    ASSERT_EQ(run(3, 0), TransferEngine::EndNoAnswer);
+    EXPECT_EQ(observer.messages, QStringList{TransferEngine::endMessage(253, false)});
+    EXPECT_FALSE(engine->LinkBusy());
 }
 
 } // namespace
