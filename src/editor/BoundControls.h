@@ -1,0 +1,72 @@
+#pragma once
+// Edit fields, check boxes, drop-downs and radio groups bound to one field of a table's current row.
+// They show the value when the row or the value changes and write what the user chooses straight
+// into the row (as the user's change, so the field rules run); a refused value is shown back.
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QSpinBox;
+class QWidget;
+
+namespace qor {
+
+class Database;
+class Table;
+
+class FieldBinding : public QObject {
+    Q_OBJECT
+public:
+    FieldBinding(Database& db, Table& table, const QString& field, QWidget* widget);
+
+    Table& table() const { return table_; }
+    int field() const { return field_; }
+    QString fieldName() const { return fieldName_; }
+    QWidget* widget() const { return widget_; }
+
+    // Shows the current row's value.
+    void refresh();
+    // Writes a pending edit (an edit field being typed in); nothing for the other kinds.
+    virtual void commitPending() {}
+
+protected:
+    virtual void show(const QVariant& value) = 0;
+    // Stores the value as the user's change; a refused value is replaced by the stored one.
+    bool store(const QVariant& value);
+    bool updating() const { return updating_; }
+
+private:
+    void onValueChanged(Table* table, int pos, int field);
+    void onViewChanged(Table* table);
+    bool follows(const Table* table) const;
+
+    Database& db_;
+    Table& table_;
+    int field_;
+    QString fieldName_;
+    QPointer<QWidget> widget_;
+    bool updating_ = false;
+};
+
+// An edit field; writes when editing finishes. `password` shows asterisks.
+FieldBinding* bindLineEdit(QLineEdit* edit, Database& db, Table& table, const QString& field);
+FieldBinding* bindCheckBox(QCheckBox* box, Database& db, Table& table, const QString& field);
+// A drop-down whose items are already set or set later (refresh after filling). A text field stores the
+// item's text; an integer field the item's number, or its position when the item is not a number.
+FieldBinding* bindComboBox(QComboBox* combo, Database& db, Table& table, const QString& field);
+FieldBinding* bindSpinBox(QSpinBox* spin, Database& db, Table& table, const QString& field);
+// A radio group: the checked button's id (0, 1, ...) is the field's value.
+FieldBinding* bindRadioGroup(QButtonGroup* group, QWidget* box, Database& db, Table& table, const QString& field);
+
+// Every binding below root, and the pending edits among them.
+QList<FieldBinding*> bindingsBelow(QObject* root);
+void commitPendingEdits(QObject* root);
+void refreshBindings(QObject* root);
+
+} // namespace qor

@@ -1,0 +1,256 @@
+#include "editor/DataGrid.h"
+
+#include "data/Database.h"
+#include "data/ModelProfile.h"
+#include "data/Table.h"
+#include "data/ValueLists.h"
+#include "editor/TableModel.h"
+
+#include <QAbstractProxyModel>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QResizeEvent>
+
+namespace qor {
+
+// ---------------------------------------------------------------------------------------------
+// FieldDelegate
+
+namespace {
+
+const TableModel* sourceModel(const QModelIndex& index, QModelIndex* sourceIndex)
+{
+    QModelIndex i = index;
+    const QAbstractItemModel* m = index.model();
+    while (auto* proxy = qobject_cast<const QAbstractProxyModel*>(m)) {
+        i = proxy->mapToSource(i);
+        m = proxy->sourceModel();
+    }
+    if (sourceIndex)
+        *sourceIndex = i;
+    return qobject_cast<const TableModel*>(m);
+}
+
+} // namespace
+
+QStringList FieldDelegate::choicesFor(const QModelIndex& index)
+{
+    QModelIndex si;
+    const TableModel* m = sourceModel(index, &si);
+    if (!m)
+        return {};
+    const GridColumn& col = m->columns()[si.column()];
+    if (col.choiceSource)
+        return col.choiceSource();
+    if (!col.choices.isEmpty())
+        return col.choices;
+    Database& db = m->database();
+    const int model = ModelIndex(db.master().currentValue(u"_TipoCentrale").toString());
+    if (const ValueList* list = fieldValueList(m->table().name(), col.field, model))
+        return list->texts;
+    return {};
+}
+
+QWidget* FieldDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                     const QModelIndex& index) const
+{
+    const QStringList choices = choicesFor(index);
+    if (!choices.isEmpty()) {
+        auto* combo = new QComboBox(parent);
+        combo->addItems(choices);
+        combo->setFrame(false);
+        return combo;
+    }
+    QWidget* w = QStyledItemDelegate::createEditor(parent, option, index);
+    QModelIndex si;
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        if (const TableModel* m = sourceModel(index, &si)) {
+            const int f = m->fieldOf(si.column());
+            if (f >= 0) {
+                const FieldDef& def = m->table().def().fields[size_t(f)];
+                if (def.type == FieldType::Text && def.size > 0)
+                    edit->setMaxLength(def.size);
+            }
+        }
+    }
+    return w;
+}
+
+void FieldDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+        const QString text = index.data(Qt::EditRole).toString();
+        combo->setCurrentIndex(combo->findText(text));
+        return;
+    }
+    QStyledItemDelegate::setEditorData(editor, index);
+}
+
+void FieldDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
+{
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+        if (combo->currentIndex() >= 0)
+            model->setData(index, combo->currentText(), Qt::EditRole);
+        return;
+    }
+    QStyledItemDelegate::setModelData(editor, model, index);
+}
+
+// ---------------------------------------------------------------------------------------------
+// DataGrid
+
+const QColor& DataGrid::backgroundColour()
+{
+    static const QColor c(237, 242, 252);
+    return c;
+}
+
+DataGrid::DataGrid(TableModel* model, QAbstractItemModel* view, QWidget* parent)
+    : QTableView(parent), model_(model)
+{
+    proxy_ = qobject_cast<QAbstractProxyModel*>(view);
+    setModel(view ? view : model);
+    setItemDelegate(new FieldDelegate(this));
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                    | QAbstractItemView::AnyKeyPressed);
+    setAlternatingRowColors(false);
+    setShowGrid(true);
+    verticalHeader()->setVisible(false);
+    verticalHeader()->setDefaultSectionSize(20);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setStretchLastSection(false);
+    QFont bold = horizontalHeader()->font();
+    bold.setBold(true);
+    horizontalHeader()->setFont(bold);
+    QPalette p = palette();
+    p.setColor(QPalette::Base, backgroundColour());
+    setPalette(p);
+    horizontalHeader()->setStyleSheet(
+        QStringLiteral("QHeaderView::section { background-color: #b4b4b4; padding: 2px; border: 0px;"
+                       " border-right: 1px solid #8c8c8c; border-bottom: 1px solid #8c8c8c; }"));
+
+    const auto& cols = model_->columns();
+    for (int c = 0; c < cols.size(); ++c) {
+        designWidths_ << (c == 0 ? 0 : cols[c].width);
+        setColumnWidth(c, cols[c].width);
+    }
+    connect(model_, &TableModel::currentRowChanged, this, &DataGrid::followTable);
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] { followTable(model_->table().current()); });
+    followTable(model_->table().current());
+}
+
+int DataGrid::tablePos(int row) const
+{
+    if (row < 0)
+        return -1;
+    if (!proxy_)
+        return row;
+    return proxy_->mapToSource(proxy_->index(row, 0)).row();
+}
+
+int DataGrid::gridRow(int pos) const
+{
+    if (pos < 0)
+        return -1;
+    if (!proxy_)
+        return pos < model_->rowCount() ? pos : -1;
+    return proxy_->mapFromSource(model_->index(pos, 0)).row();
+}
+
+int DataGrid::designWidth(int column) const
+{
+    return column >= 0 && column < designWidths_.size() ? designWidths_[column] : 0;
+}
+
+void DataGrid::setMultiSelect(bool on)
+{
+    multiSelect_ = on;
+    setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+}
+
+QVector<int> DataGrid::selectedPositions() const
+{
+    QVector<int> rows;
+    for (const QModelIndex& i : selectionModel()->selectedRows())
+        rows << i.row();
+    std::sort(rows.begin(), rows.end());
+    QVector<int> out;
+    for (int r : rows)
+        out << tablePos(r);
+    return out;
+}
+
+void DataGrid::FitGridColumns()
+{
+    const int n = model()->columnCount();
+    int sum = 0;
+    int counted = 0;
+    int shown = 0;
+    for (int c = 0; c < n; ++c) {
+        if (isColumnHidden(c))
+            continue;
+        ++shown;
+        sum += designWidth(c) > 0 ? designWidth(c) : columnWidth(c);
+        if (designWidth(c) > 0)
+            ++counted;
+    }
+    if (showGrid())
+        sum += shown;
+    if (verticalHeader()->isVisible())
+        sum += 20;
+    if (counted == 0)
+        return;
+    const int share = (viewport()->width() - sum) / counted;
+    for (int c = 0; c < n; ++c) {
+        if (isColumnHidden(c) || designWidth(c) <= 0)
+            continue;
+        setColumnWidth(c, std::max(designWidth(c), designWidth(c) + share));
+    }
+}
+
+void DataGrid::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    FitGridColumns();
+}
+
+void DataGrid::showEvent(QShowEvent* event)
+{
+    QTableView::showEvent(event);
+    FitGridColumns();
+}
+
+void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (syncing_ || !current.isValid() || current.row() == previous.row())
+        return;
+    const int pos = tablePos(current.row());
+    if (pos < 0)
+        return;
+    syncing_ = true;
+    model_->table().setCurrent(pos);
+    syncing_ = false;
+    emit rowActivated(pos);
+}
+
+void DataGrid::followTable(int pos)
+{
+    if (syncing_)
+        return;
+    const int row = gridRow(pos);
+    if (row < 0)
+        return;
+    const QModelIndex cur = currentIndex();
+    if (cur.isValid() && cur.row() == row)
+        return;
+    syncing_ = true;
+    const int col = cur.isValid() ? cur.column() : 0;
+    setCurrentIndex(model()->index(row, col));
+    syncing_ = false;
+}
+
+} // namespace qor

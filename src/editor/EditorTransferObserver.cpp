@@ -1,0 +1,112 @@
+#include "editor/EditorTransferObserver.h"
+
+#include "editor/MessageSink.h"
+#include "editor/TForm6.h"
+#include "editor/TSendingDlg.h"
+#include "editor/icons/Icons.h"
+#include "transfer/TransferEngine.h"
+
+#include <QAction>
+#include <QPointer>
+#include <QTimer>
+
+namespace qor {
+
+void EditorTransferObserver::progressShown()
+{
+    if (form_.sendingDlg_)
+        form_.sendingDlg_->showProgress();
+}
+
+void EditorTransferObserver::progressHidden()
+{
+    if (form_.sendingDlg_)
+        form_.sendingDlg_->hideProgress();
+}
+
+void EditorTransferObserver::progressLine(const QString& line)
+{
+    if (form_.sendingDlg_)
+        form_.sendingDlg_->addLine(line);
+}
+
+void EditorTransferObserver::progressBars(int upperMax, int upperPos, int lowerMax, int lowerPos)
+{
+    if (form_.sendingDlg_)
+        form_.sendingDlg_->setBars(upperMax, upperPos, lowerMax, lowerPos);
+}
+
+void EditorTransferObserver::statusText(int panel, const QString& text)
+{
+    form_.setStatusText(panel, text);
+}
+
+void EditorTransferObserver::statusPicture(int panel, int picture)
+{
+    if (panel == 5)
+        form_.setModelPicture(picture);
+}
+
+void EditorTransferObserver::actionEnabled(const QString& action, bool enabled)
+{
+    if (QAction* a = form_.action(action))
+        a->setEnabled(enabled);
+}
+
+void EditorTransferObserver::actionChecked(const QString& action, bool checked)
+{
+    // setChecked does not emit triggered, so the connect action's handler does not run again.
+    if (QAction* a = form_.action(action))
+        a->setChecked(checked);
+}
+
+void EditorTransferObserver::actionImage(const QString& action, int image)
+{
+    if (QAction* a = form_.action(action))
+        a->setIcon(connectActionImage(image));
+}
+
+void EditorTransferObserver::repaintRequested()
+{
+    form_.RepaintEditor();
+}
+
+void EditorTransferObserver::statusDecoded(const StatusImage& image)
+{
+    emit form_.statusImageRead(image);
+}
+
+void EditorTransferObserver::modelQuestion(const QString& text)
+{
+    // Asked from the event loop, not from inside the engine's call: the engine waits either way.
+    QPointer<TForm6> form(&form_);
+    QTimer::singleShot(0, &form_, [form, text] {
+        if (!form)
+            return;
+        const bool yes = askYesNo(form, text, false);
+        form->engine().answerModelQuestion(yes);
+    });
+}
+
+void EditorTransferObserver::connectionDialogNeeded()
+{
+    form_.showConnectionDialog();
+}
+
+void EditorTransferObserver::transferEnded(int endCode)
+{
+    if (endCode >= 250 && endCode <= 255)
+        form_.setEnabled(true);
+    form_.applyPageRules();
+    form_.RepaintEditor();
+}
+
+void EditorTransferObserver::closingMessage(const QString& text, MessageKind kind)
+{
+    if (kind == MessageKind::Information)
+        showInformation(&form_, text);
+    else
+        showWarning(&form_, text);
+}
+
+} // namespace qor

@@ -1,0 +1,104 @@
+#pragma once
+// What the page builders share: the tables, and small makers of grids, boxes and bound controls that
+// give every child the object name the window and the tests look it up by.
+
+#include "editor/TableModel.h"
+
+#include <QString>
+#include <QVector>
+
+class QAbstractItemModel;
+class QBoxLayout;
+class QCheckBox;
+class QComboBox;
+class QGridLayout;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QSpinBox;
+class QSplitter;
+class QTabWidget;
+class QWidget;
+
+namespace qor {
+
+class Database;
+class DataGrid;
+class Table;
+class TForm6;
+
+struct GridOptions {
+    bool idColumn = true;             // every grid starts with _ID unless said otherwise
+    QString idCaption = QStringLiteral("N\u00b0");
+    int idWidth = 20;
+    bool multiSelect = false;
+    bool readOnly = false;
+};
+
+class PageKit {
+public:
+    PageKit(Database& db, TForm6& form) : db(db), form(form) {}
+
+    Database& db;
+    TForm6& form;
+
+    Table& table(const QString& name) const;
+    Table& master() const;
+    Table& parVari() const;
+
+    TableModel* model(const QString& table, QVector<GridColumn> columns, const GridOptions& options = {}) const;
+    // A grid of the model, shown through `view` when given (a proxy over the model).
+    DataGrid* grid(const QString& name, TableModel* model, QAbstractItemModel* view = nullptr,
+                   const GridOptions& options = {}) const;
+    DataGrid* grid(const QString& name, const QString& table, QVector<GridColumn> columns,
+                   const GridOptions& options = {}) const;
+
+    QTabWidget* tabs(const QString& name) const;
+    QGroupBox* box(const QString& name, const QString& title) const;
+    QLabel* label(const QString& name, const QString& text) const;
+    QCheckBox* check(const QString& name, const QString& caption, Table& table, const QString& field) const;
+    QLineEdit* edit(const QString& name, Table& table, const QString& field, bool password = false) const;
+    QComboBox* combo(const QString& name, Table& table, const QString& field, const QStringList& items) const;
+    QSpinBox* spin(const QString& name, Table& table, const QString& field, int min, int max) const;
+    // A radio group box; its items come from the text catalogue (or `items` when given here).
+    QGroupBox* radio(const QString& name, const QString& title, Table& table, const QString& field,
+                     const QStringList& items = {}, int columns = 1) const;
+    QSplitter* splitter(Qt::Orientation orientation, const QString& name) const;
+    // The words a message column offers, refilled from the vocabulary table each time an editor opens.
+    std::function<QStringList()> vocabulary() const;
+    // Gives every column whose field starts with "_Msg" the vocabulary.
+    void offerVocabulary(QVector<GridColumn>& columns) const;
+
+    // A labelled row in a form grid: label at column 0, control at column 1.
+    static void row(QGridLayout* grid, int row, QWidget* label, QWidget* control);
+    // A box holding one widget.
+    QGroupBox* boxed(const QString& name, const QString& title, QWidget* content) const;
+};
+
+// Builders of the pages, one per main tab; each returns the page's content.
+QWidget* buildUsersPage(PageKit& kit);
+QWidget* buildInputsPage(PageKit& kit);
+QWidget* buildOutputsPage(PageKit& kit);
+QWidget* buildModulesPage(PageKit& kit);
+QWidget* buildPhonesPage(PageKit& kit);
+QWidget* buildMiscPage(PageKit& kit);
+QWidget* buildAreasPage(PageKit& kit);
+QWidget* buildGroupsPage(PageKit& kit);
+QWidget* buildWirelessPage(PageKit& kit, QAbstractItemModel** device800View);
+QWidget* buildSystemEventsPage(PageKit& kit);
+QWidget* buildContactIdPage(PageKit& kit);
+QWidget* buildTimersPage(PageKit& kit);
+QWidget* buildArmingBlockPage(PageKit& kit);
+QWidget* buildStatusPage(PageKit& kit);
+QWidget* buildPstnPage(PageKit& kit);
+QWidget* buildEventsPage(PageKit& kit, QAbstractItemModel** logView);
+QWidget* buildNetworkPage(PageKit& kit);
+QWidget* buildWordsPage(PageKit& kit);
+QWidget* buildPriorityPage(PageKit& kit);
+
+} // namespace qor
+
+namespace qor {
+// The add and remove buttons (Action2, Action3) between two link grids.
+QWidget* linkButtons(PageKit& kit, const QString& name);
+} // namespace qor

@@ -1,0 +1,335 @@
+// Pages of areas, groups, wireless devices, system events, Contact ID, timers and words.
+
+#include "data/Table.h"
+#include "editor/DataGrid.h"
+#include "editor/EventLogView.h"
+#include "editor/PageKit.h"
+#include "editor/TForm6.h"
+#include "editor/TextCatalogue.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace qor {
+
+namespace {
+
+QVector<GridColumn> numberedColumns(const QString& field, int from, int to, const QStringList& captions, int width)
+{
+    QVector<GridColumn> cols;
+    for (int i = from; i <= to; ++i)
+        cols.push_back({field + QString::number(i), captions.value(i - from), width});
+    return cols;
+}
+
+QWidget* margins(QLayout* layout)
+{
+    auto* w = new QWidget;
+    w->setLayout(layout);
+    layout->setContentsMargins(4, 4, 4, 4);
+    return w;
+}
+
+} // namespace
+
+QWidget* buildAreasPage(PageKit& kit)
+{
+    QSplitter* split = kit.splitter(Qt::Horizontal, QStringLiteral("SplitterAreas"));
+    QVector<GridColumn> areas{{QStringLiteral("_Nome"), QStringLiteral("SRITYS"), 120},
+                              {QStringLiteral("_TempoUscita"), QStringLiteral("ISEJIMO LAIKAS (Sek.)"), 90},
+                              {QStringLiteral("_Msg1"), QStringLiteral("PAVDINIMAS"), 150}};
+    kit.offerVocabulary(areas);
+    split->addWidget(kit.boxed(QStringLiteral("GroupBoxAreas"), QStringLiteral("SRITYS"),
+                               kit.grid(QStringLiteral("DBGrid4"), QStringLiteral("CDSet_Parziali"), areas)));
+    auto* links = new QHBoxLayout;
+    links->addWidget(kit.boxed(QStringLiteral("GroupBoxAreaAllInputs"), QStringLiteral("SUSIETOS IVESTYS"),
+                               kit.grid(QStringLiteral("DBGrid5"), QStringLiteral("CDSet_Ingressi"),
+                                        {{QStringLiteral("_Nome"), QStringLiteral("SUSIETOS IVESTYS"), 120}},
+                                        {.multiSelect = true, .readOnly = true})), 1);
+    links->addWidget(linkButtons(kit, QStringLiteral("AreaLinkButtons")));
+    links->addWidget(kit.boxed(QStringLiteral("GroupBoxAreaInputs"), QStringLiteral("IVESTYS"),
+                               kit.grid(QStringLiteral("DBGrid7"), QStringLiteral("CDSet_Zone"),
+                                        {{QStringLiteral("_Nome"), QStringLiteral("IVESTYS"), 120}},
+                                        {.multiSelect = true, .readOnly = true})), 1);
+    split->addWidget(margins(links));
+    split->setStretchFactor(0, 1);
+    split->setStretchFactor(1, 1);
+    return split;
+}
+
+QWidget* buildGroupsPage(PageKit& kit)
+{
+    QSplitter* split = kit.splitter(Qt::Horizontal, QStringLiteral("SplitterGroups"));
+    QVector<GridColumn> groups{{QStringLiteral("_Nome"), QStringLiteral("GRUPES"), 120},
+                               {QStringLiteral("_Msg1"), QStringLiteral("PAVDINIMAS"), 150}};
+    kit.offerVocabulary(groups);
+    split->addWidget(kit.boxed(QStringLiteral("GroupBoxGroups"), QStringLiteral("GRUPES"),
+                               kit.grid(QStringLiteral("DBGrid25"), QStringLiteral("CDSet_Group"), groups)));
+    auto* links = new QHBoxLayout;
+    links->addWidget(kit.boxed(QStringLiteral("GroupBoxGroupAllAreas"), QStringLiteral("SRITYS"),
+                               kit.grid(QStringLiteral("DBGrid22"), QStringLiteral("CDSet_Parziali"),
+                                        {{QStringLiteral("_Nome"), QStringLiteral("SRITYS"), 120}},
+                                        {.multiSelect = true, .readOnly = true})), 1);
+    links->addWidget(linkButtons(kit, QStringLiteral("GroupLinkButtons")));
+    links->addWidget(kit.boxed(QStringLiteral("GroupBoxGroupAreas"), QStringLiteral("SUSIETOS SRITYS"),
+                               kit.grid(QStringLiteral("DBGrid21"), QStringLiteral("CDSet_Partial"),
+                                        {{QStringLiteral("_Nome"), QStringLiteral("PAVADINIMAS"), 120}},
+                                        {.multiSelect = true, .readOnly = true})), 1);
+    split->addWidget(margins(links));
+    return split;
+}
+
+QWidget* buildWirelessPage(PageKit& kit, QAbstractItemModel** device800View)
+{
+    QTabWidget* tabs = kit.tabs(QStringLiteral("PageControlWireless"));
+    QVector<GridColumn> radio{{QStringLiteral("_ExpNum"), QStringLiteral("Mod. Nr"), 60},
+                              {QStringLiteral("_Nome"), QStringLiteral("PAVADINIMAS"), 120},
+                              {QStringLiteral("_NomeDevice"), QStringLiteral("TIPAS"), 100},
+                              {QStringLiteral("_Batt"), QStringLiteral("BATERIJA"), 70},
+                              {QStringLiteral("_Segnale"), QStringLiteral("SIGNALAS"), 70},
+                              {QStringLiteral("_Supervisione"), QStringLiteral("RYSYS"), 60}};
+    radio += numberedColumns(QStringLiteral("_Input"), 1, 5, QStringList(5, QStringLiteral("SIETI")), 90);
+    auto* r433 = new QVBoxLayout;
+    r433->addWidget(kit.grid(QStringLiteral("DBGrid46"), QStringLiteral("CDSet_DeviceRadio"), radio));
+    tabs->addTab(margins(r433), QString());
+
+    // 868 MHz: one device table, three sub-tabs each showing two ranges of it (one per receiver).
+    QVector<GridColumn> devices{{QStringLiteral("_ExpNum"), QStringLiteral("Mod. Nr"), 60},
+                                {QStringLiteral("_Nome"), QStringLiteral("PAVADINIMAS"), 120},
+                                {QStringLiteral("_NomeDevice"), QStringLiteral("TIPAS"), 90},
+                                {QStringLiteral("_ID_Radio"), QStringLiteral("KODAS"), 90},
+                                {QStringLiteral("_Batt"), QStringLiteral("BATERIJA"), 70},
+                                {QStringLiteral("_Segnale"), QStringLiteral("SIGNALAS"), 70}};
+    devices += numberedColumns(QStringLiteral("_Input"), 1, 3, QStringList(3, QStringLiteral("SIETI")), 90);
+    TableModel* model = kit.model(QStringLiteral("CDSet_DeviceRadio800"), devices,
+                                  {.idCaption = QStringLiteral("Nr"), .idWidth = 25});
+    auto* proxy = new RowFilterProxy(&kit.form);
+    proxy->setObjectName(QStringLiteral("Device800Filter"));
+    proxy->setSourceModel(model);
+    *device800View = proxy;
+
+    auto* w868 = new QWidget;
+    auto* l868 = new QHBoxLayout(w868);
+    l868->setContentsMargins(4, 4, 4, 4);
+    QTabWidget* sub = kit.tabs(QStringLiteral("PageControl868"));
+    const char* gridNames[3] = {"DBGrid9", "DBGrid47", "DBGrid48"};
+    for (int i = 0; i < 3; ++i) {
+        DataGrid* g = kit.grid(QString::fromLatin1(gridNames[i]), model, proxy);
+        if (i < 2)
+            for (int c = model->columnOf(u"_Input1"); c >= 0 && c < model->columnCount(); ++c)
+                g->setColumnHidden(c, true);
+        auto* l = new QVBoxLayout;
+        l->addWidget(g);
+        sub->addTab(margins(l), QString());
+    }
+    l868->addWidget(sub, 3);
+    QGroupBox* settings = kit.box(QStringLiteral("GroupBoxDevice800"), QString());
+    auto* sl = new QVBoxLayout(settings);
+    auto* stack = new QStackedWidget;
+    stack->setObjectName(QStringLiteral("Device800Panels"));
+    auto* blank = new QWidget;
+    blank->setObjectName(QStringLiteral("PanelDevice800Blank"));
+    stack->addWidget(blank);
+    sl->addWidget(stack);
+    settings->setMinimumWidth(220);
+    l868->addWidget(settings, 1);
+    tabs->addTab(w868, QString());
+    return tabs;
+}
+
+QWidget* buildSystemEventsPage(PageKit& kit)
+{
+    const QStringList captions = catalogue::systemEventCaptions();
+    QVector<GridColumn> cols{{QStringLiteral("_Nome"), captions.value(0), 220}};
+    cols += numberedColumns(QStringLiteral("_Tel"), 1, 8, captions.mid(1), 80);
+    auto* l = new QVBoxLayout;
+    l->addWidget(kit.grid(QStringLiteral("DBGrid32"), QStringLiteral("CDSet_Eventi_Sistema"), cols, {.multiSelect = true}));
+    return margins(l);
+}
+
+QWidget* buildContactIdPage(PageKit& kit)
+{
+    QTabWidget* tabs = kit.tabs(QStringLiteral("PageControlContactID"));
+    Table& m = kit.master();
+    Table& pv = kit.parVari();
+
+    QVector<GridColumn> lines{{QStringLiteral("_Nome"), QStringLiteral("PAVADINIMAS"), 120},
+                              {QStringLiteral("_PrefixPSTN"), QStringLiteral("Prefix PSTN"), 80},
+                              {QStringLiteral("_PrefixGSM"), QStringLiteral("Prefix GSM"), 80},
+                              {QStringLiteral("_Tel"), QStringLiteral("SKAICIUS"), 120},
+                              {QStringLiteral("_FPT_Cod"), QStringLiteral("CODIFY"), 110}};
+    lines[4].choices = catalogue::contactIdCodingItems();
+    auto* l0 = new QVBoxLayout;
+    l0->addWidget(kit.grid(QStringLiteral("DBGrid30"), QStringLiteral("CDSet_ContactID"), lines));
+    tabs->addTab(margins(l0), QString());
+
+    QVector<GridColumn> events{{QStringLiteral("_Nome"), QStringLiteral("IVYKIAI"), 220}};
+    events += numberedColumns(QStringLiteral("_Tel"), 1, 8, catalogue::numbered(QStringLiteral("TEL "), 8), 50);
+    events.push_back({QStringLiteral("_CodiceIDC"), QStringLiteral("KODAS"), 60});
+    auto* l1 = new QVBoxLayout;
+    l1->addWidget(kit.grid(QStringLiteral("DBGrid31"), QStringLiteral("CDSet_ContactID_Eventi"), events, {.multiSelect = true}));
+    tabs->addTab(margins(l1), QString());
+
+    auto* l2 = new QHBoxLayout;
+    l2->addWidget(kit.boxed(QStringLiteral("GroupBoxFptZones"), QStringLiteral("(ZONOS)"),
+                            kit.grid(QStringLiteral("DBGrid39"), QStringLiteral("CDSet_Ingressi"),
+                                     {{QStringLiteral("_FPT_AllZona"), QStringLiteral("ALIARMAS"), 70},
+                                      {QStringLiteral("_FPT_RipAllZona"), QStringLiteral("ATSISTATYMAS"), 80},
+                                      {QStringLiteral("_FPT_CodEscZona"), QStringLiteral("ATJUNGTI"), 70}})), 3);
+    l2->addWidget(kit.boxed(QStringLiteral("GroupBoxFptUsers"), QStringLiteral("(VARTOTOJAI)"),
+                            kit.grid(QStringLiteral("DBGrid40"), QStringLiteral("CDSet_Utenti"),
+                                     {{QStringLiteral("_FPT_Ins"), QStringLiteral("IJUNGTI"), 70},
+                                      {QStringLiteral("_FPT_Dis"), QStringLiteral("ISJUNGTI"), 70}})), 2);
+    l2->addWidget(kit.boxed(QStringLiteral("GroupBoxFptEvents"), QStringLiteral("(IVYKIAI)"),
+                            kit.grid(QStringLiteral("DBGrid41"), QStringLiteral("CDSet_FPT"),
+                                     {{QStringLiteral("_Code"), QStringLiteral("KODAS"), 70}})), 2);
+    tabs->addTab(margins(l2), QString());
+
+    // Receiver parameters.
+    auto* net = new QWidget;
+    auto* nl = new QHBoxLayout(net);
+    nl->setContentsMargins(8, 8, 8, 8);
+    QGroupBox* cms = kit.box(QStringLiteral("GroupBoxCms"), QStringLiteral("CMS NUSTATYMAI"));
+    auto* cg = new QGridLayout(cms);
+    int r = 0;
+    cg->addWidget(kit.label(QStringLiteral("LabelIpDomain"), QStringLiteral("IP-DOMENAS/PORTAS")), r++, 0, 1, 2);
+    PageKit::row(cg, r++, kit.label(QStringLiteral("LabelCmsIp1"), QStringLiteral("IP:")),
+                 kit.edit(QStringLiteral("DBEditRemoteAddress1"), m, QStringLiteral("_Net_GPRS_RemoteAddress1")));
+    PageKit::row(cg, r++, kit.label(QStringLiteral("LabelCmsPort1"), QStringLiteral("PORTAS:")),
+                 kit.edit(QStringLiteral("DBEditRemotePort1"), m, QStringLiteral("_Net_GPRS_RemotePort1")));
+    PageKit::row(cg, r++, kit.label(QStringLiteral("LabelCmsIp2"), QStringLiteral("IP:(Atsarga)")),
+                 kit.edit(QStringLiteral("DBEditRemoteAddress2"), m, QStringLiteral("_Net_GPRS_RemoteAddress2")));
+    PageKit::row(cg, r++, kit.label(QStringLiteral("LabelCmsPort2"), QStringLiteral("PORTAS:(Atsarga)")),
+                 kit.edit(QStringLiteral("DBEditRemotePort2"), m, QStringLiteral("_Net_GPRS_RemotePort2")));
+    PageKit::row(cg, r++, kit.label(QStringLiteral("LabelSession"), QStringLiteral("SESIJOS LAIKAS(Sek.):")),
+                 kit.spin(QStringLiteral("DBSpinSession"), m, QStringLiteral("_Net_GPRS_Session_Timeout"), 0, 65535));
+    PageKit::row(cg, r++, kit.label(QStringLiteral("LabelAdemcoCoding"), QStringLiteral("CODIFY")),
+                 kit.combo(QStringLiteral("DBComboBoxAdemco"), m, QStringLiteral("_Net_ADEMCO_Codifica"),
+                           catalogue::contactIdCodingItems()));
+    cg->setRowStretch(r, 1);
+    nl->addWidget(cms);
+    auto* right = new QVBoxLayout;
+    QGroupBox* life = kit.box(QStringLiteral("GroupBoxLifeTest"), QStringLiteral("Kesh LIFE TEST MONITOR"));
+    auto* lg = new QGridLayout(life);
+    r = 0;
+    PageKit::row(lg, r++, kit.label(QStringLiteral("LabelMonitorIp"), QStringLiteral("IP:")),
+                 kit.edit(QStringLiteral("DBEditMonitorAddress"), m, QStringLiteral("_Net_GPRS_MonitorAddress")));
+    PageKit::row(lg, r++, kit.label(QStringLiteral("LabelMonitorPort"), QStringLiteral("PORTAS:")),
+                 kit.edit(QStringLiteral("DBEditMonitorPort"), m, QStringLiteral("_Net_GPRS_MonitorPort")));
+    PageKit::row(lg, r++, kit.label(QStringLiteral("LabelMonitorId"), QStringLiteral("ID:")),
+                 kit.edit(QStringLiteral("DBEditMonitorId"), m, QStringLiteral("_Net_GPRS_Monitor_ID")));
+    PageKit::row(lg, r++, kit.label(QStringLiteral("LabelMonitorInterval"), QStringLiteral("INTERVALAS(Min.):")),
+                 kit.spin(QStringLiteral("DBSpinMonitorTimeout"), m, QStringLiteral("_Net_GPRS_Monitor_Timeout"), 0, 65535));
+    right->addWidget(life);
+    QGroupBox* sms = kit.box(QStringLiteral("GroupBoxSms"), QStringLiteral("TEL NUMERIS. (SMS)"));
+    auto* smsl = new QGridLayout(sms);
+    PageKit::row(smsl, 0, kit.label(QStringLiteral("LabelSmsNumber"), QStringLiteral("NR:")),
+                 kit.edit(QStringLiteral("DBEditSms"), m, QStringLiteral("_Net_GPRS_SMS")));
+    right->addWidget(sms);
+    right->addStretch();
+    nl->addLayout(right);
+    nl->addStretch();
+    tabs->addTab(net, QString());
+
+    // Installation identifiers and call parameters.
+    auto* sys = new QWidget;
+    auto* syl = new QHBoxLayout(sys);
+    syl->setContentsMargins(8, 8, 8, 8);
+    QGroupBox* ids = kit.box(QStringLiteral("GroupBoxSystemId"), QStringLiteral("SISTEMOS ID"));
+    auto* ig = new QGridLayout(ids);
+    for (int i = 1; i <= 8; ++i)
+        PageKit::row(ig, i - 1, kit.label(QStringLiteral("LabelIdPrg%1").arg(i), QStringLiteral("ID PRG%1").arg(i)),
+                     kit.edit(QStringLiteral("DBEditIDImp%1").arg(i), m, QStringLiteral("_ContactID_IDImp%1").arg(i)));
+    syl->addWidget(ids);
+    QGroupBox* callBox = kit.box(QStringLiteral("GroupBoxIdcCalls"), QString());
+    auto* clg = new QGridLayout(callBox);
+    r = 0;
+    PageKit::row(clg, r++, kit.label(QStringLiteral("LabelIdcAttempts"), QStringLiteral("MAKSIMALUS BANDYMU SK.")),
+                 kit.combo(QStringLiteral("DBComboBoxIdcAttempts"), pv, QStringLiteral("_IDC_NumTentativi"),
+                           catalogue::numberTexts(0, 15)));
+    PageKit::row(clg, r++, kit.label(QStringLiteral("LabelIdcPulse"), QStringLiteral("PULSU LYGIS DTMF GSM")),
+                 kit.combo(QStringLiteral("DBComboBoxIdcPulse"), pv, QStringLiteral("_IDC_AmpImpulso"),
+                           catalogue::numberTexts(0, 15)));
+    clg->addWidget(kit.check(QStringLiteral("DBCheckBoxIdcZone"), QStringLiteral("ATSTATYTI ZONA"), pv,
+                             QStringLiteral("_IDC_RipristinoZone")), r++, 0, 1, 2);
+    clg->addWidget(kit.check(QStringLiteral("DBCheckBoxIdcDelay"), QStringLiteral("ATSTATYTI DELSIMA"), pv,
+                             QStringLiteral("_IDC_RitardoRipristino")), r++, 0, 1, 2);
+    clg->setRowStretch(r, 1);
+    syl->addWidget(callBox);
+    syl->addStretch();
+    tabs->addTab(sys, QString());
+    return tabs;
+}
+
+QWidget* buildTimersPage(PageKit& kit)
+{
+    auto* page = new QWidget;
+    auto* pl = new QVBoxLayout(page);
+    pl->setContentsMargins(4, 4, 4, 4);
+    QSplitter* top = kit.splitter(Qt::Horizontal, QStringLiteral("SplitterTimers"));
+    top->addWidget(kit.boxed(QStringLiteral("GroupBoxDays"), QStringLiteral("DIENOS"),
+                             kit.grid(QStringLiteral("DBGrid33"), QStringLiteral("CDSet_Time_Day"),
+                                      {{QStringLiteral("_Nome"), QStringLiteral("DIENA"), 100}},
+                                      {.readOnly = true})));
+    QVector<GridColumn> timers{{QStringLiteral("_Nome"), QStringLiteral("LAIKMATIS"), 100},
+                               {QStringLiteral("_Ora"), QStringLiteral("VALANDA"), 60}};
+    // The exclusion-date columns: 4 pixels per character of their one-blank title.
+    for (int i = 1; i <= 8; ++i)
+        timers.push_back({QStringLiteral("_DataEscusione%1").arg(i), QStringLiteral(" "), 4 * int(QStringLiteral(" ").size())});
+    top->addWidget(kit.boxed(QStringLiteral("GroupBoxTimers"), QStringLiteral("LAIKMACIAI"),
+                             kit.grid(QStringLiteral("DBGrid34"), QStringLiteral("CDSet_Time_Timers"), timers)));
+    top->addWidget(kit.boxed(QStringLiteral("GroupBoxExclusionDates"), QStringLiteral("ISJUNGIMO DATA (DD/MM)"),
+                             kit.grid(QStringLiteral("DBGrid35"), QStringLiteral("CDSet_Time_Esclusione_Data"),
+                                      {{QStringLiteral("_Nome"), QStringLiteral("Isjungimas"), 80},
+                                       {QStringLiteral("_Data1"), QStringLiteral("PRADZIOS DATA(DD/MM)"), 90},
+                                       {QStringLiteral("_Data2"), QStringLiteral("PABAIGOS DATA(DD/MM)"), 90}})));
+    pl->addWidget(top, 1);
+
+    auto* actions = new QHBoxLayout;
+    const struct { const char* grid; const char* table; const char* title; } grids[] = {
+        {"DBGrid36", "CDSet_Time_Utenti", "VARTOTOJAS"},
+        {"DBGrid37", "CDSet_Time_Parziali", "SRITIS"},
+        {"DBGrid38", "CDSet_Time_Uscite", "ISVESTYS"},
+    };
+    for (const auto& g : grids) {
+        const QString title = QString::fromLatin1(g.title);
+        actions->addWidget(kit.boxed(QStringLiteral("GroupBox") + QString::fromLatin1(g.grid), title,
+                                     kit.grid(QString::fromLatin1(g.grid), QString::fromLatin1(g.table),
+                                              {{QStringLiteral("_Nome"), title, 110},
+                                               {QStringLiteral("_OnOff"), QStringLiteral("VEIKSMAS"), 110}},
+                                              {.multiSelect = true})), 1);
+    }
+    pl->addLayout(actions, 1);
+
+    auto* bottom = new QHBoxLayout;
+    QGroupBox* alarm = kit.box(QStringLiteral("GroupBoxPreWarning"), QStringLiteral("ALIARMO LAIKAS"));
+    auto* al = new QHBoxLayout(alarm);
+    al->addWidget(kit.combo(QStringLiteral("DBComboBoxPreavviso"), kit.master(), QStringLiteral("_Timer_TempoPreavviso"),
+                            catalogue::numberTexts(0, 5)));
+    bottom->addWidget(alarm);
+    bottom->addStretch();
+    pl->addLayout(bottom);
+    return page;
+}
+
+QWidget* buildWordsPage(PageKit& kit)
+{
+    auto* l = new QHBoxLayout;
+    l->addWidget(kit.grid(QStringLiteral("DBGrid43"), QStringLiteral("CDSet_Messaggi"),
+                          {{QStringLiteral("_Messaggio"), QStringLiteral("PAVADINIMAS"), 400}},
+                          {.idCaption = QStringLiteral("Nr"), .idWidth = 30}));
+    l->addStretch();
+    return margins(l);
+}
+
+} // namespace qor

@@ -1,0 +1,316 @@
+// Pages of users, inputs, outputs, modules and phones.
+
+#include "data/Table.h"
+#include "editor/DataGrid.h"
+#include "editor/PageKit.h"
+#include "editor/TForm6.h"
+#include "editor/TextCatalogue.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace qor {
+
+namespace {
+
+QVector<GridColumn> numberedColumns(const QString& field, int from, int to, const QStringList& captions, int width)
+{
+    QVector<GridColumn> cols;
+    for (int i = from; i <= to; ++i)
+        cols.push_back({field + QString::number(i), captions.value(i - from), width});
+    return cols;
+}
+
+QWidget* withMargins(QWidget* content)
+{
+    auto* w = new QWidget;
+    auto* l = new QVBoxLayout(w);
+    l->setContentsMargins(4, 4, 4, 4);
+    l->addWidget(content);
+    return w;
+}
+
+} // namespace
+
+// A column of the add and remove buttons between two link grids.
+QWidget* linkButtons(PageKit& kit, const QString& name)
+{
+    auto* w = new QWidget;
+    w->setObjectName(name);
+    auto* l = new QVBoxLayout(w);
+    l->setContentsMargins(2, 2, 2, 2);
+    l->addStretch();
+    for (const char* a : {"Action2", "Action3"}) {
+        auto* b = new QToolButton;
+        b->setDefaultAction(kit.form.action(QString::fromLatin1(a)));
+        b->setIconSize(QSize(24, 24));
+        b->setAutoRaise(true);
+        l->addWidget(b);
+    }
+    l->addStretch();
+    return w;
+}
+
+QWidget* buildUsersPage(PageKit& kit)
+{
+    QVector<GridColumn> cols{{QStringLiteral("_Nome"), QStringLiteral("VARDAS"), 120},
+                             {QStringLiteral("_Codice"), QStringLiteral("KODAS"), 60},
+                             {QStringLiteral("_TipolUtenti"), QStringLiteral("PRIVILEGIJOS"), 140}};
+    cols += numberedColumns(QStringLiteral("_Pz"), 1, 8, catalogue::numbered({}, 8, QStringLiteral(" SRITIS")), 60);
+    cols += numberedColumns(QStringLiteral("_Grp"), 1, 4, catalogue::numbered(QStringLiteral("Grupe "), 4), 60);
+    DataGrid* users = kit.grid(QStringLiteral("DBGrid6"), QStringLiteral("CDSet_Utenti"), cols, {.multiSelect = true});
+
+    auto* page = new QWidget;
+    auto* l = new QVBoxLayout(page);
+    l->setContentsMargins(4, 4, 4, 4);
+    l->addWidget(kit.boxed(QStringLiteral("GroupBoxUsers"), QStringLiteral("VARTOTOJAI"), users), 1);
+
+    auto* bottom = new QHBoxLayout;
+    QGroupBox* length = kit.radio(QStringLiteral("RadioGroupCodeLength"), QStringLiteral("KODO ILGIS"),
+                                  kit.parVari(), QStringLiteral("_Lunghezza_codici"), catalogue::codeLengthItems(), 2);
+    bottom->addWidget(length);
+    QGroupBox* installer = kit.box(QStringLiteral("GroupBoxInstallerCode"), QStringLiteral("INZINIERIAUS KODAS"));
+    auto* il = new QVBoxLayout(installer);
+    QLineEdit* code = kit.edit(QStringLiteral("DBEditPswInstallatore"), kit.master(), QStringLiteral("_PswInstallatore"));
+    code->setMaximumWidth(120);
+    il->addWidget(code);
+    bottom->addWidget(installer);
+    bottom->addStretch();
+    l->addLayout(bottom);
+    return page;
+}
+
+QWidget* buildInputsPage(PageKit& kit)
+{
+    const QString t = QStringLiteral("CDSet_Ingressi");
+    const GridOptions multi{.multiSelect = true};
+    const GridColumn name{QStringLiteral("_Nome"), QStringLiteral("IVESTYS"), 120};
+    QTabWidget* tabs = kit.tabs(QStringLiteral("PageControlInputs"));
+
+    QVector<GridColumn> messages{name};
+    messages += numberedColumns(QStringLiteral("_Msg"), 1, 4, catalogue::numbered(QStringLiteral("PAVADINIMAS "), 4), 200);
+    kit.offerVocabulary(messages);
+    tabs->addTab(withMargins(kit.grid(QStringLiteral("DBGrid10"), t, messages, multi)), QString());
+
+    EditorLists& lists = kit.form.editorLists();
+    QVector<GridColumn> functions{name,
+                                  {QStringLiteral("_FuncIngresso"), QStringLiteral("FUNKCIJOS"), 130},
+                                  {QStringLiteral("_TipoIngresso"), QStringLiteral("TIPAS"), 130},
+                                  {QStringLiteral("_AttSirIngresso"), QStringLiteral("IJUNGTI SIRENAS"), 100},
+                                  {QStringLiteral("_TimeInIngresso"), QStringLiteral("IVESTIES PAVADINIMAS"), 90},
+                                  {QStringLiteral("_ImpulsiIngresso"), QStringLiteral("PULSU SKAICIUS"), 70},
+                                  {QStringLiteral("_CicliEsclusione"), QStringLiteral("PASALINIMO CIKLAS"), 70},
+                                  {QStringLiteral("_TipoNc"), QStringLiteral("POLIARUMAS"), 80},
+                                  {QStringLiteral("_Test"), QStringLiteral("TESTAS"), 50},
+                                  {QStringLiteral("_BloccoEx"), QStringLiteral("BLOKUOTI PASALINNIMUS"), 60},
+                                  {QStringLiteral("_AutoEx"), QStringLiteral("AUTO SALINIMAS"), 60},
+                                  {QStringLiteral("_BuzzTast"), QStringLiteral("ZUMERIS"), 50},
+                                  {QStringLiteral("_Reinclusion"), QStringLiteral("PAKARTOTINIS ITRAUKIMAS"), 60}};
+    functions[4].choiceSource = [&lists] { return lists.EntryTimeList; };
+    functions[5].choiceSource = [&lists] { return lists.PulseCountList; };
+    functions[6].choiceSource = [&lists] { return lists.ExclusionCycleList; };
+    auto* fpage = new QWidget;
+    auto* fl = new QVBoxLayout(fpage);
+    fl->setContentsMargins(4, 4, 4, 4);
+    QSplitter* split = kit.splitter(Qt::Vertical, QStringLiteral("SplitterInputs"));
+    split->addWidget(kit.grid(QStringLiteral("DBGrid15"), t, functions, multi));
+    QGroupBox* wiring = kit.box(QStringLiteral("GroupBoxWiring"), QString());
+    auto* wl = new QVBoxLayout(wiring);
+    QLabel* diagram = kit.label(QStringLiteral("ImageWiring"), QString());
+    diagram->setAlignment(Qt::AlignCenter);
+    diagram->setMinimumHeight(80);
+    wl->addWidget(diagram);
+    split->addWidget(wiring);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 1);
+    fl->addWidget(split);
+    tabs->addTab(fpage, QString());
+
+    QVector<GridColumn> phones{name};
+    phones += numberedColumns(QStringLiteral("_TipoChiamataTel"), 1, 8, catalogue::numbered(QStringLiteral("TELEFONAS "), 8), 90);
+    tabs->addTab(withMargins(kit.grid(QStringLiteral("DBGrid11"), t, phones, multi)), QString());
+
+    QVector<GridColumn> areas{name};
+    areas += numberedColumns(QStringLiteral("_Pz"), 1, 8, catalogue::numbered({}, 8, QStringLiteral(" SRITIS")), 60);
+    areas.push_back({QStringLiteral("_LinkUser"), QStringLiteral("SUSIETI VARTOTOJUS"), 130});
+    tabs->addTab(withMargins(kit.grid(QStringLiteral("DBGrid26"), t, areas, multi)), QString());
+
+    QVector<GridColumn> adaptation{name, {QStringLiteral("_Adattamento"), QStringLiteral("Adaptacija"), 90}};
+    tabs->addTab(withMargins(kit.grid(QStringLiteral("DBGrid44"), QStringLiteral("CDSet_Adattamento"), adaptation, multi)),
+                 QString());
+    return tabs;
+}
+
+QWidget* buildOutputsPage(PageKit& kit)
+{
+    const QString t = QStringLiteral("CDSet_Uscite");
+    const GridOptions multi{.multiSelect = true};
+    const GridColumn name{QStringLiteral("_Nome"), QStringLiteral("ISVESTYS"), 120};
+    QTabWidget* tabs = kit.tabs(QStringLiteral("PageControlOutputs"));
+
+    QVector<GridColumn> messages{name};
+    messages += numberedColumns(QStringLiteral("_Msg"), 1, 4, catalogue::numbered(QStringLiteral("PAVADINIMAS "), 4), 200);
+    kit.offerVocabulary(messages);
+    tabs->addTab(withMargins(kit.grid(QStringLiteral("DBGrid16"), t, messages, multi)), QString());
+
+    QVector<GridColumn> functions{name,
+                                  {QStringLiteral("_FunzioneUscita"), QStringLiteral("FUNKCIJOS"), 150},
+                                  {QStringLiteral("_CondFunzionamento"), QStringLiteral("VALDYMO BUSENA"), 130},
+                                  {QStringLiteral("_PulseDuration"), QStringLiteral("PULSO TRUKME"), 80},
+                                  {QStringLiteral("_PulseDelay"), QStringLiteral("UZLAIKYMAS"), 80},
+                                  {QStringLiteral("_Polarita"), QStringLiteral("POLIARUMAS"), 90},
+                                  {QStringLiteral("_AutoReset"), QStringLiteral("AUTO ATSTATYMAS"), 70}};
+    tabs->addTab(withMargins(kit.grid(QStringLiteral("DBGrid27"), t, functions, multi)), QString());
+
+    QVector<GridColumn> phones{name};
+    phones += numberedColumns(QStringLiteral("_AssociaTel"), 1, 8, catalogue::numbered(QStringLiteral("TELEFONAS "), 8), 80);
+    tabs->addTab(withMargins(kit.grid(QStringLiteral("DBGrid29"), t, phones, multi)), QString());
+
+    // Associations: the output list at the left, one of two link panels at the right.
+    auto* assoc = new QWidget;
+    auto* al = new QHBoxLayout(assoc);
+    al->setContentsMargins(4, 4, 4, 4);
+    QSplitter* split = kit.splitter(Qt::Horizontal, QStringLiteral("SplitterOutputLinks"));
+    DataGrid* list = kit.grid(QStringLiteral("DBGrid45"), t, {name}, {.multiSelect = true, .readOnly = true});
+    split->addWidget(kit.boxed(QStringLiteral("GroupBoxOutputList"), QStringLiteral("ISVESTYS"), list));
+
+    auto makePanel = [&](const QString& panelName, const QString& title, const QString& leftGrid,
+                         const QString& leftTable, const QString& leftCaption, const QString& leftBox,
+                         const QString& rightGrid, const QString& rightTable, const QString& rightCaption) {
+        QGroupBox* panel = kit.box(panelName, title);
+        auto* pl = new QHBoxLayout(panel);
+        DataGrid* left = kit.grid(leftGrid, leftTable, {{QStringLiteral("_Nome"), leftCaption, 120}},
+                                  {.multiSelect = true, .readOnly = true});
+        pl->addWidget(kit.boxed(leftBox, leftCaption, left), 1);
+        pl->addWidget(linkButtons(kit, panelName + QStringLiteral("Buttons")));
+        DataGrid* right = kit.grid(rightGrid, rightTable, {{QStringLiteral("_Nome"), rightCaption, 120}},
+                                   {.multiSelect = true, .readOnly = true});
+        pl->addWidget(right, 1);
+        panel->setVisible(false);
+        return panel;
+    };
+    auto* panels = new QWidget;
+    auto* pl = new QVBoxLayout(panels);
+    pl->setContentsMargins(0, 0, 0, 0);
+    pl->addWidget(makePanel(QStringLiteral("PanelInLink"), QStringLiteral("SUSIETOS IVESTYS"), QStringLiteral("DBGrid19"),
+                            QStringLiteral("CDSet_Ingressi"), QStringLiteral("IVESTYS"), QStringLiteral("GroupBoxAllInputs"),
+                            QStringLiteral("DBGrid20"), QStringLiteral("CDSet_InLink"), QStringLiteral("SUSIETOS IVESTYS")));
+    pl->addWidget(makePanel(QStringLiteral("PanelUserLink"), QStringLiteral("SUSIETI VARTOTOJAI"), QStringLiteral("DBGrid23"),
+                            QStringLiteral("CDSet_Utenti"), QStringLiteral("VARTOTOJAI"), QStringLiteral("GroupBoxAllUsers"),
+                            QStringLiteral("DBGrid24"), QStringLiteral("CDSet_UserLink"), QStringLiteral("SUSIETI VARTOTOJAI")));
+    pl->addStretch();
+    split->addWidget(panels);
+    split->setStretchFactor(0, 1);
+    split->setStretchFactor(1, 2);
+    al->addWidget(split);
+    tabs->addTab(assoc, QString());
+    return tabs;
+}
+
+QWidget* buildModulesPage(PageKit& kit)
+{
+    QTabWidget* tabs = kit.tabs(QStringLiteral("PageControlModules"));
+    const GridOptions idOpts{.idCaption = QStringLiteral("ID"), .idWidth = 25};
+    auto moduleGrid = [&](const QString& grid, const QString& box, const QString& title, const QString& table) {
+        QVector<GridColumn> cols{{QStringLiteral("_Nome"), QStringLiteral("PAVADINIMAS"), 120},
+                                 {QStringLiteral("_Enable"), QStringLiteral("IJUNGTA"), 60}};
+        return kit.boxed(box, title, kit.grid(grid, table, cols, idOpts));
+    };
+    auto* exp = new QWidget;
+    auto* el = new QGridLayout(exp);
+    el->setContentsMargins(4, 4, 4, 4);
+    el->addWidget(moduleGrid(QStringLiteral("DBGridExpIngressi"), QStringLiteral("GroupBoxExpInputs"),
+                             QStringLiteral("IVESTIES MODULIAI"), QStringLiteral("CDSet_ExpIngressi")), 0, 0);
+    el->addWidget(moduleGrid(QStringLiteral("DBGridExpUscite"), QStringLiteral("GroupBoxExpOutputs"),
+                             QStringLiteral("ISVESTIES MODULIAI"), QStringLiteral("CDSet_ExpUscite")), 0, 1);
+    el->addWidget(moduleGrid(QStringLiteral("DBGridExpGSM"), QStringLiteral("GroupBoxExpGsm"),
+                             QStringLiteral("GSM MODULIAI"), QStringLiteral("CDSet_ExpGSM")), 1, 0);
+    el->addWidget(moduleGrid(QStringLiteral("DBGridExpRadio"), QStringLiteral("GroupBoxExpRadio"),
+                             QStringLiteral("BELAIDZIAI MODULIAI"), QStringLiteral("CDSet_ExpRadio")), 1, 1);
+    el->addWidget(moduleGrid(QStringLiteral("DBGridExpIP"), QStringLiteral("GroupBoxExpIp"),
+                             QStringLiteral("TINKLO MODULIAI"), QStringLiteral("CDSet_ExpIP")), 2, 0);
+    tabs->addTab(exp, QString());
+
+    auto* keys = new QWidget;
+    auto* kl = new QVBoxLayout(keys);
+    kl->setContentsMargins(4, 4, 4, 4);
+    QVector<GridColumn> keypads{{QStringLiteral("_Nome"), QStringLiteral("PAVADINIMAS"), 120},
+                                {QStringLiteral("_Enable"), QStringLiteral("IJUNGTA"), 60},
+                                {QStringLiteral("_Sound1"), QStringLiteral("KLAVISU GARSAS"), 70},
+                                {QStringLiteral("_Sound2"), QStringLiteral("UZLAIKYMO GARSAS"), 70},
+                                {QStringLiteral("_Sound3"), QStringLiteral("ISEJIMO GARSAS"), 70},
+                                {QStringLiteral("_Sound4"), QStringLiteral("VARPELIS"), 70},
+                                {QStringLiteral("_M1"), QStringLiteral("T1"), 90},
+                                {QStringLiteral("_M2"), QStringLiteral("T2"), 90}};
+    kl->addWidget(kit.boxed(QStringLiteral("GroupBoxKeypads"), QStringLiteral("KLAVIATUROS"),
+                            kit.grid(QStringLiteral("DBGridTastiere"), QStringLiteral("CDSet_Tastiere"), keypads, idOpts)), 1);
+    auto* readers = new QHBoxLayout;
+    QVector<GridColumn> prese{{QStringLiteral("_Nome"), QStringLiteral("PAVADINIMAS"), 120},
+                              {QStringLiteral("_Enable"), QStringLiteral("IJUNGTA"), 60},
+                              {QStringLiteral("_Sound1"), QStringLiteral("UZLAIKYMO GARSAS"), 70},
+                              {QStringLiteral("_Sound2"), QStringLiteral("ISEJIMO GARSAS"), 70},
+                              {QStringLiteral("_Sound3"), QStringLiteral("VARPELIS"), 70}};
+    QGroupBox* readerBox = kit.boxed(QStringLiteral("GroupBoxReaders"), QStringLiteral("SKAITYTUVAI"),
+                                     kit.grid(QStringLiteral("DBGridPrese"), QStringLiteral("CDSet_Prese"), prese, idOpts));
+    readers->addWidget(readerBox, 3);
+    QVector<GridColumn> leds{{QStringLiteral("_Nome"), QStringLiteral("SKAITYTUVAI"), 110}};
+    leds += numberedColumns(QStringLiteral("_Led"), 1, 4, catalogue::numbered(QStringLiteral("LED "), 4), 50);
+    readers->addWidget(kit.boxed(QStringLiteral("GroupBoxReaderLeds"), QStringLiteral("SKAITYTUVAI"),
+                                 kit.grid(QStringLiteral("DBGridLeds"), QStringLiteral("CDSet_Leds"), leds, idOpts)), 2);
+    kl->addLayout(readers, 1);
+    tabs->addTab(keys, QString());
+    return tabs;
+}
+
+QWidget* buildPhonesPage(PageKit& kit)
+{
+    QTabWidget* tabs = kit.tabs(QStringLiteral("PageControlPhones"));
+    QVector<GridColumn> phones{{QStringLiteral("_Nome"), QStringLiteral("PAVADINIMAS"), 120},
+                               {QStringLiteral("_PrefixPSTN"), QStringLiteral("Prefx PSTN"), 80},
+                               {QStringLiteral("_PrefixGSM"), QStringLiteral("Prefx GSM"), 80},
+                               {QStringLiteral("_Tel"), QStringLiteral("NUMERIAI"), 120},
+                               {QStringLiteral("_ConfermaRisposta"), QStringLiteral("PATVIRTINIMAS"), 80},
+                               {QStringLiteral("_AccessoDiretto"), QStringLiteral("TIESIOGINE MENU PRIEIGA"), 80},
+                               {QStringLiteral("_ResetAutomatico"), QStringLiteral("ISVALYTI ATMINTI"), 80},
+                               {QStringLiteral("_TelProg"), QStringLiteral("TELEFONO PROG."), 80}};
+    tabs->addTab(withMargins(kit.grid(QStringLiteral("DBGrid3"), QStringLiteral("CDSet_Phone"), phones)), QString());
+
+    auto* calls = new QWidget;
+    auto* cl = new QGridLayout(calls);
+    cl->setContentsMargins(8, 8, 8, 8);
+    Table& pv = kit.parVari();
+    const QStringList callTimes = catalogue::numberTexts(0, 240, 199);
+    int r = 0;
+    PageKit::row(cl, r++, kit.label(QStringLiteral("LabelCallCount"), QStringLiteral("SKAMBUCIU SKAICIUS")),
+                 kit.combo(QStringLiteral("DBComboBoxNumTentativi"), pv, QStringLiteral("_NumTentativiChiamate"),
+                           catalogue::numberTexts(0, 9)));
+    PageKit::row(cl, r++, kit.label(QStringLiteral("LabelCallInterval"), QStringLiteral("LAIKO TARPAI TARP SKAMBUCIU")),
+                 kit.combo(QStringLiteral("DBComboBoxTempoTentativi"), pv, QStringLiteral("_TempoTentativiChiamate"), callTimes));
+    PageKit::row(cl, r++, kit.label(QStringLiteral("LabelMessageRepeat"), QStringLiteral("PRANESIMU PASIKARTOJIMAI")),
+                 kit.combo(QStringLiteral("DBComboBoxRipetizione"), pv, QStringLiteral("_RipetizioneMessaggio"),
+                           catalogue::numberTexts(0, 9)));
+    PageKit::row(cl, r++, kit.label(QStringLiteral("LabelAnswerWait"), QStringLiteral("ATSAKYMO LAUKIMAS")),
+                 kit.combo(QStringLiteral("DBComboBoxAttesaRisposta"), pv, QStringLiteral("_AttesaRisposta"),
+                           catalogue::numberTexts(0, 60)));
+    QLineEdit* reset = kit.edit(QStringLiteral("DBEditPswReset"), kit.master(), QStringLiteral("_PswReset"));
+    PageKit::row(cl, r++, kit.label(QStringLiteral("LabelResetCode"), QStringLiteral("SKAMBUCIU ATSTATYMO KODAS")), reset);
+    cl->setColumnStretch(2, 1);
+    cl->setRowStretch(r, 1);
+    for (QWidget* w : calls->findChildren<QComboBox*>())
+        w->setMinimumWidth(90);
+    reset->setMaximumWidth(120);
+    tabs->addTab(calls, QString());
+    return tabs;
+}
+
+} // namespace qor

@@ -1,0 +1,895 @@
+#include "editor/TForm6.h"
+
+#include "data/Database.h"
+#include "data/ModelProfile.h"
+#include "data/Register.h"
+#include "data/Settings.h"
+#include "data/Table.h"
+#include "data/ValueLists.h"
+#include "editor/BoundControls.h"
+#include "editor/DataGrid.h"
+#include "editor/EditorTransferObserver.h"
+#include "editor/EventLogView.h"
+#include "editor/MessageSink.h"
+#include "editor/PageKit.h"
+#include "editor/TComSet.h"
+#include "editor/TForm1.h"
+#include "editor/TSendingDlg.h"
+#include "editor/icons/Icons.h"
+#include "transfer/TransferEngine.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QDir>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QLoggingCategory>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QShortcut>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimeEdit>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+Q_LOGGING_CATEGORY(lcEditor, "qor.editor")
+
+namespace qor {
+
+namespace {
+
+constexpr int kPanelWidths[TForm6::StatusPanelCount] = {200, 25, 150, 150, 50, 25, 25, 50};
+const QColor kHighlight(0x1f, 0x4e, 0xa8);
+
+} // namespace
+
+TForm6::TForm6(Database& db, Settings& settings, TransferEngine& engine, QWidget* parent)
+    : QMainWindow(parent), db_(db), settings_(settings), engine_(engine),
+      observer_(std::make_unique<EditorTransferObserver>(*this))
+{
+    setObjectName(QStringLiteral("TForm6"));
+    QFont tahoma(QStringLiteral("Tahoma"));
+    tahoma.setPointSize(font().pointSize());
+    setFont(tahoma);
+    resize(1124, 698);
+    if (QScreen* s = screen())
+        move(s->availableGeometry().center() - rect().center());
+    engine_.setObserver(observer_.get());
+
+    createActions();
+    createMenus();
+    createToolBar();
+    createStatusBar();
+    createPages();
+    createShortcuts();
+
+    // 1. Texts first: nothing is fitted or painted before the captions are final.
+    ApplyTextCatalogue(*this);
+    applyInitialLayout();
+    // 8. The position and size of the last run.
+    readGeometry();
+    // 9. The program icon.
+    setWindowIcon(editorIcon(EditorIcon::Program));
+    // 10.
+    RepaintEditor();
+
+    clockTimer_ = new QTimer(this);
+    clockTimer_->setInterval(1000);
+    connect(clockTimer_, &QTimer::timeout, this, &TForm6::onClockTick);
+    clockTimer_->start();
+    activityTimer_ = new QTimer(this);
+    activityTimer_->setInterval(500);
+    connect(activityTimer_, &QTimer::timeout, this, &TForm6::onActivityTick);
+    activityTimer_->start();
+
+    applyPageRules();
+}
+
+TForm6::~TForm6()
+{
+    if (engine_.running())
+        engine_.stopTimer();
+    engine_.setObserver(nullptr);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Creation
+
+QAction* TForm6::addNamedAction(const QString& name)
+{
+    auto* a = new QAction(this);
+    a->setObjectName(name);
+    actions_.insert(name, a);
+    return a;
+}
+
+QAction* TForm6::action(const QString& name) const
+{
+    return actions_.value(name, nullptr);
+}
+
+DataGrid* TForm6::grid(const QString& name) const
+{
+    return findChild<DataGrid*>(name);
+}
+
+void TForm6::createActions()
+{
+    const struct { const char* name; EditorIcon icon; } withIcons[] = {
+        {"Action1", EditorIcon::Register},    {"Action20", EditorIcon::Save},
+        {"Action18", EditorIcon::ReadPage},   {"Action8", EditorIcon::WritePage},
+        {"Action5", EditorIcon::ReadAll},     {"Action6", EditorIcon::WriteAll},
+        {"Action4", EditorIcon::Connect},     {"Action7", EditorIcon::Exit},
+        {"Action13", EditorIcon::RefreshLog}, {"Action11", EditorIcon::Filter},
+        {"Action12", EditorIcon::ClearFilter}, {"Action16", EditorIcon::Select},
+        {"Action22", EditorIcon::ExportCsv},  {"Action2", EditorIcon::Add},
+        {"Action3", EditorIcon::Remove},      {"Action24_temp_recv", EditorIcon::TestRead},
+        {"Action24_temp_send", EditorIcon::TestWrite},
+    };
+    for (const auto& a : withIcons)
+        addNamedAction(QString::fromLatin1(a.name))->setIcon(editorIcon(a.icon));
+    // The log view the transfers disable; it has no place of its own on this window.
+    addNamedAction(QStringLiteral("Action19"))->setVisible(false);
+
+    action(QStringLiteral("Action18"))->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_W));
+    action(QStringLiteral("Action8"))->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Q));
+    action(QStringLiteral("Action5"))->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S));
+    action(QStringLiteral("Action6"))->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_A));
+    action(QStringLiteral("Action4"))->setCheckable(true);
+    action(QStringLiteral("Action16"))->setCheckable(true);
+    action(QStringLiteral("Action24_temp_recv"))->setVisible(false);
+    action(QStringLiteral("Action24_temp_send"))->setVisible(false);
+    action(QStringLiteral("Action2"))->setEnabled(false);
+    action(QStringLiteral("Action3"))->setEnabled(false);
+
+    connect(action(QStringLiteral("Action1")), &QAction::triggered, this, [this] {
+        emit registerRequested();
+        if (registerWindow_) {
+            registerWindow_->show();
+            registerWindow_->raise();
+            registerWindow_->activateWindow();
+        }
+    });
+    connect(action(QStringLiteral("Action20")), &QAction::triggered, this, [this] {
+        commitPendingEdits(this);
+        if (register_ && !register_->save())
+            showWarning(this, register_->errorText());
+    });
+    connect(action(QStringLiteral("Action18")), &QAction::triggered, this, [this] { onPageTransfer(0); });
+    connect(action(QStringLiteral("Action8")), &QAction::triggered, this, [this] { onPageTransfer(1); });
+    connect(action(QStringLiteral("Action5")), &QAction::triggered, this, &TForm6::onReceiveAll);
+    connect(action(QStringLiteral("Action6")), &QAction::triggered, this, [this] {
+        if (pageControl_->currentIndex() != PageEvents)
+            startTransfer(104, 1);
+    });
+    connect(action(QStringLiteral("Action4")), &QAction::triggered, this, &TForm6::onAction4);
+    connect(action(QStringLiteral("Action7")), &QAction::triggered, this, &QWidget::close);
+    connect(action(QStringLiteral("Action13")), &QAction::triggered, this, [this] { startTransfer(102, 0); });
+    connect(action(QStringLiteral("Action11")), &QAction::triggered, this, &TForm6::onFilterByCell);
+    connect(action(QStringLiteral("Action12")), &QAction::triggered, this, &TForm6::onClearFilter);
+    connect(action(QStringLiteral("Action16")), &QAction::toggled, this, &TForm6::onSelectionToggle);
+    connect(action(QStringLiteral("Action22")), &QAction::triggered, this, &TForm6::ExportLogToCsv);
+    connect(action(QStringLiteral("Action2")), &QAction::triggered, this, &TForm6::onLinkAdd);
+    connect(action(QStringLiteral("Action3")), &QAction::triggered, this, &TForm6::onLinkRemove);
+    connect(action(QStringLiteral("Action24_temp_recv")), &QAction::triggered, this, [this] { startTransfer(105, 0); });
+    connect(action(QStringLiteral("Action24_temp_send")), &QAction::triggered, this, [this] { startTransfer(106, 1); });
+}
+
+void TForm6::createMenus()
+{
+    fileMenu_ = menuBar()->addMenu(QString());
+    fileMenu_->setObjectName(QStringLiteral("MenuFile"));
+    fileMenu_->addAction(action(QStringLiteral("Action1")));
+    fileMenu_->addAction(action(QStringLiteral("Action22")));
+    for (const char* hidden : {"Print1", "PrintSetup1"}) {
+        QAction* a = fileMenu_->addAction(QString::fromLatin1(hidden).chopped(1));
+        a->setObjectName(QString::fromLatin1(hidden));
+        a->setVisible(false);
+    }
+    fileMenu_->addSeparator();
+    fileMenu_->addAction(action(QStringLiteral("Action7")));
+
+    comMenu_ = menuBar()->addMenu(QString());
+    comMenu_->setObjectName(QStringLiteral("MenuCom"));
+    QAction* setup = comMenu_->addAction(QString());
+    setup->setObjectName(QStringLiteral("Setup1"));
+    connect(setup, &QAction::triggered, this, &TForm6::showConnectionDialog);
+
+    transferMenu_ = menuBar()->addMenu(QString());
+    transferMenu_->setObjectName(QStringLiteral("MenuTransfers"));
+    for (const char* a : {"Action5", "Action6", "Action18", "Action8"})
+        transferMenu_->addAction(action(QString::fromLatin1(a)));
+
+    debugItem_ = menuBar()->addAction(QString());
+    debugItem_->setObjectName(QStringLiteral("Debug1"));
+    debugItem_->setCheckable(true);
+    debugItem_->setVisible(false);
+    connect(debugItem_, &QAction::toggled, this, &TForm6::onDebugToggled);
+
+    eventsPopup_ = new QMenu(this);
+    eventsPopup_->setObjectName(QStringLiteral("PopupMenuEvents"));
+    filterMenu_ = eventsPopup_->addMenu(QString());
+    filterMenu_->setObjectName(QStringLiteral("MenuFilters"));
+    filterMenu_->addAction(action(QStringLiteral("Action11")));
+    filterMenu_->addAction(action(QStringLiteral("Action12")));
+    for (const char* a : {"Action16", "Action13", "Action22"})
+        eventsPopup_->addAction(action(QString::fromLatin1(a)));
+}
+
+void TForm6::createToolBar()
+{
+    toolBar_ = new QToolBar(this);
+    toolBar_->setObjectName(QStringLiteral("ToolBar1"));
+    toolBar_->setOrientation(Qt::Vertical);
+    toolBar_->setMovable(false);
+    toolBar_->setFloatable(false);
+    toolBar_->setIconSize(QSize(20, 20));
+    toolBar_->setFixedWidth(28);
+    toolBar_->setToolTip(QStringLiteral(" "));
+    toolBar_->setStyleSheet(QStringLiteral("QToolBar { border: 1px outset #a0a0a0; spacing: 2px; padding: 1px; }"));
+    for (const char* a : {"Action1", "Action20", "Action18", "Action8", "Action5", "Action6", "Action4", "Action7",
+                          "Action24_temp_recv", "Action24_temp_send"}) {
+        QAction* act = action(QString::fromLatin1(a));
+        toolBar_->addAction(act);
+        if (QWidget* w = toolBar_->widgetForAction(act))
+            w->installEventFilter(this);
+    }
+    addToolBar(Qt::RightToolBarArea, toolBar_);
+}
+
+void TForm6::createStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    bar->setSizeGripEnabled(true);
+    for (int i = 0; i < StatusPanelCount; ++i) {
+        auto* l = new QLabel;
+        l->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        l->setMinimumWidth(kPanelWidths[i]);
+        if (i != 7)
+            l->setFixedWidth(kPanelWidths[i]);
+        if (i == 1 || i == 5)
+            l->setAlignment(Qt::AlignCenter);
+        statusPanels_[i] = l;
+        bar->addWidget(l, i == 7 ? 1 : 0);
+    }
+    // 2. The two pictures, inset in panels 1 and 5.
+    activityPicture_ = statusPanels_[1];
+    activityPicture_->setContentsMargins(0, 0, 0, 0);
+    activityPicture_->setPixmap(activityFrames().first());
+    modelPictureLabel_ = statusPanels_[5];
+    setModelPicture(14);
+    statusPanels_[0]->setText(QStringLiteral("ATSIJUNGES"));
+    statusPanels_[2]->setText(QStringLiteral("Ver."));
+    bar->setMinimumHeight(30);
+}
+
+void TForm6::createPages()
+{
+    PageKit kit(db_, *this);
+    pageControl_ = new QTabWidget;
+    pageControl_->setObjectName(QStringLiteral("PageControl"));
+    pageControl_->tabBar()->setExpanding(false);
+    pageControl_->setUsesScrollButtons(false);
+    pageControl_->tabBar()->setElideMode(Qt::ElideNone);
+    pageControl_->tabBar()->setDrawBase(true);
+    setCentralWidget(pageControl_);
+
+    QAbstractItemModel* device800 = nullptr;
+    QAbstractItemModel* log = nullptr;
+    QWidget* pages[PageCount] = {
+        buildUsersPage(kit),       buildInputsPage(kit),       buildOutputsPage(kit),
+        buildModulesPage(kit),     buildPhonesPage(kit),       buildMiscPage(kit),
+        buildAreasPage(kit),       buildGroupsPage(kit),       buildWirelessPage(kit, &device800),
+        buildSystemEventsPage(kit), buildContactIdPage(kit),   buildTimersPage(kit),
+        buildArmingBlockPage(kit), buildStatusPage(kit),       buildPstnPage(kit),
+        buildEventsPage(kit, &log), buildNetworkPage(kit),     buildWordsPage(kit),
+        buildPriorityPage(kit)};
+    for (int i = 0; i < PageCount; ++i) {
+        pages[i]->setObjectName(pages[i]->objectName().isEmpty() ? QStringLiteral("TabSheet%1").arg(i)
+                                                                  : pages[i]->objectName());
+        auto* sheet = new QWidget;
+        sheet->setObjectName(QStringLiteral("TabSheet%1").arg(i));
+        auto* l = new QVBoxLayout(sheet);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->addWidget(pages[i]);
+        pageControl_->addTab(sheet, pageIcon(i), QString());
+    }
+    device800View_ = qobject_cast<RowFilterProxy*>(device800);
+    logView_ = qobject_cast<LogFilterProxy*>(log);
+
+    connect(pageControl_, &QTabWidget::currentChanged, this, &TForm6::applyPageRules);
+
+    // Wireless: a new sub-tab shows the blank settings panel under an empty caption.
+    if (auto* wireless = findChild<QTabWidget*>(QStringLiteral("PageControlWireless")))
+        connect(wireless, &QTabWidget::currentChanged, this, [this] {
+            if (auto* stack = findChild<QStackedWidget*>(QStringLiteral("Device800Panels")))
+                stack->setCurrentIndex(0);
+            if (auto* box = findChild<QGroupBox*>(QStringLiteral("GroupBoxDevice800")))
+                box->setTitle(QString());
+        });
+    // 868 MHz: the one device table shows the two ranges of the sub-tab.
+    if (auto* sub = findChild<QTabWidget*>(QStringLiteral("PageControl868"))) {
+        auto applyRanges = [this, sub] {
+            if (!device800View_)
+                return;
+            const int page = sub->currentIndex();
+            Table* t = &db_.table(u"CDSet_DeviceRadio800");
+            device800View_->setPredicate([t, page](int pos) {
+                const int id = t->intValue(pos, u"_ID");
+                switch (page) {
+                case 0: return (id >= 1 && id <= 20) || (id >= 57 && id <= 76);
+                case 1: return (id >= 21 && id <= 24) || (id >= 77 && id <= 80);
+                default: return (id >= 25 && id <= 56) || id >= 81;
+                }
+            });
+        };
+        connect(sub, &QTabWidget::currentChanged, this, applyRanges);
+        applyRanges();
+    }
+    if (auto* cid = findChild<QTabWidget*>(QStringLiteral("PageControlContactID")))
+        connect(cid, &QTabWidget::currentChanged, this, [this] {
+            if (DataGrid* g = grid(QStringLiteral("DBGrid30")))
+                g->viewport()->update();
+        });
+
+    // The event log: title clicks sort, the popup filters.
+    if (DataGrid* g = grid(QStringLiteral("DBGrid1"))) {
+        g->horizontalHeader()->setSectionsClickable(true);
+        connect(g->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+            if (logView_)
+                logView_->ToggleSortIndex(column);
+        });
+        connect(g, &QWidget::customContextMenuRequested, this, &TForm6::onEventsPopup);
+    }
+
+    // Link lists: the add and remove actions follow the selections.
+    for (const char* name : {"DBGrid5", "DBGrid7", "DBGrid22", "DBGrid21", "DBGrid19", "DBGrid20", "DBGrid23", "DBGrid24"})
+        if (DataGrid* g = grid(QString::fromLatin1(name)))
+            connect(g->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TForm6::updateLinkActions);
+    // Another area or group clears the selections of its link grids.
+    for (const auto& [owner, links] : {std::pair{"DBGrid4", std::pair{"DBGrid5", "DBGrid7"}},
+                                       std::pair{"DBGrid25", std::pair{"DBGrid22", "DBGrid21"}}}) {
+        DataGrid* o = grid(QString::fromLatin1(owner));
+        if (!o)
+            continue;
+        const QString a = QString::fromLatin1(links.first), b = QString::fromLatin1(links.second);
+        connect(o, &DataGrid::rowActivated, this, [this, a, b] {
+            for (const QString& n : {a, b})
+                if (DataGrid* g = grid(n))
+                    g->clearSelection();
+            updateLinkActions();
+        });
+    }
+
+    // Output associations: the output's function decides which link panel shows.
+    auto updatePanels = [this] {
+        auto* inputs = findChild<QGroupBox*>(QStringLiteral("PanelInLink"));
+        auto* users = findChild<QGroupBox*>(QStringLiteral("PanelUserLink"));
+        if (!inputs || !users)
+            return;
+        Table& outputs = db_.table(u"CDSet_Uscite");
+        const int model = ModelIndex(db_.master().currentValue(u"_TipoCentrale").toString());
+        const int code = valueList(9, model).codeOf(outputs.currentValue(u"_FunzioneUscita").toString());
+        DataGrid* list = grid(QStringLiteral("DBGrid45"));
+        const bool many = list && list->selectedPositions().size() > 1;
+        inputs->setVisible(!many && code == 'I');
+        users->setVisible(!many && (code == 'U' || code == 'W'));
+        const QString name = outputs.currentValue(u"_Nome").toString();
+        for (const char* box : {"GroupBoxAllInputs", "GroupBoxAllUsers"})
+            if (auto* b = findChild<QGroupBox*>(QString::fromLatin1(box)))
+                b->setTitle(name);
+        updateLinkActions();
+    };
+    connect(&db_, &Database::currentChanged, this, [this, updatePanels](Table* t, int) {
+        if (t == &db_.table(u"CDSet_Uscite") || t == &db_.master())
+            updatePanels();
+    });
+    connect(&db_, &Database::valueChanged, this, [this, updatePanels](Table* t, int, int field) {
+        Table& outputs = db_.table(u"CDSet_Uscite");
+        if (t == &outputs && field == outputs.fieldIndex(u"_FunzioneUscita"))
+            updatePanels();
+    });
+    connect(&db_, &Database::viewReset, this, [this, updatePanels](Table* t) {
+        if (t == &db_.table(u"CDSet_Uscite") || t == &db_.master())
+            updatePanels();
+    });
+    if (DataGrid* list = grid(QStringLiteral("DBGrid45")))
+        connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, updatePanels);
+    updatePanels();
+}
+
+void TForm6::createShortcuts()
+{
+    auto add = [this](Qt::Key key, auto handler) {
+        auto* s = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | key), this);
+        s->setContext(Qt::WindowShortcut);
+        connect(s, &QShortcut::activated, this, handler);
+    };
+    add(Qt::Key_F9, [this] {
+        if (auto* box = findChild<QGroupBox*>(QStringLiteral("GroupBoxCloudManagement")))
+            box->setVisible(!box->isVisibleTo(box->parentWidget()));
+    });
+    add(Qt::Key_F8, [this] { debugItem_->setVisible(!debugItem_->isVisible()); });
+    add(Qt::Key_F10, [this] {
+        for (const char* a : {"Action24_temp_recv", "Action24_temp_send"}) {
+            QAction* act = action(QString::fromLatin1(a));
+            act->setVisible(!act->isVisible());
+        }
+    });
+}
+
+void TForm6::applyInitialLayout()
+{
+    // 3 and 4: the grids take their design widths and fill their space.
+    fitAllGrids();
+    // 5. The date page's pickers start at now.
+    if (auto* d = findChild<QDateEdit*>(QStringLiteral("DateTimePicker1")))
+        d->setDate(QDate::currentDate());
+    if (auto* t = findChild<QTimeEdit*>(QStringLiteral("DateTimePicker2")))
+        t->setTime(QTime::currentTime());
+    // 6. Every tab control starts on its first page, highlighted.
+    for (QTabWidget* tabs : findChildren<QTabWidget*>()) {
+        tabs->setCurrentIndex(0);
+        highlightActiveTab(tabs);
+    }
+    // 7. PSTN page and the CID events sub-tab stay hidden.
+    pageControl_->setTabVisible(PagePstn, false);
+    if (auto* cid = findChild<QTabWidget*>(QStringLiteral("PageControlContactID")))
+        cid->setTabVisible(1, false);
+}
+
+void TForm6::readGeometry()
+{
+    if (!settings_.exists())
+        return; // the design position and size stay
+    const Settings::Geometry g = settings_.geometry();
+    if (!g.complete)
+        return;
+    resize(g.width, g.height);
+    move(g.left, g.top);
+}
+
+void TForm6::fitAllGrids()
+{
+    for (DataGrid* g : findChildren<DataGrid*>())
+        g->FitGridColumns();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Wiring
+
+void TForm6::setRegister(Register* reg)
+{
+    register_ = reg;
+    if (register_)
+        setStatusText(7, register_->databasePath());
+}
+
+void TForm6::setComSet(TComSet* dialog)
+{
+    comSet_ = dialog;
+    if (comSet_) {
+        comSet_->setWindowIcon(editorIcon(EditorIcon::Program));
+        comSet_->setEndpointProvider([this] { return cloudEndpoint(); });
+    }
+}
+
+void TForm6::setSendingDlg(TSendingDlg* dialog)
+{
+    sendingDlg_ = dialog;
+    if (sendingDlg_)
+        sendingDlg_->setWindowIcon(editorIcon(EditorIcon::Program));
+}
+
+void TForm6::setFrameMonitor(TForm1* monitor)
+{
+    frameMonitor_ = monitor;
+}
+
+void TForm6::setRegisterWindow(QWidget* window)
+{
+    registerWindow_ = window;
+    if (registerWindow_)
+        registerWindow_->setWindowIcon(editorIcon(EditorIcon::Program));
+}
+
+void TForm6::setStatusPanel(QWidget* panel)
+{
+    auto* host = findChild<QWidget*>(QStringLiteral("StatusPageHost"));
+    if (!host || !panel)
+        return;
+    host->layout()->addWidget(panel);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Status bar
+
+void TForm6::setStatusText(int panel, const QString& text)
+{
+    if (panel < 0 || panel >= StatusPanelCount || panel == 1 || panel == 5)
+        return;
+    statusPanels_[panel]->setText(text);
+    statusPanels_[panel]->setToolTip(panel == 7 ? text : QString());
+}
+
+QString TForm6::statusText(int panel) const
+{
+    if (panel < 0 || panel >= StatusPanelCount)
+        return {};
+    return statusPanels_[panel]->text();
+}
+
+void TForm6::setModelPicture(int picture)
+{
+    modelPicture_ = picture;
+    modelPictureLabel_->setPixmap(qor::modelPicture(picture, 20));
+}
+
+CloudEndpoint TForm6::cloudEndpoint() const
+{
+    CloudEndpoint ep;
+    if (auto* host = findChild<QLineEdit*>(QStringLiteral("EditCloudUrl")))
+        ep.host = host->text().trimmed();
+    if (auto* port = findChild<QLineEdit*>(QStringLiteral("EditCloudPort"))) {
+        bool ok = false;
+        const uint p = port->text().trimmed().toUInt(&ok);
+        ep.port = ok && p > 0 && p <= 65535 ? quint16(p) : 443;
+    }
+    return ep;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pages
+
+void TForm6::highlightActiveTab(QTabWidget* tabs)
+{
+    QTabBar* bar = tabs->tabBar();
+    for (int i = 0; i < tabs->count(); ++i)
+        bar->setTabTextColor(i, i == tabs->currentIndex() ? kHighlight : bar->palette().color(QPalette::WindowText));
+}
+
+void TForm6::applyPageRules()
+{
+    highlightActiveTab(pageControl_);
+    const int page = pageControl_->currentIndex();
+    QAction* connectAction = action(QStringLiteral("Action4"));
+    const char* transfers[] = {"Action5", "Action6", "Action8", "Action18"};
+    if (page == PageStatus) {
+        connectAction->setEnabled(true);
+        for (const char* a : transfers)
+            action(QString::fromLatin1(a))->setEnabled(false);
+        emit statusPageShown();
+    } else if (page == PageEvents) {
+        connectAction->setEnabled(false);
+        for (const char* a : transfers)
+            action(QString::fromLatin1(a))->setEnabled(false);
+    } else {
+        connectAction->setEnabled(false);
+        for (const char* a : transfers)
+            action(QString::fromLatin1(a))->setEnabled(true);
+        // Leaving the status page stops live status polling.
+        if (connectAction->isChecked() || engine_.connectChecked()) {
+            connectAction->setChecked(false);
+            onAction4(false);
+        }
+    }
+    updateLinkActions();
+    if (QWidget* page = pageControl_->currentWidget())
+        page->update();
+}
+
+void TForm6::RepaintEditor()
+{
+    pageControl_->update();
+    for (QGroupBox* b : findChildren<QGroupBox*>())
+        b->update();
+    for (QSplitter* s : findChildren<QSplitter*>())
+        s->update();
+    update();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Transfers
+
+bool TForm6::startTransfer(int kind, int direction)
+{
+    // What is being typed belongs to the tables before the engine reads them.
+    commitPendingEdits(this);
+    if (sendingDlg_)
+        sendingDlg_->updateCaption();
+    return engine_.StartTransfer(kind, quint8(direction));
+}
+
+void TForm6::onPageTransfer(int direction)
+{
+    const int page = pageControl_->currentIndex();
+    if (page == PageEvents)
+        return;
+    startTransfer(page, direction);
+}
+
+void TForm6::onReceiveAll()
+{
+    if (pageControl_->currentIndex() == PageEvents)
+        return;
+    if (askYesNo(this, QStringLiteral("Pakeisti esamus nustatymus ?"), true))
+        startTransfer(103, 0);
+}
+
+void TForm6::onAction4(bool on)
+{
+    if (on) {
+        engine_.setConnectChecked(true);
+        if (!startTransfer(100, 0)) {
+            engine_.setConnectChecked(false);
+            action(QStringLiteral("Action4"))->setChecked(false);
+        }
+        return;
+    }
+    // Stops the step timer, then runs the list that ends with "Atlikta".
+    engine_.releaseConnect();
+}
+
+void TForm6::showConnectionDialog()
+{
+    if (!comSet_)
+        return;
+    comSet_->show();
+    comSet_->raise();
+    comSet_->activateWindow();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Timers
+
+void TForm6::onClockTick()
+{
+    if (pageControl_->currentIndex() == PageMisc) {
+        auto* now = findChild<QCheckBox*>(QStringLiteral("CheckBoxNow"));
+        if (now && now->isChecked()) {
+            if (auto* d = findChild<QDateEdit*>(QStringLiteral("DateTimePicker1")))
+                d->setDate(QDate::currentDate());
+            if (auto* t = findChild<QTimeEdit*>(QStringLiteral("DateTimePicker2")))
+                t->setTime(QTime::currentTime());
+        }
+    }
+    if (auto* clock = findChild<QLabel*>(QStringLiteral("LabelClock")))
+        clock->setText(QLocale::system().toString(QTime::currentTime(), QLocale::LongFormat));
+}
+
+void TForm6::onActivityTick()
+{
+    if (!engine_.LinkActive())
+        return;
+    const auto& frames = activityFrames();
+    activityFrame_ = (activityFrame_ + 1) % int(frames.size());
+    activityPicture_->setPixmap(frames[activityFrame_]);
+}
+
+void TForm6::onDebugToggled(bool on)
+{
+    if (on && frameMonitor_) {
+        frameMonitor_->show();
+        frameMonitor_->raise();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Event log
+
+void TForm6::onEventsPopup(const QPoint& pos)
+{
+    DataGrid* g = grid(QStringLiteral("DBGrid1"));
+    if (!g)
+        return;
+    const QModelIndex at = g->indexAt(pos);
+    if (at.isValid())
+        g->setCurrentIndex(at);
+    const QModelIndex cur = g->currentIndex();
+    const bool usable = logView_ && logView_->rowCount() > 0 && cur.isValid() && cur.column() > 1;
+    filterMenu_->setEnabled(usable);
+    if (usable)
+        action(QStringLiteral("Action11"))->setText(QStringLiteral("RUSIUOTI PAGAL... ") + cur.data().toString());
+    eventsPopup_->popup(g->viewport()->mapToGlobal(pos));
+}
+
+void TForm6::onFilterByCell()
+{
+    DataGrid* g = grid(QStringLiteral("DBGrid1"));
+    if (!g || !logView_)
+        return;
+    const QModelIndex cur = g->currentIndex();
+    if (!cur.isValid())
+        return;
+    logView_->filterByCell(cur.column(), cur.data().toString());
+}
+
+void TForm6::onClearFilter()
+{
+    if (logView_)
+        logView_->clearFilterAndSort();
+}
+
+void TForm6::onSelectionToggle(bool on)
+{
+    action(QStringLiteral("Action16"))
+        ->setText(on ? QStringLiteral("Isjungti/Pasirinktys") : QStringLiteral("Aktyvinti/Pasirinktys"));
+}
+
+bool TForm6::exportLogTo(const QString& path)
+{
+    if (!logView_)
+        return false;
+    QStringList captions;
+    for (int c = 0; c < logView_->columnCount(); ++c)
+        captions << logView_->headerData(c, Qt::Horizontal).toString();
+    QString error;
+    if (!logView_->ExportLogToCsv(path, captions, &error)) {
+        messageSink().show(this, error, MessageSink::Kind::Error);
+        return false;
+    }
+    return true;
+}
+
+void TForm6::ExportLogToCsv()
+{
+    QFileDialog dialog(this);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDirectory(QDir::currentPath());
+    dialog.setNameFilter(QStringLiteral("csv file (*.csv)"));
+    dialog.setDefaultSuffix(QStringLiteral("csv"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    exportLogTo(dialog.selectedFiles().first());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Link lists
+
+namespace {
+
+struct LinkPair {
+    DataGrid* left = nullptr;
+    DataGrid* right = nullptr;
+};
+
+} // namespace
+
+static LinkPair activeLinks(const TForm6& form)
+{
+    const int page = form.PageControl()->currentIndex();
+    if (page == TForm6::PageAreas)
+        return {form.grid(QStringLiteral("DBGrid5")), form.grid(QStringLiteral("DBGrid7"))};
+    if (page == TForm6::PageGroups)
+        return {form.grid(QStringLiteral("DBGrid22")), form.grid(QStringLiteral("DBGrid21"))};
+    if (page == TForm6::PageOutputs) {
+        auto* inputs = form.findChild<QGroupBox*>(QStringLiteral("PanelInLink"));
+        auto* users = form.findChild<QGroupBox*>(QStringLiteral("PanelUserLink"));
+        if (inputs && !inputs->isHidden())
+            return {form.grid(QStringLiteral("DBGrid19")), form.grid(QStringLiteral("DBGrid20"))};
+        if (users && !users->isHidden())
+            return {form.grid(QStringLiteral("DBGrid23")), form.grid(QStringLiteral("DBGrid24"))};
+    }
+    return {};
+}
+
+void TForm6::updateLinkActions()
+{
+    const LinkPair p = activeLinks(*this);
+    action(QStringLiteral("Action2"))->setEnabled(p.left && p.left->selectionModel()->hasSelection());
+    action(QStringLiteral("Action3"))->setEnabled(p.right && p.right->selectionModel()->hasSelection());
+}
+
+void TForm6::onLinkAdd()
+{
+    const LinkPair p = activeLinks(*this);
+    if (!p.left || !p.right)
+        return;
+    Table& from = p.left->tableModel()->table();
+    Table& to = p.right->tableModel()->table();
+    for (int pos : p.left->selectedPositions()) {
+        const int id = from.intValue(pos, u"_ID");
+        if (to.findById(id) >= 0)
+            continue;
+        const QString name = from.text(pos, u"_Nome");
+        const int row = to.append(ChangeOrigin::User);
+        if (row < 0)
+            break; // the table is full
+        to.setValue(row, u"_ID", id);
+        to.setValue(to.findById(id), u"_Nome", name);
+    }
+    p.left->clearSelection();
+    updateLinkActions();
+}
+
+void TForm6::onLinkRemove()
+{
+    const LinkPair p = activeLinks(*this);
+    if (!p.right)
+        return;
+    Table& to = p.right->tableModel()->table();
+    QVector<RowId> ids;
+    for (int pos : p.right->selectedPositions())
+        ids << to.rowId(pos);
+    for (RowId id : ids) {
+        const int pos = to.positionOf(id);
+        if (pos >= 0)
+            to.remove(pos, ChangeOrigin::User);
+    }
+    p.right->clearSelection();
+    updateLinkActions();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Window events and closing
+
+void TForm6::ShutdownEditor()
+{
+    if (shutDown_)
+        return;
+    shutDown_ = true;
+    commitPendingEdits(this);
+    lists_.clear();
+    if (settings_.exists()) {
+        if (register_)
+            settings_.setDatabase(register_->databasePath());
+        const QRect g = geometry();
+        settings_.setGeometry(g.top(), g.left(), g.height(), g.width());
+        settings_.setBaudRate(comSet_ ? comSet_->timeoutMs() : 180);
+        settings_.sync();
+    }
+    if (register_ && !register_->save())
+        qCWarning(lcEditor) << "saving at exit failed:" << register_->errorText();
+    if (exitHandler_)
+        exitHandler_(0);
+    else
+        QCoreApplication::exit(0);
+}
+
+void TForm6::closeEvent(QCloseEvent* event)
+{
+    ShutdownEditor();
+    event->accept();
+}
+
+void TForm6::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    RepaintEditor();
+    fitAllGrids();
+}
+
+void TForm6::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (register_)
+        setStatusText(7, register_->databasePath());
+    fitAllGrids();
+}
+
+bool TForm6::eventFilter(QObject* watched, QEvent* event)
+{
+    // The toolbar's hints show only while this window takes input (the register disables it).
+    if (event->type() == QEvent::ToolTip && !isEnabled())
+        return true;
+    return QMainWindow::eventFilter(watched, event);
+}
+
+} // namespace qor

@@ -1,0 +1,207 @@
+#include "editor/TableModel.h"
+
+#include "data/Database.h"
+#include "data/Table.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QLocale>
+#include <QTime>
+
+namespace qor {
+
+TableModel::TableModel(Database& db, Table& table, QVector<GridColumn> columns, QObject* parent)
+    : QAbstractTableModel(parent), db_(db), table_(table), columns_(std::move(columns))
+{
+    for (const GridColumn& c : columns_)
+        fields_ << table_.fieldIndex(c.field);
+    rows_ = table_.count();
+    connect(&db_, &Database::valueChanged, this, &TableModel::onValueChanged);
+    connect(&db_, &Database::viewReset, this, &TableModel::onViewReset);
+    connect(&db_, &Database::currentChanged, this, &TableModel::onCurrentChanged);
+}
+
+int TableModel::fieldOf(int column) const
+{
+    return column >= 0 && column < fields_.size() ? fields_[column] : -1;
+}
+
+int TableModel::columnOf(QStringView field) const
+{
+    for (int c = 0; c < columns_.size(); ++c)
+        if (columns_[c].field == field)
+            return c;
+    return -1;
+}
+
+FieldType TableModel::fieldType(int column) const
+{
+    const int f = fieldOf(column);
+    return f < 0 ? FieldType::Text : table_.def().fields[size_t(f)].type;
+}
+
+int TableModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : rows_;
+}
+
+int TableModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(columns_.size());
+}
+
+QString TableModel::displayText(const QVariant& value, FieldType type)
+{
+    if (!value.isValid() || value.isNull())
+        return {};
+    switch (type) {
+    case FieldType::Boolean:
+        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case FieldType::Date:
+        return QLocale::system().toString(value.toDate(), QLocale::ShortFormat);
+    case FieldType::Time:
+        return value.toTime().toString(QStringLiteral("HH:mm:ss"));
+    case FieldType::DateTime: {
+        const QDateTime dt = value.toDateTime();
+        return QLocale::system().toString(dt.date(), QLocale::ShortFormat) + QLatin1Char(' ')
+               + dt.time().toString(QStringLiteral("HH:mm:ss"));
+    }
+    default:
+        return value.toString();
+    }
+}
+
+QVariant TableModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= rows_ || index.column() >= columns_.size())
+        return {};
+    const int f = fields_[index.column()];
+    if (f < 0)
+        return {};
+    const FieldType type = fieldType(index.column());
+    if (role == FieldRole)
+        return columns_[index.column()].field;
+    if (index.row() >= table_.count())
+        return {}; // the table changed under us; a reset is on its way
+    const QVariant v = table_.value(index.row(), f);
+    switch (role) {
+    case Qt::DisplayRole:
+        if (type == FieldType::Boolean)
+            return {};
+        return displayText(v, type);
+    case Qt::EditRole:
+    case ValueRole:
+        return v;
+    case Qt::CheckStateRole:
+        if (type == FieldType::Boolean)
+            return v.toBool() ? Qt::Checked : Qt::Unchecked;
+        return {};
+    case Qt::TextAlignmentRole:
+        if (type == FieldType::Integer)
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        if (type == FieldType::Boolean)
+            return int(Qt::AlignCenter);
+        return {};
+    default:
+        return {};
+    }
+}
+
+bool TableModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid() || index.row() >= rows_ || index.row() >= table_.count())
+        return false;
+    const int f = fieldOf(index.column());
+    if (f < 0 || columns_[index.column()].readOnly)
+        return false;
+    QVariant v = value;
+    if (role == Qt::CheckStateRole) {
+        if (fieldType(index.column()) != FieldType::Boolean)
+            return false;
+        v = value.toInt() == Qt::Checked;
+    } else if (role != Qt::EditRole) {
+        return false;
+    }
+    const RowId id = table_.rowId(index.row());
+    const bool ok = table_.setValue(index.row(), f, v, ChangeOrigin::User);
+    // A refused value leaves the cell as it was; say so, so the editor shows the old value again.
+    if (!ok) {
+        const int p = table_.positionOf(id);
+        if (p >= 0 && p < rows_)
+            emit dataChanged(this->index(p, index.column()), this->index(p, index.column()));
+    }
+    return ok;
+}
+
+Qt::ItemFlags TableModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags fl = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (columns_[index.column()].readOnly || fieldOf(index.column()) < 0)
+        return fl;
+    if (fieldType(index.column()) == FieldType::Boolean)
+        return fl | Qt::ItemIsUserCheckable;
+    return fl | Qt::ItemIsEditable;
+}
+
+QVariant TableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal) {
+        if (section < 0 || section >= columns_.size())
+            return {};
+        if (role == Qt::DisplayRole)
+            return columns_[section].caption;
+        if (role == FieldRole)
+            return columns_[section].field;
+        return {};
+    }
+    if (role == Qt::DisplayRole && section >= 0 && section < rows_)
+        return section + 1;
+    return {};
+}
+
+bool TableModel::isAncestor(const Table* table) const
+{
+    for (const Table* p = table_.parentTable(); p; p = p->parentTable())
+        if (p == table)
+            return true;
+    return false;
+}
+
+void TableModel::reset()
+{
+    beginResetModel();
+    rows_ = table_.count();
+    endResetModel();
+    emit currentRowChanged(table_.current());
+}
+
+void TableModel::onValueChanged(Table* table, int pos, int field)
+{
+    if (table != &table_ || pos < 0 || pos >= rows_)
+        return;
+    if (table_.count() != rows_) {
+        reset();
+        return;
+    }
+    for (int c = 0; c < fields_.size(); ++c)
+        if (fields_[c] == field)
+            emit dataChanged(index(pos, c), index(pos, c));
+}
+
+void TableModel::onViewReset(Table* table)
+{
+    if (table == &table_ || isAncestor(table))
+        reset();
+}
+
+void TableModel::onCurrentChanged(Table* table, int pos)
+{
+    if (table == &table_)
+        emit currentRowChanged(pos);
+    else if (isAncestor(table))
+        reset();
+}
+
+} // namespace qor
