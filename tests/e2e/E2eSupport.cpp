@@ -98,10 +98,17 @@ SimProcess::~SimProcess()
 
 namespace {
 
-QString valueText(const QVariant& v)
+// A text field without a value and an empty text mean the same to the user and to the panel (both
+// go out as no characters), and so do a boolean without a value and false.
+QString valueText(const FieldDef& f, const QVariant& v)
 {
-    if (v.isNull() || !v.isValid())
+    if (v.isNull() || !v.isValid()) {
+        if (f.type == FieldType::Text || f.type == FieldType::Memo)
+            return QString();
+        if (f.type == FieldType::Boolean)
+            return QStringLiteral("false");
         return QStringLiteral("<null>");
+    }
     return v.toString();
 }
 
@@ -115,7 +122,7 @@ void walk(Table& t, const QString& path, const QSet<QString>& skip, QStringList&
             const FieldDef& def = fields[size_t(f)];
             if (def.type == FieldType::Nested || skip.contains(t.name() + u'.' + def.name))
                 continue;
-            out << rowPath + u' ' + def.name + u'=' + valueText(t.value(pos, f));
+            out << rowPath + u' ' + def.name + u'=' + valueText(def, t.value(pos, f));
         }
         for (Table* child : t.children())
             walk(*child, rowPath + u'/', skip, out);
@@ -139,7 +146,7 @@ QStringList installationSnapshot(const QString& dbPath, int installationId, cons
     for (int f = 0; f < int(fields.size()); ++f) {
         const FieldDef& def = fields[size_t(f)];
         if (def.type != FieldType::Nested && !skip.contains(m.name() + u'.' + def.name))
-            out << m.name() + u' ' + def.name + u'=' + valueText(m.value(pos, f));
+            out << m.name() + u' ' + def.name + u'=' + valueText(def, m.value(pos, f));
     }
     for (Table* child : m.children())
         walk(*child, QString(), skip, out);
@@ -158,16 +165,22 @@ bool customiseInstallation(const QString& dbPath, int installationId)
     bool ok = file.open(dbPath) && file.loadMaster(db);
     const int pos = ok ? db.master().findById(installationId) : -1;
     ok = ok && pos >= 0 && file.openInstallation(db, pos);
-    auto rename = [&](const char16_t* table, const char16_t* field, const QString& prefix, int max) {
-        Table& t = db.table(table);
-        for (int r = 0; r < t.count() && r < max; ++r)
-            ok = t.setValue(r, field, prefix + QString::number(r + 1), ChangeOrigin::User) && ok;
-    };
     if (ok) {
-        rename(u"CDSet_Ingressi", u"_Nome", QStringLiteral("ZONA X"), 64);
-        rename(u"CDSet_Uscite", u"_Nome", QStringLiteral("ISV X"), 17);
-        rename(u"CDSet_Utenti", u"_Nome", QStringLiteral("VART X"), 64);
-        rename(u"CDSet_Parziali", u"_Nome", QStringLiteral("SRITIS X"), 8);
+        ok = db.master().setValue(pos, u"_PswInstallatore", QStringLiteral("111111"), ChangeOrigin::User);
+        // Inputs: the first message the panel says for each, and the entry time.
+        Table& words = db.table(u"CDSet_Messaggi");
+        Table& inputs = db.table(u"CDSet_Ingressi");
+        for (int r = 0; r < inputs.count(); ++r) {
+            const int word = 1 + r % 20; // message number v is message record v + 1
+            ok = inputs.setValue(r, u"_IMsg1", word) && ok;
+            ok = inputs.setValue(r, u"_Msg1", words.text(word, u"_Messaggio")) && ok;
+            ok = inputs.setValue(r, u"_TimeInIngresso", 10 + r % 50) && ok;
+        }
+        Table& users = db.table(u"CDSet_Utenti");
+        for (int r = 0; r < users.count(); ++r) {
+            ok = users.setValue(r, u"_Nome", QStringLiteral("VART X%1").arg(r + 1), ChangeOrigin::User) && ok;
+            ok = users.setValue(r, u"_Codice", QString::number(100000 + 7 * r), ChangeOrigin::User) && ok;
+        }
         Table& phones = db.table(u"CDSet_Phone");
         for (int r = 0; r < phones.count(); ++r)
             ok = phones.setValue(r, u"_Tel", QStringLiteral("86123450%1").arg(r), ChangeOrigin::User) && ok;
@@ -177,13 +190,42 @@ bool customiseInstallation(const QString& dbPath, int installationId)
     return ok;
 }
 
-// Values that a panel does not give back as they were written (see the note of each).
+// Values that a panel does not give back as they were written, and why.
 QSet<QString> fieldsThatDoNotRoundTrip()
 {
     return {
-        // The installation's own identity and the register's bookkeeping, never sent to a panel.
+        // The register's own identity of the installation; never sent to a panel.
         QStringLiteral("CDSet_Vardex._ID"),
         QStringLiteral("CDSet_Vardex._NomeCliente"),
+        // Wireless device type: the panel learns it when a device is enrolled; writing the type
+        // step makes no exchange, so a panel never told of a device reads back type 0 ("----").
+        QStringLiteral("CDSet_DeviceRadio._NomeDevice"),
+        QStringLiteral("CDSet_DeviceRadio800._Tipo"),
+        // Signal, battery and supervision are what the panel measures: read only, written as zeros.
+        QStringLiteral("CDSet_DeviceRadio._Segnale"),
+        QStringLiteral("CDSet_DeviceRadio._Batt"),
+        QStringLiteral("CDSet_DeviceRadio._Supervisione"),
+        QStringLiteral("CDSet_DeviceRadio800._Segnale"),
+        QStringLiteral("CDSet_DeviceRadio800._Batt"),
+        // Device contacts left without a value in a new installation go out as 0 (no input) and
+        // come back as 0.
+        QStringLiteral("CDSet_DeviceRadio._In1"),
+        QStringLiteral("CDSet_DeviceRadio._In2"),
+        QStringLiteral("CDSet_DeviceRadio._In3"),
+        QStringLiteral("CDSet_DeviceRadio._In4"),
+        QStringLiteral("CDSet_DeviceRadio._In5"),
+        QStringLiteral("CDSet_DeviceRadio800._In1"),
+        QStringLiteral("CDSet_DeviceRadio800._In2"),
+        QStringLiteral("CDSet_DeviceRadio800._In3"),
+        QStringLiteral("CDSet_DeviceRadio800._In4"),
+        QStringLiteral("CDSet_DeviceRadio800._In5"),
+        // Display texts built from other fields: a new installation writes them in one form, a read
+        // rebuilds them in another (name and messages joined by blanks); the panel holds only numbers.
+        QStringLiteral("CDSet_Zone._Nome"),
+        QStringLiteral("CDSet_ContactID_Eventi._Nome"),
+        // Empty in a new installation, which is not a text of the reporting-format list: it goes out
+        // as the list's default code and reads back as that code's text.
+        QStringLiteral("CDSet_ContactID._FPT_Cod"),
     };
 }
 

@@ -68,6 +68,6 @@ bool customiseInstallation(const QString& dbPath, int installationId);
 QSet<QString> fieldsThatDoNotRoundTrip();
 
 // Lines of a that differ from the same line of b (both from installationSnapshot of the same layout).
-QStringList snapshotDifferences(const QStringList& a, const QStringList& b, int maxShown = 40);
+QStringList snapshotDifferences(const QStringList& a, const QStringList& b, int maxShown = 400);
 
 } // namespace qor::e2e

@@ -25,14 +25,14 @@ protected:
             box, QStringList{QStringLiteral("--model"), QStringLiteral("3"), QStringLiteral("--relay-port"),
                              QStringLiteral("0"), QStringLiteral("--central-id"), kCentralId,
                              QStringLiteral("--make-cert"), box.path(QStringLiteral("certs")),
-                             QStringLiteral("--relay-credential"), QStringLiteral("1111:222222"),
+                             QStringLiteral("--relay-credential"), QStringLiteral("111111:222222"),
                              QStringLiteral("--relay-mode"), relayMode});
         ASSERT_TRUE(sim->started()) << qPrintable(sim->errorText());
         for (int i = 0; i < 2; ++i) {
             RunResult r = box.qorctl({QStringLiteral("new"), QStringLiteral("--model"), QStringLiteral("3")});
             ASSERT_EQ(r.code, 0) << qPrintable(r.err);
             r = box.qorctl({QStringLiteral("set"), QStringLiteral("--installation"), QString::number(i + 1),
-                            QStringLiteral("_Net_IDCode=") + kCentralId, QStringLiteral("_PswInstallatore=1111"),
+                            QStringLiteral("_Net_IDCode=") + kCentralId, QStringLiteral("_PswInstallatore=111111"),
                             QStringLiteral("_PswTeleGestione=222222")});
             ASSERT_EQ(r.code, 0) << qPrintable(r.err);
         }

@@ -64,7 +64,8 @@ TEST_P(RoundTripTest, WriteAllThenReadAllIntoANewInstallationGivesTheSameTables)
     EXPECT_TRUE(diffs.isEmpty()) << qPrintable(diffs.join(u'\n'));
     // The customised values did travel (a read that changed nothing would compare equal only if
     // the defaults were equal too).
-    EXPECT_TRUE(read.contains(QStringLiteral("CDSet_Ingressi[0] _Nome=ZONA X1")));
+    EXPECT_TRUE(read.contains(QStringLiteral("CDSet_Utenti[0] _Nome=VART X1")));
+    EXPECT_TRUE(read.contains(QStringLiteral("CDSet_Vardex _PswInstallatore=111111")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, RoundTripTest, ::testing::Values(1, 3, 7));
@@ -82,6 +83,11 @@ TEST(QorctlE2e, ReadLogOfTenEventsGivesTenRowsAndTheExportFile)
     // Pages 0 and 1 are read; the second holds the last 3 events and empty ones.
     EXPECT_EQ(lines(r.out), (QStringList{QStringLiteral("Ivykiai:  1"), QStringLiteral("Ivykiai:  143  ........Ok"),
                                         QStringLiteral("Atlikta")}));
+
+    int logRows = 0;
+    for (const QString& line : installationSnapshot(box.dbPath(), 1))
+        logRows += line.startsWith(QLatin1String("CDSet_Log[")) && line.contains(QLatin1String(" _ID="));
+    EXPECT_EQ(logRows, 10);
 
     const QString out = box.path(QStringLiteral("log.csv"));
     const RunResult e = box.qorctl({QStringLiteral("export-log"), QStringLiteral("--installation"), QStringLiteral("1"),
