@@ -1,8 +1,24 @@
-// Entry point of the desktop program; the windows and their wiring replace this placeholder.
+// The desktop program: splash, program password, then the register and the editor over the database.
+#include "app/ProgramWindows.h"
+#include "data/Settings.h"
+#include "register/Artwork.h"
+#include "register/Startup.h"
+
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setOrganizationName(QStringLiteral("Telvaro"));
+    QApplication::setApplicationName(QStringLiteral("VardexNora_Series"));
+    QApplication::setWindowIcon(qor::programIcon());
+    // Windows come and go (splash, log-in, register, editor); the program ends only when told to.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    qor::Settings settings;
+    qor::ProgramWindows windows;
+    qor::Startup startup(settings, windows);
+    QObject::connect(&startup, &qor::Startup::exitRequested, &app, [](int code) { QCoreApplication::exit(code); });
+    startup.start();
+    return app.exec();
 }

@@ -14,6 +14,7 @@ TDM::TDM(Settings& settings, QObject* parent)
     , engine_(db_, link_, flags_)
 {
     register_.setTransferFlags(&flags_);
+    link_.transactor().setFrameMonitor(&monitor_);
 }
 
 TDM::~TDM()

@@ -9,6 +9,7 @@
 #include "data/Register.h"
 #include "data/Settings.h"
 #include "data/TransferFlags.h"
+#include "link/FrameMonitor.h"
 #include "link/LinkController.h"
 #include "link/PanelTransport.h" // Transactor keeps a guarded pointer to it
 #include "transfer/TransferEngine.h"
@@ -40,6 +41,8 @@ public:
     Register& registry() { return register_; }
     LinkController& link() { return link_; }
     TransferEngine& engine() { return engine_; }
+    // Frame dumps of the link, shown by the frame monitor window.
+    FrameMonitor& frameMonitor() { return monitor_; }
 
 private:
     Settings& settings_;
@@ -47,6 +50,7 @@ private:
     TransferFlags flags_;
     FieldRules rules_;
     Register register_;
+    FrameMonitor monitor_;
     LinkController link_;
     TransferEngine engine_;
 };

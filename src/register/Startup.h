@@ -4,6 +4,8 @@
 // monitor, progress dialog, model chooser, main window. The register is shown, and the main window
 // too when installations exist. A recovery journal left by an earlier run is offered once.
 
+#include "register/PasswordDialog.h"
+
 #include <QObject>
 #include <QPointer>
 
@@ -12,7 +14,6 @@
 namespace qor {
 
 class EditorHost;
-class PasswordDialog;
 class Settings;
 class Splash;
 class TDM;

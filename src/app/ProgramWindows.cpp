@@ -1,0 +1,103 @@
+#include "app/ProgramWindows.h"
+
+#include "editor/TComSet.h"
+#include "editor/TForm1.h"
+#include "editor/TForm6.h"
+#include "editor/TSendingDlg.h"
+#include "register/DataModule.h"
+#include "register/Prompter.h"
+#include "register/TForm_Anagrafica.h"
+
+#include <QComboBox>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcProgram, "qor.app")
+
+namespace qor {
+
+void DialogUserNotifier::warning(const QString& text)
+{
+    prompter().message(nullptr, text, Prompter::Kind::Warning);
+}
+
+ProgramWindows::ProgramWindows() = default;
+
+ProgramWindows::~ProgramWindows()
+{
+    destroyWindows();
+}
+
+void ProgramWindows::createConnectionDialog(TDM& dm)
+{
+    dm_ = &dm;
+    dm.rules().setNotifier(&notifier_);
+    comSet_ = std::make_unique<TComSet>(dm.link(), dm.database(), &dm.settings());
+    // scripts/run --demo: the simulator's line is chosen and opened, so transfers start at once.
+    const QString demoPort = qEnvironmentVariable("QOR_DEMO_PORT");
+    if (!demoPort.isEmpty()) {
+        qCInfo(lcProgram) << "demo line" << demoPort;
+        comSet_->selectChoice(demoPort);
+        comSet_->ConnectClick();
+    }
+}
+
+void ProgramWindows::createFrameMonitor(TDM& dm)
+{
+    frameMonitor_ = std::make_unique<TForm1>(dm.frameMonitor());
+}
+
+void ProgramWindows::createProgressDialog(TDM& dm)
+{
+    sending_ = std::make_unique<TSendingDlg>(dm.database(), dm.flags());
+}
+
+EditorHost* ProgramWindows::createMainWindow(TDM& dm, TForm_Anagrafica& reg, TTypeCentral&)
+{
+    main_ = std::make_unique<TForm6>(dm.database(), dm.settings(), dm.engine());
+    main_->setRegister(&dm.registry());
+    main_->setComSet(comSet_.get());
+    main_->setSendingDlg(sending_.get());
+    main_->setFrameMonitor(frameMonitor_.get());
+    main_->setRegisterWindow(&reg);
+    TForm6* main = main_.get();
+    comSet_->setEndpointProvider([main] { return main->cloudEndpoint(); });
+    QObject::connect(main, &TForm6::registerRequested, &reg, [&reg] {
+        reg.show();
+        reg.raise();
+        reg.activateWindow();
+    });
+    QObject::connect(&reg, &TForm_Anagrafica::installationOpened, main, [this, &dm] { onInstallationOpened(dm); });
+    // The program icon on the register and the dialogs as on the main window.
+    const QIcon icon = main->windowIcon();
+    for (QWidget* w : {static_cast<QWidget*>(&reg), static_cast<QWidget*>(comSet_.get()),
+                       static_cast<QWidget*>(sending_.get())})
+        w->setWindowIcon(icon);
+    return main;
+}
+
+void ProgramWindows::onInstallationOpened(TDM& dm)
+{
+    // Another installation means another panel: a remote link to the previous one is dropped and the
+    // connection dialog goes back to its first entry.
+    if (!dm.link().hasCloudClient() || !comSet_)
+        return;
+    dm.link().endCloud();
+    comSet_->connectionList()->setCurrentIndex(0);
+    comSet_->ComboBox1Change();
+    comSet_->ConnectClick();
+}
+
+void ProgramWindows::destroyWindows()
+{
+    // The main window refers to the dialogs; it goes first.
+    main_.reset();
+    sending_.reset();
+    frameMonitor_.reset();
+    comSet_.reset();
+    if (dm_) {
+        dm_->rules().setNotifier(nullptr);
+        dm_ = nullptr;
+    }
+}
+
+} // namespace qor
