@@ -112,8 +112,9 @@ QString nameWithMessage(Database& db, QStringView table, int row)
            + u' ' + t.text(pos, u"_Msg3") + u' ' + t.text(pos, u"_Msg4") + u')';
 }
 
-// A date and time of the panel's clock. The panel knows no daylight saving, so a time that the local
-// clock skips is kept with its own fields rather than dropped.
+// A date and time of the panel's clock, as local time. A time that the local clock skips (the spring
+// daylight-saving hour) is still a real event of the panel: it keeps its own fields, in UTC, rather
+// than ending the log there.
 QDateTime eventDateTime(const QDate& date, const QTime& time)
 {
     QDateTime dt(date, time);
