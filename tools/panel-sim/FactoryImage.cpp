@@ -6,6 +6,7 @@
 #include "data/NewInstallation.h"
 #include "data/TransferFlags.h"
 #include "panel-sim/SimPanel.h"
+#include "transfer/EventLogCodec.h"
 #include "transfer/StepCodec.h"
 #include "transfer/StepTable.h"
 
@@ -17,6 +18,31 @@ constexpr int kReadRecordSize = 64;
 constexpr int kUserCodeRecordSize = 36; // step 28
 
 } // namespace
+
+QVector<LogEvent> sampleEvents(int count)
+{
+    // Arming, alarms, faults and identifications of a panel in use, 37 minutes apart.
+    struct Kind {
+        quint8 code;
+        quint8 category;
+    };
+    static const Kind kinds[] = {{1, 1}, {2, 1}, {3, 2}, {5, 3}, {6, 3}, {9, 4}, {12, 4}, {20, 3}, {37, 4}, {91, 1}};
+    const QDateTime start(QDate(2024, 3, 1), QTime(8, 0, 13));
+    QVector<LogEvent> events;
+    count = qBound(0, count, kLogEvents);
+    events.reserve(count);
+    for (int k = 0; k < count; ++k) {
+        const Kind& kind = kinds[k % int(std::size(kinds))];
+        LogEvent e;
+        e.code = kind.code;
+        e.category = kind.category;
+        e.arg = quint8(1 + k % 4);
+        e.when = start.addSecs(qint64(k) * 37 * 60);
+        e.unread = k >= count - 3; // the newest ones not yet seen at the keypad
+        events << e;
+    }
+    return events;
+}
 
 QHash<int, QVector<QByteArray>> factoryRecords(int model, QString* error)
 {
@@ -73,7 +99,7 @@ QHash<int, QVector<QByteArray>> factoryRecords(int model, QString* error)
 bool seedFactoryPanel(SimPanel& panel, int model, int events, QString* error)
 {
     panel.setModelId(model);
-    panel.setEventCount(events);
+    panel.setEventLog(encodeEventLog(sampleEvents(events)));
     if (model < 1 || model > kModelCount) {
         panel.setSeedFunction({});
         return true;
