@@ -42,6 +42,17 @@ TEST_P(RoundTripTest, WriteAllThenReadAllIntoANewInstallationGivesTheSameTables)
                                         QString::fromLatin1(name)});
         ASSERT_EQ(r.code, 0) << qPrintable(r.err);
     }
+    const QSet<QString> skip = fieldsThatDoNotRoundTrip();
+
+    // A panel fresh from the factory reads into a new installation as that installation's defaults.
+    const QStringList readFresh{QStringLiteral("read-all"), QStringLiteral("--installation"), QStringLiteral("2"),
+                                QStringLiteral("--link"), sim.pty(), QStringLiteral("--timeout"), kTimeout};
+    RunResult r = box.qorctl(readFresh);
+    ASSERT_EQ(r.code, 0) << qPrintable(r.err);
+    QStringList diffs = snapshotDifferences(installationSnapshot(box.dbPath(), 1, skip),
+                                            installationSnapshot(box.dbPath(), 2, skip));
+    EXPECT_TRUE(diffs.isEmpty()) << qPrintable(diffs.join(u'\n'));
+
     ASSERT_TRUE(customiseInstallation(box.dbPath(), 1));
 
     const RunResult w = box.qorctl({QStringLiteral("write-all"), QStringLiteral("--installation"), QStringLiteral("1"),
@@ -50,20 +61,17 @@ TEST_P(RoundTripTest, WriteAllThenReadAllIntoANewInstallationGivesTheSameTables)
     EXPECT_EQ(lines(w.out).last(), QStringLiteral("Atlikta"));
     EXPECT_TRUE(w.err.isEmpty()) << qPrintable(w.err);
 
-    const RunResult r = box.qorctl({QStringLiteral("read-all"), QStringLiteral("--installation"), QStringLiteral("2"),
-                                    QStringLiteral("--link"), sim.pty(), QStringLiteral("--timeout"), kTimeout});
+    r = box.qorctl(readFresh);
     ASSERT_EQ(r.code, 0) << qPrintable(r.err);
     EXPECT_EQ(lines(r.out).last(), QStringLiteral("Atlikta"));
 
-    const QSet<QString> skip = fieldsThatDoNotRoundTrip();
     const QStringList written = installationSnapshot(box.dbPath(), 1, skip);
     const QStringList read = installationSnapshot(box.dbPath(), 2, skip);
     ASSERT_FALSE(written.isEmpty());
     ASSERT_EQ(written.size(), read.size());
-    const QStringList diffs = snapshotDifferences(written, read);
+    diffs = snapshotDifferences(written, read);
     EXPECT_TRUE(diffs.isEmpty()) << qPrintable(diffs.join(u'\n'));
-    // The customised values did travel (a read that changed nothing would compare equal only if
-    // the defaults were equal too).
+    // The customised values did travel.
     EXPECT_TRUE(read.contains(QStringLiteral("CDSet_Utenti[0] _Nome=VART X1")));
     EXPECT_TRUE(read.contains(QStringLiteral("CDSet_Vardex _PswInstallatore=111111")));
 }
