@@ -6,6 +6,7 @@
 #include "data/NewInstallation.h"
 #include "data/TransferFlags.h"
 #include "data/ValueLists.h"
+#include "panel-sim/FactoryImage.h"
 #include "transfer/BlockEncodings.h"
 #include "transfer/BlockRunner.h"
 #include "transfer/GeneralCodec.h"
@@ -288,3 +289,18 @@ TEST_P(SettingsBlocks, EveryCarriedFieldSurvivesWriteThenRead)
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, SettingsBlocks, ::testing::Values(1, 3, 7));
+
+// The simulated panel's factory image is a new installation written through every codec.
+TEST(FactoryImage, ANewInstallationOfEveryModelIsWrittenThroughEveryCodec)
+{
+    for (int model = 1; model <= 7; ++model) {
+        SCOPED_TRACE(model);
+        QString error;
+        const auto records = factoryRecords(model, &error);
+        EXPECT_EQ(error, QString());
+        for (int step : {29, 37, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 51, 52, 53, 54, 55, 56, 57, 59, 60, 61, 62}) {
+            ASSERT_TRUE(records.contains(step)) << step;
+            EXPECT_EQ(records.value(step).size(), stepInfo(step).records) << step;
+        }
+    }
+}
