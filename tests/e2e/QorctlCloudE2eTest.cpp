@@ -1,5 +1,6 @@
 // qorctl through the simulated cloud relay of panel-sim (TLS WebSocket on 127.0.0.1 with a test
 // authority): the same panel is written through the relay and read back over its serial line.
+// (An offline panel and an untrusted relay are covered by CloudEndToEndTest.)
 
 #include "E2eSupport.h"
 
@@ -38,14 +39,11 @@ protected:
         }
     }
 
-    QStringList cloud(bool withCa = true) const
+    QStringList cloud() const
     {
-        QStringList args{QStringLiteral("--link"), QStringLiteral("cloud"), QStringLiteral("--host"),
-                         QStringLiteral("127.0.0.1"), QStringLiteral("--port"), QString::number(sim->relayPort()),
-                         QStringLiteral("--interval"), QStringLiteral("2")};
-        if (withCa)
-            args << QStringLiteral("--cafile") << box.path(QStringLiteral("certs/ca.pem"));
-        return args;
+        return {QStringLiteral("--link"), QStringLiteral("cloud"), QStringLiteral("--host"), QStringLiteral("127.0.0.1"),
+                QStringLiteral("--port"), QString::number(sim->relayPort()), QStringLiteral("--interval"),
+                QStringLiteral("2"), QStringLiteral("--cafile"), box.path(QStringLiteral("certs/ca.pem"))};
     }
 
     Sandbox box;
@@ -80,28 +78,6 @@ TEST_F(CloudE2eTest, StatusThroughTheRelay)
     ASSERT_EQ(r.code, 0) << qPrintable(r.err);
     EXPECT_TRUE(lines(r.out).contains(QStringLiteral("ID:3 MODEL BRISKPLUS"))) << qPrintable(r.out);
     EXPECT_EQ(lines(r.out).last(), QStringLiteral("Atlikta"));
-}
-
-TEST_F(CloudE2eTest, OfflinePanelEndsWithTheCloudNoAnswerMessage)
-{
-    start(QStringLiteral("central-null"));
-    const RunResult r = box.qorctl(QStringList{QStringLiteral("transfer"), QStringLiteral("--installation"),
-                                               QStringLiteral("1"), QStringLiteral("--type"), QStringLiteral("3"),
-                                               QStringLiteral("--direction"), QStringLiteral("read")}
-                                       + cloud(),
-                                   120000);
-    EXPECT_EQ(r.code, 1);
-    EXPECT_TRUE(r.err.contains(QStringLiteral("Sistema neatsako !!!\nBandykite dar karta ..."))) << qPrintable(r.err);
-}
-
-TEST_F(CloudE2eTest, RelayWithAnUntrustedCertificateIsRefused)
-{
-    start(QStringLiteral("whole"));
-    const RunResult r = box.qorctl(QStringList{QStringLiteral("status"), QStringLiteral("--installation"),
-                                               QStringLiteral("1")} + cloud(false));
-    EXPECT_EQ(r.code, 1);
-    EXPECT_FALSE(r.err.isEmpty());
-    EXPECT_FALSE(r.out.contains(QStringLiteral("ID:3")));
 }
 
 } // namespace
