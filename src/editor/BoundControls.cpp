@@ -12,6 +12,8 @@
 
 namespace qor {
 
+const char* const kModelDisabled = "modelDisabled";
+
 FieldBinding::FieldBinding(Database& db, Table& table, const QString& field, QWidget* widget)
     : QObject(widget), db_(db), table_(table), field_(table.fieldIndex(field)), fieldName_(field), widget_(widget)
 {
@@ -34,7 +36,8 @@ void FieldBinding::refresh()
     if (!widget_ || field_ < 0)
         return;
     const int pos = table_.current();
-    widget_->setEnabled(pos >= 0);
+    // A control the model switches off stays off whatever the row.
+    widget_->setEnabled(pos >= 0 && !widget_->property(kModelDisabled).toBool());
     if (pos < 0)
         return; // nothing to show; the control keeps what it had
     updating_ = true;

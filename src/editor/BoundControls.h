@@ -20,6 +20,9 @@ namespace qor {
 class Database;
 class Table;
 
+// Property of a bound control that the model has switched off (the binding keeps it disabled).
+extern const char* const kModelDisabled;
+
 class FieldBinding : public QObject {
     Q_OBJECT
 public:

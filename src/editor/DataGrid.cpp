@@ -7,6 +7,10 @@
 #include "editor/TableModel.h"
 
 #include <QAbstractProxyModel>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -77,6 +81,67 @@ QWidget* FieldDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem
     return w;
 }
 
+namespace {
+
+bool isCheckCell(const QModelIndex& index)
+{
+    return index.data(Qt::CheckStateRole).isValid();
+}
+
+QRect centredCheckRect(const QStyleOptionViewItem& option, const QWidget* widget)
+{
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    const int w = style->pixelMetric(QStyle::PM_IndicatorWidth, &option, widget);
+    const int h = style->pixelMetric(QStyle::PM_IndicatorHeight, &option, widget);
+    return QStyle::alignedRect(option.direction, Qt::AlignCenter, QSize(w, h), option.rect);
+}
+
+} // namespace
+
+void FieldDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    if (!isCheckCell(index)) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    const Qt::CheckState state = opt.checkState;
+    opt.features &= ~QStyleOptionViewItem::HasCheckIndicator;
+    opt.text.clear();
+    const QWidget* widget = opt.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+    QStyleOptionViewItem check = opt;
+    check.rect = centredCheckRect(option, widget);
+    check.state = check.state & ~QStyle::State_HasFocus;
+    check.state |= state == Qt::Checked ? QStyle::State_On : QStyle::State_Off;
+    if (!(index.flags() & Qt::ItemIsUserCheckable))
+        check.state &= ~QStyle::State_Enabled;
+    style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &check, painter, widget);
+}
+
+bool FieldDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                                const QModelIndex& index)
+{
+    if (!isCheckCell(index))
+        return QStyledItemDelegate::editorEvent(event, model, option, index);
+    if (!(index.flags() & Qt::ItemIsUserCheckable) || !(index.flags() & Qt::ItemIsEnabled))
+        return false;
+    const bool toggle = (event->type() == QEvent::MouseButtonRelease
+                         && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton
+                         && option.rect.contains(static_cast<QMouseEvent*>(event)->position().toPoint()))
+                        || (event->type() == QEvent::KeyPress
+                            && (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space
+                                || static_cast<QKeyEvent*>(event)->key() == Qt::Key_Select));
+    if (event->type() == QEvent::MouseButtonDblClick)
+        return true; // a double click is two toggles, not an editor
+    if (!toggle)
+        return false;
+    const bool on = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+    return model->setData(index, on ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+}
+
 void FieldDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
 {
     if (auto* combo = qobject_cast<QComboBox*>(editor)) {
@@ -124,6 +189,7 @@ DataGrid::DataGrid(TableModel* model, QAbstractItemModel* view, QWidget* parent)
     horizontalHeader()->setStretchLastSection(false);
     QFont bold = horizontalHeader()->font();
     bold.setBold(true);
+    bold.setPointSizeF(std::max(7.0, bold.pointSizeF() - 1));
     horizontalHeader()->setFont(bold);
     QPalette p = palette();
     p.setColor(QPalette::Base, backgroundColour());
@@ -133,10 +199,17 @@ DataGrid::DataGrid(TableModel* model, QAbstractItemModel* view, QWidget* parent)
                        " border-right: 1px solid #8c8c8c; border-bottom: 1px solid #8c8c8c; }"));
 
     const auto& cols = model_->columns();
+    bool wrap = false;
+    const QFontMetrics fm(bold);
     for (int c = 0; c < cols.size(); ++c) {
         designWidths_ << (c == 0 ? 0 : cols[c].width);
         setColumnWidth(c, cols[c].width);
+        wrap = wrap || fm.horizontalAdvance(cols[c].caption) + 8 > cols[c].width;
     }
+    // Long titles over narrow columns take two lines rather than being cut.
+    horizontalHeader()->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
+    if (wrap)
+        horizontalHeader()->setMinimumHeight(2 * fm.lineSpacing() + 8);
     connect(model_, &TableModel::currentRowChanged, this, &DataGrid::followTable);
     connect(model_, &QAbstractItemModel::modelReset, this, [this] { followTable(model_->table().current()); });
     followTable(model_->table().current());
@@ -163,6 +236,24 @@ int DataGrid::gridRow(int pos) const
 int DataGrid::designWidth(int column) const
 {
     return column >= 0 && column < designWidths_.size() ? designWidths_[column] : 0;
+}
+
+void DataGrid::setDesignWidth(int column, int width)
+{
+    if (column >= 0 && column < designWidths_.size())
+        designWidths_[column] = width;
+}
+
+void DataGrid::setFieldVisible(const QString& field, bool visible)
+{
+    const auto& cols = model_->columns();
+    for (int c = 0; c < cols.size(); ++c) {
+        if (cols[c].field != field || isColumnHidden(c) == !visible)
+            continue;
+        setColumnHidden(c, !visible);
+        if (visible && c > 0)
+            setColumnWidth(c, columnWidth(c - 1));
+    }
 }
 
 void DataGrid::setMultiSelect(bool on)

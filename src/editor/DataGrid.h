@@ -26,6 +26,11 @@ public:
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
 
+    // Check boxes sit in the middle of their cell, and a click anywhere in the cell toggles them.
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override;
+
     // The choices a cell offers (empty = free text).
     static QStringList choicesFor(const QModelIndex& index);
 };
@@ -45,6 +50,9 @@ public:
 
     // Design widths: the first column remembers 0 and is never widened.
     int designWidth(int column) const;
+    void setDesignWidth(int column, int width);
+    // Shows or hides the columns of a field; a column shown again takes its left neighbour's width.
+    void setFieldVisible(const QString& field, bool visible);
     void setMultiSelect(bool on);
     bool multiSelect() const { return multiSelect_; }
     // Table positions of the selected rows, in grid order.

@@ -1,6 +1,6 @@
 #include "editor/EditorTransferObserver.h"
 
-#include "editor/MessageSink.h"
+#include "editor/Messages.h"
 #include "editor/TForm6.h"
 #include "editor/TSendingDlg.h"
 #include "editor/icons/Icons.h"
@@ -83,7 +83,7 @@ void EditorTransferObserver::modelQuestion(const QString& text)
     QTimer::singleShot(0, &form_, [form, text] {
         if (!form)
             return;
-        const bool yes = askYesNo(form, text, false);
+        const bool yes = askYesNo(form, text);
         form->engine().answerModelQuestion(yes);
     });
 }

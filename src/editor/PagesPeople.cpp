@@ -66,8 +66,8 @@ QWidget* buildUsersPage(PageKit& kit)
     QVector<GridColumn> cols{{QStringLiteral("_Nome"), QStringLiteral("VARDAS"), 120},
                              {QStringLiteral("_Codice"), QStringLiteral("KODAS"), 60},
                              {QStringLiteral("_TipolUtenti"), QStringLiteral("PRIVILEGIJOS"), 140}};
-    cols += numberedColumns(QStringLiteral("_Pz"), 1, 8, catalogue::numbered({}, 8, QStringLiteral(" SRITIS")), 60);
-    cols += numberedColumns(QStringLiteral("_Grp"), 1, 4, catalogue::numbered(QStringLiteral("Grupe "), 4), 60);
+    cols += numberedColumns(QStringLiteral("_Pz"), 1, 8, catalogue::numbered({}, 8, QStringLiteral(" SRITIS")), 50);
+    cols += numberedColumns(QStringLiteral("_Grp"), 1, 4, catalogue::numbered(QStringLiteral("Grupe "), 4), 50);
     DataGrid* users = kit.grid(QStringLiteral("DBGrid6"), QStringLiteral("CDSet_Utenti"), cols, {.multiSelect = true});
 
     auto* page = new QWidget;
@@ -104,18 +104,18 @@ QWidget* buildInputsPage(PageKit& kit)
 
     EditorLists& lists = kit.form.editorLists();
     QVector<GridColumn> functions{name,
-                                  {QStringLiteral("_FuncIngresso"), QStringLiteral("FUNKCIJOS"), 130},
-                                  {QStringLiteral("_TipoIngresso"), QStringLiteral("TIPAS"), 130},
-                                  {QStringLiteral("_AttSirIngresso"), QStringLiteral("IJUNGTI SIRENAS"), 100},
-                                  {QStringLiteral("_TimeInIngresso"), QStringLiteral("IVESTIES PAVADINIMAS"), 90},
+                                  {QStringLiteral("_FuncIngresso"), QStringLiteral("FUNKCIJOS"), 120},
+                                  {QStringLiteral("_TipoIngresso"), QStringLiteral("TIPAS"), 110},
+                                  {QStringLiteral("_AttSirIngresso"), QStringLiteral("IJUNGTI SIRENAS"), 80},
+                                  {QStringLiteral("_TimeInIngresso"), QStringLiteral("IVESTIES PAVADINIMAS"), 95},
                                   {QStringLiteral("_ImpulsiIngresso"), QStringLiteral("PULSU SKAICIUS"), 70},
-                                  {QStringLiteral("_CicliEsclusione"), QStringLiteral("PASALINIMO CIKLAS"), 70},
-                                  {QStringLiteral("_TipoNc"), QStringLiteral("POLIARUMAS"), 80},
-                                  {QStringLiteral("_Test"), QStringLiteral("TESTAS"), 50},
-                                  {QStringLiteral("_BloccoEx"), QStringLiteral("BLOKUOTI PASALINNIMUS"), 60},
-                                  {QStringLiteral("_AutoEx"), QStringLiteral("AUTO SALINIMAS"), 60},
-                                  {QStringLiteral("_BuzzTast"), QStringLiteral("ZUMERIS"), 50},
-                                  {QStringLiteral("_Reinclusion"), QStringLiteral("PAKARTOTINIS ITRAUKIMAS"), 60}};
+                                  {QStringLiteral("_CicliEsclusione"), QStringLiteral("PASALINIMO CIKLAS"), 85},
+                                  {QStringLiteral("_TipoNc"), QStringLiteral("POLIARUMAS"), 85},
+                                  {QStringLiteral("_Test"), QStringLiteral("TESTAS"), 55},
+                                  {QStringLiteral("_BloccoEx"), QStringLiteral("BLOKUOTI PASALINNIMUS"), 105},
+                                  {QStringLiteral("_AutoEx"), QStringLiteral("AUTO SALINIMAS"), 75},
+                                  {QStringLiteral("_BuzzTast"), QStringLiteral("ZUMERIS"), 60},
+                                  {QStringLiteral("_Reinclusion"), QStringLiteral("PAKARTOTINIS ITRAUKIMAS"), 95}};
     functions[4].choiceSource = [&lists] { return lists.EntryTimeList; };
     functions[5].choiceSource = [&lists] { return lists.PulseCountList; };
     functions[6].choiceSource = [&lists] { return lists.ExclusionCycleList; };
@@ -141,7 +141,7 @@ QWidget* buildInputsPage(PageKit& kit)
     tabs->addTab(withMargins(kit.grid(QStringLiteral("DBGrid11"), t, phones, multi)), QString());
 
     QVector<GridColumn> areas{name};
-    areas += numberedColumns(QStringLiteral("_Pz"), 1, 8, catalogue::numbered({}, 8, QStringLiteral(" SRITIS")), 60);
+    areas += numberedColumns(QStringLiteral("_Pz"), 1, 8, catalogue::numbered({}, 8, QStringLiteral(" SRITIS")), 50);
     areas.push_back({QStringLiteral("_LinkUser"), QStringLiteral("SUSIETI VARTOTOJUS"), 130});
     tabs->addTab(withMargins(kit.grid(QStringLiteral("DBGrid26"), t, areas, multi)), QString());
 

@@ -6,7 +6,7 @@
 #include "data/Settings.h"
 #include "data/Table.h"
 #include "editor/BoundControls.h"
-#include "editor/MessageSink.h"
+#include "editor/Messages.h"
 #include "editor/icons/Icons.h"
 #include "link/LinkController.h"
 #include "link/SerialTransport.h"

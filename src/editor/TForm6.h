@@ -6,6 +6,7 @@
 // exist. Closing it (ShutdownEditor) writes the settings and the database file and ends the program.
 
 #include "editor/TextCatalogue.h"
+#include "register/EditorHost.h"
 #include "link/CloudConnector.h"
 
 #include <QHash>
@@ -36,7 +37,7 @@ class TSendingDlg;
 class TransferEngine;
 struct StatusImage;
 
-class TForm6 : public QMainWindow {
+class TForm6 : public QMainWindow, public EditorHost {
     Q_OBJECT
 public:
     enum Page {
@@ -88,6 +89,12 @@ public:
     void ExportLogToCsv();
     // Settings, database file, exit. Runs once; later calls do nothing.
     void ShutdownEditor();
+
+    // EditorHost: what the register asks of this window when an installation is opened.
+    QWidget* editorWindow() override { return this; }
+    void applyInstallation(const EditorAdaptation& adaptation) override;
+    void relayoutEditor() override;
+    void showDatabasePath(const QString& path) override { setStatusText(7, path); }
 
     // A transfer started as the menus and the toolbar start it (kind, direction 0 receive / 1 send).
     bool startTransfer(int kind, int direction);

@@ -40,6 +40,14 @@ FieldType TableModel::fieldType(int column) const
     return f < 0 ? FieldType::Text : table_.def().fields[size_t(f)].type;
 }
 
+void TableModel::setCaption(int column, const QString& caption)
+{
+    if (column < 0 || column >= columns_.size() || columns_[column].caption == caption)
+        return;
+    columns_[column].caption = caption;
+    emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
 int TableModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : rows_;

@@ -42,6 +42,7 @@ public:
     int fieldOf(int column) const;             // field index in the table, -1 when unknown
     int columnOf(QStringView field) const;     // first column showing the field, -1 when none
     FieldType fieldType(int column) const;
+    void setCaption(int column, const QString& caption);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

@@ -6,12 +6,14 @@
 #include "data/ValueLists.h"
 #include "editor/BoundControls.h"
 #include "editor/TForm6.h"
+#include "transfer/EventLogCodec.h"
 
 #include <QAction>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QListWidget>
 #include <QMenu>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -342,6 +344,11 @@ void ApplyTextCatalogue(TForm6& form)
     setRadio(form, QStringLiteral("RadioGroupBatteryCharge"), catalogue::batteryChargeItems(), 0);
     for (int i = 1; i <= 4; ++i)
         setRadio(form, QStringLiteral("RadioGroupPriority%1").arg(i), catalogue::priorityItems(), i == 1 ? 1 : 0);
+    if (auto* names = form.findChild<QListWidget*>(QStringLiteral("ListBoxEventNames"))) {
+        names->clear();
+        for (int code = 0; code <= 123; ++code)
+            names->addItem(eventNameText(code));
+    }
     // The controls show the open installation's values over the initial selections.
     refreshBindings(&form);
 

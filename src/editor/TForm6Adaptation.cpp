@@ -1,0 +1,156 @@
+// How the editor window follows the model of the installation the register opens.
+
+#include "editor/BoundControls.h"
+#include "editor/DataGrid.h"
+#include "editor/TForm6.h"
+#include "editor/TableModel.h"
+#include "register/EditorAdaptation.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QTabWidget>
+
+namespace qor {
+
+namespace {
+
+// Applies a Keep/On/Off to widgets found by name.
+class Adapter {
+public:
+    explicit Adapter(TForm6& form) : form_(form) {}
+
+    void widgets(Adapt a, std::initializer_list<const char*> names) const
+    {
+        if (a == Adapt::Keep)
+            return;
+        for (const char* n : names)
+            if (auto* w = form_.findChild<QWidget*>(QString::fromLatin1(n)))
+                w->setVisible(a == Adapt::On);
+    }
+    void columns(Adapt a, const char* grid, std::initializer_list<QString> fields) const
+    {
+        if (a == Adapt::Keep)
+            return;
+        if (DataGrid* g = form_.grid(QString::fromLatin1(grid)))
+            for (const QString& f : fields)
+                g->setFieldVisible(f, a == Adapt::On);
+    }
+    void tab(Adapt a, const char* tabs, int index) const
+    {
+        if (a == Adapt::Keep)
+            return;
+        if (auto* t = form_.findChild<QTabWidget*>(QString::fromLatin1(tabs)))
+            t->setTabVisible(index, a == Adapt::On);
+    }
+    void enable(Adapt a, const char* name) const
+    {
+        if (a == Adapt::Keep)
+            return;
+        if (auto* w = form_.findChild<QWidget*>(QString::fromLatin1(name))) {
+            w->setProperty(kModelDisabled, a == Adapt::Off);
+            w->setEnabled(a == Adapt::On);
+        }
+    }
+
+private:
+    TForm6& form_;
+};
+
+QStringList numberedFields(const QString& prefix, int from, int to)
+{
+    QStringList l;
+    for (int i = from; i <= to; ++i)
+        l << prefix + QString::number(i);
+    return l;
+}
+
+} // namespace
+
+void TForm6::applyInstallation(const EditorAdaptation& ad)
+{
+    const Adapter a(*this);
+    using I = EditorItem;
+    a.tab(ad.visibility(I::Radio433Page), "PageControlWireless", 0);
+    a.widgets(ad.visibility(I::NetAddressGroup), {"GroupBoxNetAddress"});
+    a.columns(ad.visibility(I::PrefixColumns), "DBGrid30", {QStringLiteral("_PrefixPSTN"), QStringLiteral("_PrefixGSM")});
+    a.columns(ad.visibility(I::PrefixColumns), "DBGrid3", {QStringLiteral("_PrefixPSTN"), QStringLiteral("_PrefixGSM")});
+    if (ad.visibility(I::PriorityTab) != Adapt::Keep)
+        pageControl_->setTabVisible(PagePriority, ad.visibility(I::PriorityTab) == Adapt::On);
+    // The PSTN page's tab is never offered, whatever the model.
+    pageControl_->setTabVisible(PagePstn, false);
+    a.tab(ad.visibility(I::ContactIdEventsPage), "PageControlContactID", 1);
+    a.tab(ad.visibility(I::PhoneParamsPage), "PageControlPhones", 1);
+    a.columns(ad.visibility(I::PhoneConfirmColumns), "DBGrid3",
+              {QStringLiteral("_ConfermaRisposta"), QStringLiteral("_AccessoDiretto")});
+    a.columns(ad.visibility(I::PhoneTelProgColumn), "DBGrid3", {QStringLiteral("_TelProg")});
+    a.columns(ad.visibility(I::PhoneResetColumn), "DBGrid3", {QStringLiteral("_ResetAutomatico")});
+    a.columns(ad.visibility(I::PhoneTelColumn), "DBGrid3", {QStringLiteral("_Tel")});
+    a.widgets(ad.visibility(I::CallResetGroup), {"DBEditPswReset", "LabelResetCode"});
+    a.widgets(ad.visibility(I::RingsAndDelayGroups),
+              {"DBComboBoxSquilli", "LabelRings", "DBComboBoxDelayEventi", "LabelEventDelay"});
+    a.widgets(ad.visibility(I::AnsweringMachineGroup), {"DBComboBoxSkypSegretery", "LabelSkipAnswer"});
+    a.widgets(ad.visibility(I::HandsFreeGroup), {"DBCheckBoxSpeaker"});
+    a.widgets(ad.visibility(I::PstnLineFailureGroup), {"DBCheckBoxBlkPstn"});
+    a.widgets(ad.visibility(I::CodeLengthChoice), {"RadioGroupCodeLength"});
+    a.widgets(ad.visibility(I::DtmfAmplitudeGroup), {"DBComboBoxIdcPulse", "LabelIdcPulse"});
+    a.widgets(ad.visibility(I::PriorityGroups),
+              {"DBComboBoxVoicePriority", "LabelVoiceCalls", "DBComboBoxContactIdPriority", "LabelAdemcoCalls"});
+
+    const Adapt high = ad.visibility(I::Partitions5to8);
+    const QStringList pz = numberedFields(QStringLiteral("_Pz"), 5, 8);
+    for (const char* g : {"DBGrid6", "DBGrid26"})
+        if (DataGrid* grid = this->grid(QString::fromLatin1(g)); grid && high != Adapt::Keep)
+            for (const QString& f : pz)
+                grid->setFieldVisible(f, high == Adapt::On);
+    if (high != Adapt::Keep)
+        for (int i = 5; i <= 8; ++i)
+            for (const QString& n : {QStringLiteral("DBCheckBoxSqkLocal%1").arg(i), QStringLiteral("DBCheckBoxSqkRemote%1").arg(i)})
+                if (auto* w = findChild<QWidget*>(n))
+                    w->setVisible(high == Adapt::On);
+    if (DataGrid* inputs = grid(QStringLiteral("DBGrid26")))
+        for (const QString& f : pz) {
+            const int c = inputs->tableModel()->columnOf(f);
+            inputs->setDesignWidth(c, ad.partitionColumnsMinWidth16 ? 16 : inputs->tableModel()->columns().value(c).width);
+        }
+
+    const Adapt codes = ad.visibility(I::AccountCodes5to8);
+    if (codes != Adapt::Keep)
+        for (int i = 5; i <= 8; ++i)
+            for (const QString& n : {QStringLiteral("DBEditIDImp%1").arg(i), QStringLiteral("LabelIdPrg%1").arg(i)})
+                if (auto* w = findChild<QWidget*>(n))
+                    w->setVisible(codes == Adapt::On);
+    a.columns(ad.visibility(I::InputSirenColumn), "DBGrid15", {QStringLiteral("_AttSirIngresso")});
+    a.columns(ad.visibility(I::InputAutoExColumn), "DBGrid15", {QStringLiteral("_AutoEx")});
+    a.widgets(ad.visibility(I::WiringPicturePanel), {"GroupBoxWiring"});
+    if (DataGrid* cid = grid(QStringLiteral("DBGrid31")); cid && ad.visibility(I::ContactIdTelColumns) != Adapt::Keep)
+        for (const QString& f : numberedFields(QStringLiteral("_Tel"), 2, 8))
+            cid->setFieldVisible(f, ad.visibility(I::ContactIdTelColumns) == Adapt::On);
+
+    using C = EditorControl;
+    a.enable(ad.enable(C::AcceptCalls), "DBCheckBoxAcceptCalls");
+    a.enable(ad.enable(C::PassingRing), "DBCheckBoxPassRing");
+    a.enable(ad.enable(C::RestoreDelay), "DBCheckBoxIdcDelay");
+    a.enable(ad.enable(C::ShowZones), "DBCheckBoxShowZones");
+    a.enable(ad.enable(C::HandsFree), "DBCheckBoxSpeaker");
+
+    if (!ad.vocabularyTitle.isEmpty())
+        if (DataGrid* words = grid(QStringLiteral("DBGrid43")))
+            words->tableModel()->setCaption(words->tableModel()->columnOf(u"_Messaggio"), ad.vocabularyTitle);
+
+    // The main and Contact ID tab controls start again on their first pages.
+    for (const char* name : {"PageControl", "PageControlContactID"})
+        if (auto* t = findChild<QTabWidget*>(QString::fromLatin1(name))) {
+            t->setCurrentIndex(0);
+            highlightActiveTab(t);
+        }
+    setModelPicture(16);
+    refreshBindings(this);
+}
+
+void TForm6::relayoutEditor()
+{
+    RepaintEditor();
+    fitAllGrids();
+}
+
+} // namespace qor
