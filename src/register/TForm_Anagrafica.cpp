@@ -302,14 +302,19 @@ void TForm_Anagrafica::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
     if (event->spontaneous())
         return;
-    if (QWidget* main = mainWindow()) {
+    QWidget* main = mainWindow();
+    if (main) {
         setWindowTitle(main->windowTitle());
         main->setEnabled(false);
-        if (main->isVisible())
-            move(main->frameGeometry().center() - QPoint(width() / 2, height() / 2));
-    } else if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) {
-        move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
     }
+    // Centred on the main window, or on the screen while the main window is hidden.
+    QRect area;
+    if (main && main->isVisible())
+        area = main->frameGeometry();
+    else if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen())
+        area = s->availableGeometry();
+    if (area.isValid())
+        move(area.center() - QPoint(width() / 2, height() / 2));
     updateEnableStates();
     FixDBGridColumnsWidth();
 }
@@ -382,7 +387,7 @@ void TForm_Anagrafica::chooserAccepted()
         main->show();
     setEnabled(true);
     setButtons(true, true, true);
-    activateWindow();
+    bringToFront();
 }
 
 void TForm_Anagrafica::chooserCancelled()
@@ -397,7 +402,7 @@ void TForm_Anagrafica::chooserCancelled()
         if (QWidget* main = mainWindow())
             main->hide();
     }
-    activateWindow();
+    bringToFront();
 }
 
 void TForm_Anagrafica::deleteInstallation()
@@ -429,7 +434,7 @@ void TForm_Anagrafica::deleteInstallation()
         setButtons(true, true, true);
         setCustomerBoxEnabled(true);
     }
-    activateWindow();
+    bringToFront();
     list_->setFocus();
 }
 
@@ -464,6 +469,13 @@ QString TForm_Anagrafica::editorTitle() const
     const QString model = cur >= 0 ? master.text(cur, u"_TipoCentrale") : QString();
     return programCaption() + QLatin1Char(' ') + versionText() + QStringLiteral("   (") + name +
            QStringLiteral(")  ") + model;
+}
+
+void TForm_Anagrafica::bringToFront()
+{
+    // Staying on top is only a hint to the window manager; the main window just shown must not cover it.
+    raise();
+    activateWindow();
 }
 
 void TForm_Anagrafica::hideForEditor()
@@ -556,7 +568,7 @@ void TForm_Anagrafica::newConfiguration()
         showError();
     showDatabasePath();
     updateEnableStates(true);
-    activateWindow();
+    bringToFront();
     list_->setFocus();
 }
 

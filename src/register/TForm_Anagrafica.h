@@ -96,6 +96,7 @@ private:
     void chooserAccepted();
     void chooserCancelled();
     void hideForEditor();
+    void bringToFront();
     void showDatabasePath();
     void showError();
     bool databaseFileExists() const;

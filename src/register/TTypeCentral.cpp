@@ -7,9 +7,11 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -96,9 +98,15 @@ void TTypeCentral::cancelChoice()
 
 void TTypeCentral::showEvent(QShowEvent* event)
 {
-    if (!event->spontaneous() && titleSource_) {
-        setWindowTitle(titleSource_->windowTitle());
-        const QRect area = titleSource_->isVisible() ? titleSource_->frameGeometry() : QRect();
+    if (!event->spontaneous()) {
+        if (titleSource_)
+            setWindowTitle(titleSource_->windowTitle());
+        // Centred on the main window, or on the screen while the main window is hidden.
+        QRect area;
+        if (titleSource_ && titleSource_->isVisible())
+            area = titleSource_->frameGeometry();
+        else if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen())
+            area = s->availableGeometry();
         if (area.isValid())
             move(area.center() - rect().center());
     }
