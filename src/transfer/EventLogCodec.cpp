@@ -11,12 +11,15 @@
 
 Q_LOGGING_CATEGORY(lcEventLogCodec, "qor.transfer.eventlog", QtInfoMsg)
 
-namespace qor {
+namespace qor
+{
 
-namespace {
+namespace
+{
 
 using namespace codec;
 
+// clang-format off
 const char* const kEventNames[124] = {
     "", "Ijungimas", "Isjungimas", "Aliarmas", "Issikroves Akumuliatorius",
     "Nera Itampos", "Itampas Atsistate", "Nera GSM", "Programavimas", "Ieiga",
@@ -44,6 +47,7 @@ const char* const kEventNames[124] = {
     "Tinklo kabelio ijungimas:", "Ijungimas nepavyko:", "Priverstinis Ijungimas:", "Nepavyko", "Izoliavimas:",
     "Pridetas vartotojo kodas:", "Pasalintas vartotojo kodas:", "Pakeistas vartotojo kodas:", "Local Radio Saturation:",
 };
+// clang-format on
 
 const QString& endOfLogText()
 {
@@ -51,12 +55,29 @@ const QString& endOfLogText()
     return text;
 }
 
-bool knownCode(int code) { return code >= 1 && code <= 123; }
+bool knownCode(int code)
+{
+    return code >= 1 && code <= 123;
+}
 
 // Which table an event's argument names, by event code.
-enum class ArgKind : quint8 { None, Partition, Input, Output, User, Keypad, InputModule, Reader, OutputModule,
-                              RadioModule, RadioDevice, Phone, Receiver };
+enum class ArgKind : quint8 {
+    None,
+    Partition,
+    Input,
+    Output,
+    User,
+    Keypad,
+    InputModule,
+    Reader,
+    OutputModule,
+    RadioModule,
+    RadioDevice,
+    Phone,
+    Receiver
+};
 
+// clang-format off
 ArgKind argKind(int code)
 {
     switch (code) {
@@ -90,9 +111,13 @@ ArgKind argKind(int code)
         return ArgKind::None;
     }
 }
+// clang-format on
 
 // Position of row `row` (from 1) of a table, -1 when there is none.
-int rowPosition(const Table& t, int row) { return row >= 1 && row <= t.count() ? row - 1 : -1; }
+int rowPosition(const Table& t, int row)
+{
+    return row >= 1 && row <= t.count() ? row - 1 : -1;
+}
 
 QString nameOfRow(Database& db, QStringView table, int row)
 {
@@ -108,8 +133,8 @@ QString nameWithMessage(Database& db, QStringView table, int row)
     const int pos = rowPosition(t, row);
     if (pos < 0)
         return {};
-    return t.text(pos, u"_Nome") + QStringLiteral(" (") + t.text(pos, u"_Msg1") + u' ' + t.text(pos, u"_Msg2")
-           + u' ' + t.text(pos, u"_Msg3") + u' ' + t.text(pos, u"_Msg4") + u')';
+    return t.text(pos, u"_Nome") + QStringLiteral(" (") + t.text(pos, u"_Msg1") + u' ' +
+           t.text(pos, u"_Msg2") + u' ' + t.text(pos, u"_Msg3") + u' ' + t.text(pos, u"_Msg4") + u')';
 }
 
 // A date and time of the panel's clock, as local time. A time that the local clock skips (the spring
@@ -124,12 +149,13 @@ QDateTime eventDateTime(const QDate& date, const QTime& time)
 }
 
 // Sets the fields of one appended row, found again by its key (the log is ordered by date and time).
-class LogRow {
-public:
+class LogRow
+{
+  public:
     LogRow(Table& t, RowId id) : t_(t), id_(id) {}
     bool set(QStringView field, const QVariant& v) { return setField(t_, t_.positionOf(id_), field, v); }
 
-private:
+  private:
     Table& t_;
     RowId id_;
 };
@@ -187,12 +213,18 @@ QString eventNameText(int code)
 QString eventCategoryText(int category)
 {
     switch (category) {
-    case 0: return endOfLogText();
-    case 1: return QStringLiteral("IJUNGIMAS / ISJUNGIMAS");
-    case 2: return QStringLiteral("ALIARMAI");
-    case 3: return QStringLiteral("GEDIMAI");
-    case 4: return QStringLiteral("INDENTIFIKAVIMAS");
-    default: return QStringLiteral("NEZINOMA");
+    case 0:
+        return endOfLogText();
+    case 1:
+        return QStringLiteral("IJUNGIMAS / ISJUNGIMAS");
+    case 2:
+        return QStringLiteral("ALIARMAI");
+    case 3:
+        return QStringLiteral("GEDIMAI");
+    case 4:
+        return QStringLiteral("INDENTIFIKAVIMAS");
+    default:
+        return QStringLiteral("NEZINOMA");
     }
 }
 
@@ -210,16 +242,25 @@ QString eventArgumentText(Database& db, int code, int arg)
         // Partitions count from 0 in the event.
         const Table& t = db.table(u"CDSet_Parziali");
         const int pos = rowPosition(t, arg + 1);
-        return pos < 0 ? QString() : t.text(pos, u"_Nome") + QStringLiteral(" (") + t.text(pos, u"_Msg1") + u')';
+        return pos < 0 ? QString()
+                       : t.text(pos, u"_Nome") + QStringLiteral(" (") + t.text(pos, u"_Msg1") + u')';
     }
-    case ArgKind::Input: return nameWithMessage(db, u"CDSet_Ingressi", arg);
-    case ArgKind::Output: return nameWithMessage(db, u"CDSet_Uscite", arg);
-    case ArgKind::User: return nameOfRow(db, u"CDSet_Utenti", arg);
-    case ArgKind::Keypad: return nameOfRow(db, u"CDSet_Tastiere", arg);
-    case ArgKind::InputModule: return nameOfRow(db, u"CDSet_ExpIngressi", arg);
-    case ArgKind::Reader: return nameOfRow(db, u"CDSet_Prese", arg);
-    case ArgKind::OutputModule: return nameOfRow(db, u"CDSet_ExpUscite", arg);
-    case ArgKind::RadioModule: return nameOfRow(db, u"CDSet_ExpRadio", arg);
+    case ArgKind::Input:
+        return nameWithMessage(db, u"CDSet_Ingressi", arg);
+    case ArgKind::Output:
+        return nameWithMessage(db, u"CDSet_Uscite", arg);
+    case ArgKind::User:
+        return nameOfRow(db, u"CDSet_Utenti", arg);
+    case ArgKind::Keypad:
+        return nameOfRow(db, u"CDSet_Tastiere", arg);
+    case ArgKind::InputModule:
+        return nameOfRow(db, u"CDSet_ExpIngressi", arg);
+    case ArgKind::Reader:
+        return nameOfRow(db, u"CDSet_Prese", arg);
+    case ArgKind::OutputModule:
+        return nameOfRow(db, u"CDSet_ExpUscite", arg);
+    case ArgKind::RadioModule:
+        return nameOfRow(db, u"CDSet_ExpRadio", arg);
     case ArgKind::RadioDevice: {
         QString text = nameOfRow(db, u"CDSet_DeviceRadio", arg);
         const Table& t800 = db.table(u"CDSet_DeviceRadio800");
@@ -238,7 +279,8 @@ QString eventArgumentText(Database& db, int code, int arg)
             return m.text(m.current(), arg == 1 ? u"_Net_GPRS_RemoteAddress1" : u"_Net_GPRS_RemoteAddress2");
         return QStringLiteral("---");
     }
-    case ArgKind::None: break;
+    case ArgKind::None:
+        break;
     }
     return QStringLiteral("---");
 }
@@ -266,19 +308,19 @@ bool decodeEventLog(Database& db, QByteArray& image)
         const RowId id = log.rowId(pos);
         LogRow row(log, id);
         const int code = b(0);
-        good = row.set(u"_ID", k) && row.set(u"_IDEvento", code) && row.set(u"_Arg", b(1))
-               && row.set(u"_Ora", b(2)) && row.set(u"_Min", b(3)) && row.set(u"_Giorno", b(4))
-               && row.set(u"_Mese", b(5)) && row.set(u"_Anno", b(6)) && row.set(u"_Sec", b(7))
-               && row.set(u"_Categoria", b(8) & 0x7F) && row.set(u"_Reading", (b(8) & 0x80) != 0);
+        good = row.set(u"_ID", k) && row.set(u"_IDEvento", code) && row.set(u"_Arg", b(1)) &&
+               row.set(u"_Ora", b(2)) && row.set(u"_Min", b(3)) && row.set(u"_Giorno", b(4)) &&
+               row.set(u"_Mese", b(5)) && row.set(u"_Anno", b(6)) && row.set(u"_Sec", b(7)) &&
+               row.set(u"_Categoria", b(8) & 0x7F) && row.set(u"_Reading", (b(8) & 0x80) != 0);
         int category = b(8) & 0x7F;
         if (good && !knownCode(code)) {
             category = 0;
             good = row.set(u"_Categoria", 0);
         }
-        good = good && row.set(u"_IDEvento1", eventNameText(code))
-               && row.set(u"_Arg1", eventArgumentText(db, code, b(1)))
-               && row.set(u"_Reading1", eventReadingText((b(8) & 0x80) != 0))
-               && row.set(u"_Categoria1", eventCategoryText(category));
+        good = good && row.set(u"_IDEvento1", eventNameText(code)) &&
+               row.set(u"_Arg1", eventArgumentText(db, code, b(1))) &&
+               row.set(u"_Reading1", eventReadingText((b(8) & 0x80) != 0)) &&
+               row.set(u"_Categoria1", eventCategoryText(category));
         if (!good)
             break;
         // Midnight sharp is taken as one second past, in the image as well.
@@ -304,7 +346,8 @@ bool decodeEventLog(Database& db, QByteArray& image)
     return good;
 }
 
-namespace {
+namespace
+{
 
 bool decodeLogPage(CodecContext& ctx, int page, const QByteArray& reply)
 {

@@ -8,7 +8,8 @@
 #include <QString>
 #include <QVector>
 
-namespace qor {
+namespace qor
+{
 
 class Database;
 
@@ -17,15 +18,15 @@ inline constexpr int kLogEvents = 1001;
 inline constexpr int kLogEventsPerPage = 7;
 inline constexpr int kLogPageBytes = kLogEventsPerPage * kLogEventBytes; // 63
 inline constexpr int kLogPages = 143;
-inline constexpr int kLogImageBytes = kLogEvents * kLogEventBytes;      // 9009
+inline constexpr int kLogImageBytes = kLogEvents * kLogEventBytes; // 9009
 
 // One event as the panel records it.
 struct LogEvent {
-    quint8 code = 0;      // 1..123 known; 0 is no event
-    quint8 arg = 0;       // the partition, input, user, device ... it concerns
-    QDateTime when;       // year 2000..2255; seconds kept
-    quint8 category = 0;  // 0..4 (7 bits)
-    bool unread = false;  // the read flag, bit 7 of the category byte
+    quint8 code = 0;     // 1..123 known; 0 is no event
+    quint8 arg = 0;      // the partition, input, user, device ... it concerns
+    QDateTime when;      // year 2000..2255; seconds kept
+    quint8 category = 0; // 0..4 (7 bits)
+    bool unread = false; // the read flag, bit 7 of the category byte
 };
 
 // The 9 bytes of an event: code, argument, hour, minute, day, month, year - 2000, second, category.
@@ -39,7 +40,7 @@ QByteArray eventLogPage(const QByteArray& image, int page);
 bool isLastLogPage(const QByteArray& page, int pageIndex);
 
 // Texts of a row of the event log.
-QString eventNameText(int code);        // codes 1..123 their name; others the end-of-log text
+QString eventNameText(int code); // codes 1..123 their name; others the end-of-log text
 QString eventCategoryText(int category);
 QString eventReadingText(bool unread);
 // The object an event concerns, from the installation's tables (empty when its row does not exist).

@@ -12,11 +12,14 @@
 
 Q_LOGGING_CATEGORY(lcGeneralCodec, "qor.transfer.general", QtInfoMsg)
 
-namespace qor {
+namespace qor
+{
 
-namespace codec {
+namespace codec
+{
 
-namespace {
+namespace
+{
 
 LocalClock& clockFunction()
 {
@@ -52,15 +55,16 @@ void putPanelClock(QByteArray& d, const QDateTime& date, const QDateTime& time)
 
 } // namespace codec
 
-namespace {
+namespace
+{
 
 using namespace codec;
 
 // How one byte of a block maps to a field.
 enum class Kind : quint8 {
-    U8,     // the number's low 8 bits
-    Flag,   // nonzero is true; written 0 or 1
-    Index,  // position of the text in its list; 0xFF for a text not in it
+    U8,    // the number's low 8 bits
+    Flag,  // nonzero is true; written 0 or 1
+    Index, // position of the text in its list; 0xFF for a text not in it
 };
 
 struct ByteField {
@@ -70,19 +74,38 @@ struct ByteField {
     const ValueList* (*list)() = nullptr;
 };
 
-const ValueList* tamperTypes() { return &valueList(16); }
-const ValueList* squawkTimes() { return &timeChoiceList(TimeChoice::SquawkTime); }
-const ValueList* callPriorities() { return &valueList(14); }
-const ValueList* ringBackPauses() { return &timeChoiceList(TimeChoice::RingBackPause); }
-const ValueList* callDelays() { return &timeChoiceList(TimeChoice::CallDelay); }
+const ValueList* tamperTypes()
+{
+    return &valueList(16);
+}
+const ValueList* squawkTimes()
+{
+    return &timeChoiceList(TimeChoice::SquawkTime);
+}
+const ValueList* callPriorities()
+{
+    return &valueList(14);
+}
+const ValueList* ringBackPauses()
+{
+    return &timeChoiceList(TimeChoice::RingBackPause);
+}
+const ValueList* callDelays()
+{
+    return &timeChoiceList(TimeChoice::CallDelay);
+}
 
 bool encodeFields(const Table& t, int pos, const ByteField* fields, size_t n, QByteArray& d)
 {
     for (size_t i = 0; i < n; ++i) {
         const ByteField& f = fields[i];
         switch (f.kind) {
-        case Kind::U8: putByte(d, f.byte, t.intValue(pos, f.field)); break;
-        case Kind::Flag: putByte(d, f.byte, t.boolValue(pos, f.field) ? 1 : 0); break;
+        case Kind::U8:
+            putByte(d, f.byte, t.intValue(pos, f.field));
+            break;
+        case Kind::Flag:
+            putByte(d, f.byte, t.boolValue(pos, f.field) ? 1 : 0);
+            break;
         case Kind::Index: {
             const int at = f.list()->indexOf(t.text(pos, f.field));
             putByte(d, f.byte, at < 0 ? 0xFF : at);
@@ -101,12 +124,16 @@ bool decodeFields(Table& t, int pos, const ByteField* fields, size_t n, const QB
         const quint8 b = byteAt(r, f.byte);
         QVariant v;
         switch (f.kind) {
-        case Kind::U8: v = int(b); break;
-        case Kind::Flag: v = b != 0; break;
+        case Kind::U8:
+            v = int(b);
+            break;
+        case Kind::Flag:
+            v = b != 0;
+            break;
         case Kind::Index:
             if (b >= f.list()->size()) {
-                qCWarning(lcGeneralCodec) << "byte" << f.byte << "value" << b << "is not in the list of"
-                                          << QStringView(f.field);
+                qCWarning(lcGeneralCodec)
+                    << "byte" << f.byte << "value" << b << "is not in the list of" << QStringView(f.field);
                 return false;
             }
             v = f.list()->textAt(b);
@@ -170,7 +197,10 @@ const ByteField kGeneral[] = {
 constexpr int kSquawkLocalByte = 42;
 constexpr int kSquawkRemoteByte = 43;
 
-bool modelKnown(const CodecContext& ctx) { return ctx.model >= 1 && ctx.model <= 7; }
+bool modelKnown(const CodecContext& ctx)
+{
+    return ctx.model >= 1 && ctx.model <= 7;
+}
 
 bool encodeGeneral(CodecContext& ctx, int, QByteArray& d)
 {
@@ -197,9 +227,9 @@ bool decodeGeneral(CodecContext& ctx, int, const QByteArray& r)
     if (t.count() == 0)
         return false;
     KeepCurrent keep(t);
-    return decodeFields(t, 0, kGeneral, std::size(kGeneral), r)
-        && setFlagBits(t, 0, u"_Sqk_Local_Pz", 8, byteAt(r, kSquawkLocalByte))
-        && setFlagBits(t, 0, u"_Sqk_Remote_Pz", 8, byteAt(r, kSquawkRemoteByte));
+    return decodeFields(t, 0, kGeneral, std::size(kGeneral), r) &&
+           setFlagBits(t, 0, u"_Sqk_Local_Pz", 8, byteAt(r, kSquawkLocalByte)) &&
+           setFlagBits(t, 0, u"_Sqk_Remote_Pz", 8, byteAt(r, kSquawkRemoteByte));
 }
 
 // ---- step 48: PSTN line settings of the installation

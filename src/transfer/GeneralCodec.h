@@ -6,7 +6,8 @@
 #include <QDateTime>
 #include <functional>
 
-namespace qor::codec {
+namespace qor::codec
+{
 
 using LocalClock = std::function<QDateTime()>;
 

@@ -10,9 +10,11 @@
 
 Q_LOGGING_CATEGORY(lcNetworkCodec, "qor.transfer.network", QtInfoMsg)
 
-namespace qor {
+namespace qor
+{
 
-namespace {
+namespace
+{
 
 using namespace codec;
 
@@ -35,7 +37,10 @@ struct RecordField {
 };
 
 // The installation's row; the codecs of these steps fail without one.
-int masterRow(CodecContext& ctx) { return ctx.db.master().current(); }
+int masterRow(CodecContext& ctx)
+{
+    return ctx.db.master().current();
+}
 
 bool encodeRecord(CodecContext& ctx, const RecordField* fields, size_t n, int record, QByteArray& d)
 {
@@ -58,15 +63,20 @@ bool encodeRecord(CodecContext& ctx, const RecordField* fields, size_t n, int re
         case Kind::Octets: {
             const auto octets = DottedToAddress(m.text(pos, f.field));
             if (!octets) {
-                qCWarning(lcNetworkCodec) << QStringView(f.field) << "is not an address:" << m.text(pos, f.field);
+                qCWarning(lcNetworkCodec)
+                    << QStringView(f.field) << "is not an address:" << m.text(pos, f.field);
                 return false;
             }
             for (int k = 0; k < 4; ++k)
                 putByte(d, f.byte + k, (*octets)[size_t(k)]);
             break;
         }
-        case Kind::Flag: putByte(d, f.byte, m.boolValue(pos, f.field) ? 1 : 0); break;
-        case Kind::U8: putByte(d, f.byte, m.intValue(pos, f.field)); break;
+        case Kind::Flag:
+            putByte(d, f.byte, m.boolValue(pos, f.field) ? 1 : 0);
+            break;
+        case Kind::U8:
+            putByte(d, f.byte, m.intValue(pos, f.field));
+            break;
         }
     }
     return true;
@@ -84,11 +94,21 @@ bool decodeRecord(CodecContext& ctx, const RecordField* fields, size_t n, int re
             continue;
         QVariant v;
         switch (f.kind) {
-        case Kind::Padded: v = paddedText(r, f.byte, f.span); break;
-        case Kind::ZeroEnded: v = TextFromBytes(r, f.byte, f.span); break;
-        case Kind::Octets: v = octetsText(r, f.byte); break;
-        case Kind::Flag: v = byteAt(r, f.byte) != 0; break;
-        case Kind::U8: v = int(byteAt(r, f.byte)); break;
+        case Kind::Padded:
+            v = paddedText(r, f.byte, f.span);
+            break;
+        case Kind::ZeroEnded:
+            v = TextFromBytes(r, f.byte, f.span);
+            break;
+        case Kind::Octets:
+            v = octetsText(r, f.byte);
+            break;
+        case Kind::Flag:
+            v = byteAt(r, f.byte) != 0;
+            break;
+        case Kind::U8:
+            v = int(byteAt(r, f.byte));
+            break;
         }
         if (!setField(m, pos, f.field, v))
             return false;
@@ -96,30 +116,24 @@ bool decodeRecord(CodecContext& ctx, const RecordField* fields, size_t n, int re
     return true;
 }
 
-template <size_t N>
-StepCodec recordCodec(const RecordField (&fields)[N])
+template <size_t N> StepCodec recordCodec(const RecordField (&fields)[N])
 {
     const RecordField* p = fields;
     return {[p](CodecContext& ctx, int record, QByteArray& d) { return encodeRecord(ctx, p, N, record, d); },
-            [p](CodecContext& ctx, int record, const QByteArray& r) { return decodeRecord(ctx, p, N, record, r); }};
+            [p](CodecContext& ctx, int record, const QByteArray& r) {
+                return decodeRecord(ctx, p, N, record, r);
+            }};
 }
 
 // Step 51: the network module.
 const RecordField kNetwork[] = {
-    {0, 0, Kind::Padded, 16, u"_Net_PSW"},
-    {1, 0, Kind::Padded, 16, u"_Net_UserName"},
-    {2, 0, Kind::Padded, 64, u"_Net_CloudName"},
-    {3, 0, Kind::Padded, 64, u"_Net_URL1"},
-    {4, 0, Kind::Octets, 4, u"_Net_LocalIPAddress"},
-    {4, 4, Kind::Octets, 4, u"_Net_LocalSubAddress"},
-    {4, 8, Kind::Octets, 4, u"_Net_LocalGwAddress"},
-    {4, 12, Kind::Octets, 4, u"_Net_DNS1"},
-    {4, 16, Kind::Octets, 4, u"_Net_DNS2"},
-    {4, 20, Kind::Flag, 1, u"_Net_DHCP"},
-    {4, 21, Kind::Flag, 1, u"_Net_Notify_Utenti"},
-    {4, 22, Kind::Flag, 1, u"_NET_Notify_Ins"},
-    {4, 23, Kind::Flag, 1, u"_Net_Notify_Allarmi"},
-    {4, 24, Kind::Flag, 1, u"_Net_Cloud_Enable"},
+    {0, 0, Kind::Padded, 16, u"_Net_PSW"},           {1, 0, Kind::Padded, 16, u"_Net_UserName"},
+    {2, 0, Kind::Padded, 64, u"_Net_CloudName"},     {3, 0, Kind::Padded, 64, u"_Net_URL1"},
+    {4, 0, Kind::Octets, 4, u"_Net_LocalIPAddress"}, {4, 4, Kind::Octets, 4, u"_Net_LocalSubAddress"},
+    {4, 8, Kind::Octets, 4, u"_Net_LocalGwAddress"}, {4, 12, Kind::Octets, 4, u"_Net_DNS1"},
+    {4, 16, Kind::Octets, 4, u"_Net_DNS2"},          {4, 20, Kind::Flag, 1, u"_Net_DHCP"},
+    {4, 21, Kind::Flag, 1, u"_Net_Notify_Utenti"},   {4, 22, Kind::Flag, 1, u"_NET_Notify_Ins"},
+    {4, 23, Kind::Flag, 1, u"_Net_Notify_Allarmi"},  {4, 24, Kind::Flag, 1, u"_Net_Cloud_Enable"},
     {5, 0, Kind::Padded, 16, u"_NomeSistema"},
 };
 

@@ -8,9 +8,11 @@
 #include "transfer/RadioDeviceBlocks.h"
 #include "transfer/StepCodec.h"
 
-namespace qor {
+namespace qor
+{
 
-namespace codec {
+namespace codec
+{
 
 void encodeRadioNames(const Table& devices, int record, QByteArray& d)
 {
@@ -43,8 +45,8 @@ bool decodeRadioTypes(Table& devices, const QByteArray& block, int ids, const ch
             continue;
         const quint8 b = byteAt(block, id - 1);
         const int type = b >= 10 ? 0 : b;
-        if (!setField(devices, pos, u"_Tipo", type)
-            || !setField(devices, pos, u"_NomeDevice", QString::fromLatin1(typeNames[type])))
+        if (!setField(devices, pos, u"_Tipo", type) ||
+            !setField(devices, pos, u"_NomeDevice", QString::fromLatin1(typeNames[type])))
             return false;
         if (b != 0)
             continue; // only an empty slot loses its input texts
@@ -71,7 +73,8 @@ void encodeRadioInputs(const Table& devices, int record, QByteArray& d)
     const std::vector<int> rows = positionsInIdRange(devices, first, first + kRadioInputsPerRecord - 1);
     for (size_t k = 0; k < rows.size() && k < size_t(kRadioInputsPerRecord); ++k)
         for (int c = 1; c <= 5; ++c)
-            putByte(d, kRadioInputBytes * int(k) + c - 1, devices.intValue(rows[k], QStringLiteral("_In%1").arg(c)));
+            putByte(d, kRadioInputBytes * int(k) + c - 1,
+                    devices.intValue(rows[k], QStringLiteral("_In%1").arg(c)));
 }
 
 bool decodeRadioInputs(Table& devices, Table& zones, const QByteArray& block, int rows,
@@ -101,7 +104,8 @@ bool decodeRadioInputs(Table& devices, Table& zones, const QByteArray& block, in
 
 } // namespace codec
 
-namespace {
+namespace
+{
 
 using namespace codec;
 
@@ -109,12 +113,18 @@ constexpr int kDevices = 64;
 constexpr int kNameRecords = 16;
 constexpr int kInputRecords = 8;
 
-const char* const kTypeNames[10] = {"----", "JARO", "KEMP", "LUND", "MORA",
+const char* const kTypeNames[10] = {"----", "JARO", "KEMP",         "LUND", "MORA",
                                     "NIVA", "OSKA", "BELAIDE PELT", "RUNO", "Nezinomas irenginys"};
 
-Table& devices(CodecContext& ctx) { return ctx.db.table(u"CDSet_DeviceRadio"); }
+Table& devices(CodecContext& ctx)
+{
+    return ctx.db.table(u"CDSet_DeviceRadio");
+}
 
-bool sendZeros(CodecContext&, int, QByteArray&) { return true; } // the panel's own readings
+bool sendZeros(CodecContext&, int, QByteArray&)
+{
+    return true;
+} // the panel's own readings
 
 // ---- step 37: names
 

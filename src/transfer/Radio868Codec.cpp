@@ -8,9 +8,11 @@
 #include "transfer/RadioDeviceBlocks.h"
 #include "transfer/StepCodec.h"
 
-namespace qor {
+namespace qor
+{
 
-namespace {
+namespace
+{
 
 using namespace codec;
 
@@ -20,19 +22,29 @@ constexpr int kLevelRecords = 2;
 constexpr int kInputRecords = 14;
 constexpr int kIdRecords = 28;
 constexpr int kSettingRecords = 60;
-constexpr int kColumnBytes = 128;  // one byte per device, two records per column
+constexpr int kColumnBytes = 128; // one byte per device, two records per column
 constexpr int kHalfColumn = 64;
 constexpr int kRadioIdBytes = 10;
 constexpr int kIdsPerRecord = 4;
 
-const char* const kTypeNames[10] = {"", "ALVO", "BRIN", "CADO", "DORL", "ESKO", "FENN", "GUNA", "HALD", "ISKO"};
+const char* const kTypeNames[10] = {"",     "ALVO", "BRIN", "CADO", "DORL",
+                                    "ESKO", "FENN", "GUNA", "HALD", "ISKO"};
 
-Table& devices(CodecContext& ctx) { return ctx.db.table(u"CDSet_DeviceRadio800"); }
+Table& devices(CodecContext& ctx)
+{
+    return ctx.db.table(u"CDSet_DeviceRadio800");
+}
 
-bool sendZeros(CodecContext&, int, QByteArray&) { return true; } // the panel's own readings
+bool sendZeros(CodecContext&, int, QByteArray&)
+{
+    return true;
+} // the panel's own readings
 
 // Rows the gathered blocks hold: the names block 1792 bytes / 16, the others 128 or 896 / 8.
-constexpr int rowsOf(int records, int bytesPerRow) { return records * 64 / bytesPerRow; }
+constexpr int rowsOf(int records, int bytesPerRow)
+{
+    return records * 64 / bytesPerRow;
+}
 
 // ---- step 57: names
 
@@ -130,45 +142,50 @@ struct SettingColumn {
     int bits = 0;
 };
 
+// clang-format off
 const SettingColumn kColumns[30] = {
-    {Column::U8, u"_RemCrt_Switch"},
-    {Column::Bit0, u"_RemCrt_Led"},
-    {Column::U8, u"_RemCrt_Sensibility"},
-    {Column::Bit0, u"_RemCrt_TestMode"},
-    {Column::Bit0, u"_RemCrt_PanicOn"},
-    {Column::Bit0, u"_RemCrt_PanicOff"},
-    {Column::U8, u"_RemCrt_User"},
-    {Column::Bits, u"_RemCrt_T1P", 8},
-    {Column::Bits, u"_RemCrt_T2P", 8},
-    {Column::Bits, u"_RemCrt_T3P", 8},
-    {Column::Bits, u"_RemCrt_T4P", 8},
-    {Column::U8, u"_RemCrt_ONOFF_PRG1"},
-    {Column::U8, u"_RemCrt_ONOFF_PRG2"},
-    {Column::U8, u"_RemCrt_ONOFF_PRG3"},
-    {Column::U8, u"_RemCrt_ONOFF_PRG4"},
-    {Column::U8, u"_RemCrt_OutT1"},
-    {Column::U8, u"_RemCrt_OutT2"},
-    {Column::U8, u"_RemCrt_OutT3"},
-    {Column::U8, u"_RemCrt_OutT4"},
-    {Column::U8, u"_RemCrt_ONOFF_OUT1"},
-    {Column::U8, u"_RemCrt_ONOFF_OUT2"},
-    {Column::U8, u"_RemCrt_ONOFF_OUT3"},
-    {Column::U8, u"_RemCrt_ONOFF_OUT4"},
-    {Column::Bits, u"_RemCrt_T1_Led", 4},
-    {Column::Bits, u"_RemCrt_T2_Led", 4},
-    {Column::Bits, u"_RemCrt_T3_Led", 4},
-    {Column::Bits, u"_RemCrt_T4_Led", 4},
-    {Column::Bit0, u"_RemCrt_WakeUp"},
-    {Column::Bit0, u"_RemCrt_DoubleImp"},
-    {Column::Bit0, u"_RemCrt_Buzzer"},
+    {Column::U8, u"_RemCrt_Switch"},  // column 0
+    {Column::Bit0, u"_RemCrt_Led"},  // column 1
+    {Column::U8, u"_RemCrt_Sensibility"},  // column 2
+    {Column::Bit0, u"_RemCrt_TestMode"},  // column 3
+    {Column::Bit0, u"_RemCrt_PanicOn"},  // column 4
+    {Column::Bit0, u"_RemCrt_PanicOff"},  // column 5
+    {Column::U8, u"_RemCrt_User"},  // column 6
+    {Column::Bits, u"_RemCrt_T1P", 8},  // column 7
+    {Column::Bits, u"_RemCrt_T2P", 8},  // column 8
+    {Column::Bits, u"_RemCrt_T3P", 8},  // column 9
+    {Column::Bits, u"_RemCrt_T4P", 8},  // column 10
+    {Column::U8, u"_RemCrt_ONOFF_PRG1"},  // column 11
+    {Column::U8, u"_RemCrt_ONOFF_PRG2"},  // column 12
+    {Column::U8, u"_RemCrt_ONOFF_PRG3"},  // column 13
+    {Column::U8, u"_RemCrt_ONOFF_PRG4"},  // column 14
+    {Column::U8, u"_RemCrt_OutT1"},  // column 15
+    {Column::U8, u"_RemCrt_OutT2"},  // column 16
+    {Column::U8, u"_RemCrt_OutT3"},  // column 17
+    {Column::U8, u"_RemCrt_OutT4"},  // column 18
+    {Column::U8, u"_RemCrt_ONOFF_OUT1"},  // column 19
+    {Column::U8, u"_RemCrt_ONOFF_OUT2"},  // column 20
+    {Column::U8, u"_RemCrt_ONOFF_OUT3"},  // column 21
+    {Column::U8, u"_RemCrt_ONOFF_OUT4"},  // column 22
+    {Column::Bits, u"_RemCrt_T1_Led", 4},  // column 23
+    {Column::Bits, u"_RemCrt_T2_Led", 4},  // column 24
+    {Column::Bits, u"_RemCrt_T3_Led", 4},  // column 25
+    {Column::Bits, u"_RemCrt_T4_Led", 4},  // column 26
+    {Column::Bit0, u"_RemCrt_WakeUp"},  // column 27
+    {Column::Bit0, u"_RemCrt_DoubleImp"},  // column 28
+    {Column::Bit0, u"_RemCrt_Buzzer"},  // column 29
 };
+// clang-format on
 
 quint8 columnByte(const Table& t, int pos, const SettingColumn& c)
 {
     switch (c.kind) {
-    case Column::U8: return quint8(t.intValue(pos, c.field));
-    case Column::Bit0: return t.boolValue(pos, c.field) ? 1 : 0;
-    case Column::Bits: return flagBits(t, pos, c.field, c.bits);
+    case Column::U8:
+        return quint8(t.intValue(pos, c.field));
+    case Column::Bit0:
+        return t.boolValue(pos, c.field) ? 1 : 0;
+    case Column::Bits:
+        return flagBits(t, pos, c.field, c.bits);
     }
     return 0;
 }
@@ -176,9 +193,12 @@ quint8 columnByte(const Table& t, int pos, const SettingColumn& c)
 bool setColumn(Table& t, int pos, const SettingColumn& c, quint8 b)
 {
     switch (c.kind) {
-    case Column::U8: return setField(t, pos, c.field, int(b));
-    case Column::Bit0: return setField(t, pos, c.field, (b & 1) != 0);
-    case Column::Bits: return setFlagBits(t, pos, c.field, c.bits, b);
+    case Column::U8:
+        return setField(t, pos, c.field, int(b));
+    case Column::Bit0:
+        return setField(t, pos, c.field, (b & 1) != 0);
+    case Column::Bits:
+        return setFlagBits(t, pos, c.field, c.bits, b);
     }
     return false;
 }

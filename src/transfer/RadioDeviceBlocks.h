@@ -5,11 +5,13 @@
 #include <QByteArray>
 #include <QString>
 
-namespace qor {
+namespace qor
+{
 
 class Table;
 
-namespace codec {
+namespace codec
+{
 
 inline constexpr int kRadioNameBytes = 16;
 inline constexpr int kRadioNamesPerRecord = 4;

@@ -13,16 +13,18 @@
 
 Q_LOGGING_CATEGORY(lcTimerCodec, "qor.transfer.timer", QtInfoMsg)
 
-namespace qor {
+namespace qor
+{
 
-namespace {
+namespace
+{
 
 using namespace codec;
 
 constexpr int kDays = 7;
-constexpr int kTimersWithTimes = 4;  // steps 42, 44 and 45 carry timers 1..4 only
-constexpr int kTimersPerDay = 8;     // steps 43 and 47 carry all of them
-constexpr int kRecordsPerDay = 8;    // steps 44 and 45: one record per timer slot
+constexpr int kTimersWithTimes = 4; // steps 42, 44 and 45 carry timers 1..4 only
+constexpr int kTimersPerDay = 8;    // steps 43 and 47 carry all of them
+constexpr int kRecordsPerDay = 8;   // steps 44 and 45: one record per timer slot
 constexpr int kPartitions = 8;
 constexpr int kUsers = 64;
 constexpr int kOutputs = 16;
@@ -31,19 +33,14 @@ constexpr int kRanges = 8;
 constexpr int kWarningTimeByte = 32;
 
 // Walks days and timers; puts every cursor of the timer tables back when done, parents first.
-class TimerTables {
-public:
+class TimerTables
+{
+  public:
     explicit TimerTables(Database& db)
-        : days(db.table(u"CDSet_Time_Day"))
-        , timers(db.table(u"CDSet_Time_Timers"))
-        , partitions(db.table(u"CDSet_Time_Parziali"))
-        , users(db.table(u"CDSet_Time_Utenti"))
-        , outputs(db.table(u"CDSet_Time_Uscite"))
-        , keepOutputs_(outputs)
-        , keepUsers_(users)
-        , keepPartitions_(partitions)
-        , keepTimers_(timers)
-        , keepDays_(days)
+        : days(db.table(u"CDSet_Time_Day")), timers(db.table(u"CDSet_Time_Timers")),
+          partitions(db.table(u"CDSet_Time_Parziali")), users(db.table(u"CDSet_Time_Utenti")),
+          outputs(db.table(u"CDSet_Time_Uscite")), keepOutputs_(outputs), keepUsers_(users),
+          keepPartitions_(partitions), keepTimers_(timers), keepDays_(days)
     {
     }
 
@@ -61,7 +58,7 @@ public:
     Table& users;
     Table& outputs;
 
-private:
+  private:
     // Destroyed in reverse order: the day comes back first, so that its timer can be found again.
     KeepCurrent keepOutputs_;
     KeepCurrent keepUsers_;
@@ -92,7 +89,10 @@ QString twoNumbers(int a, const QString& separator, int b)
 
 // ---- step 42: switching times of timers 1..4; record 1 is always empty
 
-int timeByte(int t, int d) { return 14 * (t - 1) + 2 * (d - 1); }
+int timeByte(int t, int d)
+{
+    return 14 * (t - 1) + 2 * (d - 1);
+}
 
 bool encodeTimes(CodecContext& ctx, int record, QByteArray& d)
 {
@@ -142,9 +142,12 @@ bool decodeTimes(CodecContext& ctx, int record, const QByteArray& r)
 char actionCode(const ValueList& list, const QString& text)
 {
     switch (list.indexOf(text)) {
-    case 0: return '0';
-    case 1: return '1';
-    default: return '-';
+    case 0:
+        return '0';
+    case 1:
+        return '1';
+    default:
+        return '-';
     }
 }
 
@@ -187,9 +190,18 @@ bool decodePartitionActions(CodecContext& ctx, int record, const QByteArray& r)
 }
 
 // Steps 44 and 45: record r is day r div 8 + 1, timer r mod 8 + 1; timers 5..8 carry nothing.
-bool slotCarriesData(int record) { return record % kRecordsPerDay < kTimersWithTimes; }
-int dayOf(int record) { return record / kRecordsPerDay + 1; }
-int timerOf(int record) { return record % kRecordsPerDay + 1; }
+bool slotCarriesData(int record)
+{
+    return record % kRecordsPerDay < kTimersWithTimes;
+}
+int dayOf(int record)
+{
+    return record / kRecordsPerDay + 1;
+}
+int timerOf(int record)
+{
+    return record % kRecordsPerDay + 1;
+}
 
 bool encodeUserActions(CodecContext& ctx, int record, QByteArray& d)
 {
@@ -248,7 +260,10 @@ bool decodeOutputActions(CodecContext& ctx, int record, const QByteArray& r)
 
 // ---- step 46: holiday ranges (day and month of start and end) and the warning time
 
-Table& ranges(CodecContext& ctx) { return ctx.db.table(u"CDSet_Time_Esclusione_Data"); }
+Table& ranges(CodecContext& ctx)
+{
+    return ctx.db.table(u"CDSet_Time_Esclusione_Data");
+}
 
 bool encodeRanges(CodecContext& ctx, int, QByteArray& d)
 {
@@ -279,17 +294,21 @@ bool decodeRanges(CodecContext& ctx, int, const QByteArray& r)
     const QString sep = dateSeparator();
     for (int j = 1, n = qMin(t.count(), kRanges); j <= n; ++j) {
         const int at = 4 * (j - 1);
-        if (!setField(t, j - 1, u"_Data1", twoNumbers(byteAt(r, at), sep, byteAt(r, at + 1)))
-            || !setField(t, j - 1, u"_Data2", twoNumbers(byteAt(r, at + 2), sep, byteAt(r, at + 3))))
+        if (!setField(t, j - 1, u"_Data1", twoNumbers(byteAt(r, at), sep, byteAt(r, at + 1))) ||
+            !setField(t, j - 1, u"_Data2", twoNumbers(byteAt(r, at + 2), sep, byteAt(r, at + 3))))
             return false;
     }
     Table& m = ctx.db.master();
-    return m.current() < 0 || setField(m, m.current(), u"_Timer_TempoPreavviso", int(byteAt(r, kWarningTimeByte)));
+    return m.current() < 0 ||
+           setField(m, m.current(), u"_Timer_TempoPreavviso", int(byteAt(r, kWarningTimeByte)));
 }
 
 // ---- step 47: which holiday ranges suspend each timer, a byte per timer and day
 
-int suspensionByte(int t, int d) { return 7 * (t - 1) + d - 1; }
+int suspensionByte(int t, int d)
+{
+    return 7 * (t - 1) + d - 1;
+}
 
 bool encodeSuspensions(CodecContext& ctx, int, QByteArray& d)
 {
@@ -297,7 +316,8 @@ bool encodeSuspensions(CodecContext& ctx, int, QByteArray& d)
     for (int t = 1; t <= kTimersPerDay; ++t)
         for (int day = 1; day <= kDays; ++day)
             if (tt.select(day, t))
-                putByte(d, suspensionByte(t, day), flagBits(tt.timers, tt.timers.current(), u"_DataEscusione", kRanges));
+                putByte(d, suspensionByte(t, day),
+                        flagBits(tt.timers, tt.timers.current(), u"_DataEscusione", kRanges));
     return true;
 }
 
@@ -306,9 +326,8 @@ bool decodeSuspensions(CodecContext& ctx, int, const QByteArray& r)
     TimerTables tt(ctx.db);
     for (int t = 1; t <= kTimersPerDay; ++t)
         for (int day = 1; day <= kDays; ++day)
-            if (tt.select(day, t)
-                && !setFlagBits(tt.timers, tt.timers.current(), u"_DataEscusione", kRanges,
-                                byteAt(r, suspensionByte(t, day))))
+            if (tt.select(day, t) && !setFlagBits(tt.timers, tt.timers.current(), u"_DataEscusione", kRanges,
+                                                  byteAt(r, suspensionByte(t, day))))
                 return false;
     return true;
 }

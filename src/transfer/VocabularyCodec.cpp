@@ -8,9 +8,11 @@
 
 #include <vector>
 
-namespace qor {
+namespace qor
+{
 
-namespace {
+namespace
+{
 
 using namespace codec;
 
@@ -20,7 +22,10 @@ constexpr int kEntriesPerRecord = 4;
 constexpr int kEntries = kRecords * kEntriesPerRecord; // 188
 constexpr int kWordsSent = kEntries - 1;               // entry 188 stays empty
 
-Table& words(CodecContext& ctx) { return ctx.db.table(u"CDSet_Messaggi"); }
+Table& words(CodecContext& ctx)
+{
+    return ctx.db.table(u"CDSet_Messaggi");
+}
 
 bool encodeWords(CodecContext& ctx, int record, QByteArray& d)
 {

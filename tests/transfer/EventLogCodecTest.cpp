@@ -1,8 +1,8 @@
 // Event log reading (step 50): pages gathered into the log image, the last useful page, decoding into
 // CDSet_Log with names, objects, categories, dates and day shading; the page encoder the simulated panel
 // serves; and a whole log read through the engine against the simulated panel.
-#include "transfer/BlockRunner.h"
 #include "transfer/EventLogCodec.h"
+#include "transfer/BlockRunner.h"
 
 #include "data/ModelProfile.h"
 #include "data/TransferFlags.h"
@@ -20,7 +20,8 @@
 using namespace qor;
 using namespace qor::blocktest;
 
-namespace {
+namespace
+{
 
 const QString kEnd = QStringLiteral("----------- PABAIGA -----------");
 
@@ -29,7 +30,10 @@ LogEvent event(int code, int arg, const QDateTime& when, int category = 1, bool 
     return LogEvent{quint8(code), quint8(arg), when, quint8(category), unread};
 }
 
-QDateTime at(int day, int h, int m, int s) { return QDateTime(QDate(2024, 3, day), QTime(h, m, s)); }
+QDateTime at(int day, int h, int m, int s)
+{
+    return QDateTime(QDate(2024, 3, day), QTime(h, m, s));
+}
 
 // An installation with rows for every kind of event argument, and the log image of one run.
 struct Log : Installation {
@@ -102,7 +106,8 @@ TEST(EventLogPages, TheLastUsefulPage)
         int page;
         bool last;
     };
-    const Case cases[] = {{0, 0, false}, {1, 0, false}, {2, 0, true}, {7, 5, true}, {0, 142, true}, {1, 141, false}};
+    const Case cases[] = {{0, 0, false}, {1, 0, false},  {2, 0, true},
+                          {7, 5, true},  {0, 142, true}, {1, 141, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.emptyEvents << " empty on page " << c.page);
         QByteArray page(kLogPageBytes, '\x05');
@@ -143,8 +148,8 @@ TEST(EventLogDecoding, FieldsTextsAndDates)
     Log a;
     QVector<LogEvent> events{
         event(3, 2, at(5, 13, 45, 30), 2, true),
-        event(200, 9, at(5, 14, 0, 0), 3),       // unknown code: the end texts, category 0; the row stays
-        event(20, 0, at(6, 0, 0, 0), 4),          // midnight sharp
+        event(200, 9, at(5, 14, 0, 0), 3), // unknown code: the end texts, category 0; the row stays
+        event(20, 0, at(6, 0, 0, 0), 4),   // midnight sharp
         event(1, 0, at(6, 9, 0, 0), 9),
         event(2, 1, at(7, 9, 0, 0), 1),
     };
@@ -188,13 +193,12 @@ TEST(EventLogDecoding, FieldsTextsAndDates)
 TEST(EventLogDecoding, AnInvalidDateEndsTheLog)
 {
     Log a;
-    QVector<LogEvent> events{event(1, 0, at(1, 1, 1, 1)), event(2, 0, at(2, 1, 1, 1)), event(3, 1, at(3, 1, 1, 1)),
-                             event(9, 1, at(4, 1, 1, 1))};
+    QVector<LogEvent> events{event(1, 0, at(1, 1, 1, 1)), event(2, 0, at(2, 1, 1, 1)),
+                             event(3, 1, at(3, 1, 1, 1)), event(9, 1, at(4, 1, 1, 1))};
     QByteArray panel = encodeEventLog(events);
     panel[2 * kLogEventBytes + 5] = 13; // month 13
     ASSERT_EQ(a.readAll(panel), 1);
     EXPECT_EQ(a.log().count(), 2) << "the events after it are not decoded either";
-
 }
 
 // Where the local clock skips an hour in spring, the panel's clock does not: its events stay.
@@ -220,7 +224,8 @@ TEST(EventLogDecoding, ATimeTheLocalClockSkipsIsKept)
     ASSERT_FALSE(QDateTime(day, QTime(3, 30)).isValid()) << "03:00..04:00 does not exist locally that night";
 
     Log a;
-    QVector<LogEvent> events{event(1, 0, QDateTime(day, QTime(2, 59, 59))), event(2, 0, QDateTime(day, QTime(4, 1, 0)))};
+    QVector<LogEvent> events{event(1, 0, QDateTime(day, QTime(2, 59, 59))),
+                             event(2, 0, QDateTime(day, QTime(4, 1, 0)))};
     QByteArray panel = encodeEventLog(events);
     panel.insert(kLogEventBytes, bytes({2, 0, 3, 30, 31, 3, 24, 15, 1})); // 03:30:15 by the panel's clock
     ASSERT_EQ(a.readAll(panel.left(kLogImageBytes)), 1);
@@ -239,7 +244,7 @@ TEST(EventLogDecoding, ObjectTextsByEventCode)
     };
     const Case cases[] = {
         {1, 3, "SRITIS 4 ()"},
-        {36, 4, ""},                            // partition row 5 does not exist
+        {36, 4, ""}, // partition row 5 does not exist
         {10, 2, "IVESTIS 2 (I1 I2 I3 I4)"},
         {119, 4, ""},
         {54, 2, "ISVESTIS 2 (O1 O2 O3 O4)"},
@@ -252,7 +257,7 @@ TEST(EventLogDecoding, ObjectTextsByEventCode)
         {31, 1, "EXPOUT 1"},
         {96, 2, "EXPRAD 2"},
         {48, 1, "D433 1 D868 1"},
-        {118, 3, " D868 3"},                     // only the 868 MHz table has a row 3
+        {118, 3, " D868 3"}, // only the 868 MHz table has a row 3
         {50, 4, ""},
         {60, 2, "TEL 2 +37060000000"},
         {113, 1, "10.0.0.1"},
@@ -273,7 +278,8 @@ TEST(EventLogDecoding, ObjectTextsByEventCode)
 
 TEST(EventLogEncoding, EventBytesAndPages)
 {
-    const QByteArray e = encodeLogEvent(event(91, 7, QDateTime(QDate(2031, 12, 24), QTime(23, 58, 57)), 4, true));
+    const QByteArray e =
+        encodeLogEvent(event(91, 7, QDateTime(QDate(2031, 12, 24), QTime(23, 58, 57)), 4, true));
     EXPECT_EQ(e, bytes({91, 7, 23, 58, 24, 12, 31, 57, 0x84}));
 
     QVector<LogEvent> many(1005, event(1, 1, at(1, 1, 1, 1)));
@@ -284,11 +290,13 @@ TEST(EventLogEncoding, EventBytesAndPages)
     EXPECT_EQ(eventLogPage(encodeEventLog({}), 0), QByteArray(kLogPageBytes, '\0'));
 }
 
-namespace {
+namespace
+{
 
 // The event log read action through the engine and its real codecs, against the simulated panel.
-class EventLogRead : public ::testing::Test {
-protected:
+class EventLogRead : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
         Table& m = db.master();

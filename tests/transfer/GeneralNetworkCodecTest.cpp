@@ -8,7 +8,8 @@
 using namespace qor;
 using namespace qor::blocktest;
 
-namespace {
+namespace
+{
 
 struct General : Installation {
     explicit General(int model = 3) : Installation(model) { t(u"CDSet_ParVari").appendWithId(1); }
@@ -18,7 +19,10 @@ struct General : Installation {
 
 // Fixes the clock the general-parameters block sends for the life of a test.
 struct FixedClock {
-    explicit FixedClock(const QDateTime& now) { codec::setLocalClock([now] { return now; }); }
+    explicit FixedClock(const QDateTime& now)
+    {
+        codec::setLocalClock([now] { return now; });
+    }
     ~FixedClock() { codec::setLocalClock({}); }
 };
 
@@ -28,18 +32,18 @@ TEST(GeneralParameters, EveryKindOfByteBothWays)
 {
     General a;
     Table& p = a.par();
-    p.setValue(0, u"_PausaSirena", 300);          // u8: low 8 bits
-    p.setValue(0, u"_TampeCentrale", true);       // flag
+    p.setValue(0, u"_PausaSirena", 300);    // u8: low 8 bits
+    p.setValue(0, u"_TampeCentrale", true); // flag
     p.setValue(0, u"_TipoTamperLinea", QStringLiteral("Su varza"));
     p.setValue(0, u"_TipoApprendimento", 7);
-    p.setValue(0, u"_DisturboRadio", true);        // byte 28, just before the clock
-    p.setValue(0, u"_BLKPSTN", true);              // byte 36, just after it
+    p.setValue(0, u"_DisturboRadio", true); // byte 28, just before the clock
+    p.setValue(0, u"_BLKPSTN", true);       // byte 36, just after it
     p.setValue(0, u"_Sqk_Time", QStringLiteral("300 msec."));
     p.setValue(0, u"_Sqk_Local_Pz1", true);
     p.setValue(0, u"_Sqk_Local_Pz8", true);
     p.setValue(0, u"_Sqk_Remote_Pz3", true);
     p.setValue(0, u"_LifeTesMin", 59);
-    p.setValue(0, u"_MemSonora", true);            // byte 54, the last one
+    p.setValue(0, u"_MemSonora", true); // byte 54, the last one
     FixedClock clock(QDateTime(QDate(2024, 5, 5), QTime(14, 3, 9)));
     bool ok = false;
     const QByteArray d = a.write(29, 0, 64, &ok);
@@ -62,7 +66,8 @@ TEST(GeneralParameters, EveryKindOfByteBothWays)
     General b;
     ASSERT_TRUE(b.read(29, 0, d));
     for (const char* f : {"_PausaSirena", "_TipoApprendimento", "_LifeTesMin"})
-        EXPECT_EQ(b.par().intValue(0, QString::fromLatin1(f)), p.intValue(0, QString::fromLatin1(f)) & 0xFF) << f;
+        EXPECT_EQ(b.par().intValue(0, QString::fromLatin1(f)), p.intValue(0, QString::fromLatin1(f)) & 0xFF)
+            << f;
     for (const char* f : {"_TampeCentrale", "_DisturboRadio", "_BLKPSTN", "_MemSonora", "_Sqk_Local_Pz1",
                           "_Sqk_Local_Pz8", "_Sqk_Remote_Pz3", "_Sqk_Remote_Pz1"})
         EXPECT_EQ(b.par().boolValue(0, QString::fromLatin1(f)), p.boolValue(0, QString::fromLatin1(f))) << f;
@@ -145,7 +150,8 @@ TEST(PstnBlock, BytesListsAndFailure)
 
     General b;
     ASSERT_TRUE(b.read(48, 0, d));
-    for (const char* f : {"_PSTN_VoicePriority", "_PSTN_ContactIdPriority", "_PSTN_PauseRingB", "_PSTN_CallDelay"})
+    for (const char* f :
+         {"_PSTN_VoicePriority", "_PSTN_ContactIdPriority", "_PSTN_PauseRingB", "_PSTN_CallDelay"})
         EXPECT_EQ(b.master().text(0, QString::fromLatin1(f)), m.text(0, QString::fromLatin1(f))) << f;
     EXPECT_EQ(b.master().text(0, u"_PSTN_PauseRingB"), "1,5 Sec.");
     EXPECT_TRUE(b.master().boolValue(0, u"_PSTN_CtrlRingB"));
@@ -162,7 +168,7 @@ TEST(NetworkBlock, RecordsOfTextsAddressesAndFlags)
     Table& m = a.master();
     m.setValue(0, u"_Net_PSW", QStringLiteral("0123456789ABCDEF")); // 16 characters, then the zero byte
     m.setValue(0, u"_Net_UserName", QStringLiteral("admin"));
-    m.setValue(0, u"_Net_CloudName", QString(70, u'c'));           // longer than a record
+    m.setValue(0, u"_Net_CloudName", QString(70, u'c')); // longer than a record
     m.setValue(0, u"_Net_URL1", QStringLiteral("ws/central?centralID="));
     m.setValue(0, u"_Net_LocalIPAddress", QStringLiteral("192.168.  1. 10")); // the mask's blanks
     m.setValue(0, u"_Net_LocalSubAddress", QStringLiteral("255.255.255.0"));
@@ -178,8 +184,8 @@ TEST(NetworkBlock, RecordsOfTextsAddressesAndFlags)
     ASSERT_TRUE(ok);
     EXPECT_EQ(image.left(17), QByteArray("0123456789ABCDEF\0", 17));
     EXPECT_EQ(image.mid(128, 64), QByteArray(63, 'c') + QByteArray(1, '\0')) << "cut to 63 and its zero byte";
-    EXPECT_EQ(image.mid(256, 25), bytes({192, 168, 1, 10, 255, 255, 255, 0, 0, 1, 1, 1, 8, 8, 8, 8, 1, 0, 0, 1,
-                                         1, 0, 1, 0, 1}));
+    EXPECT_EQ(image.mid(256, 25),
+              bytes({192, 168, 1, 10, 255, 255, 255, 0, 0, 1, 1, 1, 8, 8, 8, 8, 1, 0, 0, 1, 1, 0, 1, 0, 1}));
     EXPECT_EQ(image.mid(256 + 25, 39), QByteArray(39, '\0'));
     EXPECT_EQ(image.mid(320, 6), QByteArray("NAMAS\0", 6));
 
@@ -259,10 +265,10 @@ TEST(GprsMonitorReceiverPriorityBlocks, ZeroEndedTextsWithTheirLimitsAndBytes)
     ASSERT_TRUE(b.readBlock(54, monitor, 4));
     ASSERT_TRUE(b.readBlock(55, receivers, 6));
     ASSERT_TRUE(b.read(56, 0, priorities));
-    for (const char* f : {"_Net_GPRS_UserName", "_Net_GPRS_PSW", "_Net_GPRS_APN", "_Net_GPRS_MonitorAddress",
-                          "_Net_GPRS_MonitorPort", "_Net_GPRS_Monitor_ID", "_Net_GPRS_RemoteAddress1",
-                          "_Net_GPRS_RemoteAddress2", "_Net_GPRS_RemotePort1", "_Net_GPRS_RemotePort2",
-                          "_Net_GPRS_SMS"})
+    for (const char* f :
+         {"_Net_GPRS_UserName", "_Net_GPRS_PSW", "_Net_GPRS_APN", "_Net_GPRS_MonitorAddress",
+          "_Net_GPRS_MonitorPort", "_Net_GPRS_Monitor_ID", "_Net_GPRS_RemoteAddress1",
+          "_Net_GPRS_RemoteAddress2", "_Net_GPRS_RemotePort1", "_Net_GPRS_RemotePort2", "_Net_GPRS_SMS"})
         EXPECT_EQ(b.master().text(0, QString::fromLatin1(f)), m.text(0, QString::fromLatin1(f))) << f;
     for (const char* f : {"_Net_GPRS_Session_Timeout", "_Net_ADEMCO_Codifica", "_Net_GPRS_IP1Proto",
                           "_Net_GPRS_IP2Proto", "_Net_Priority1", "_Net_Priority4"})

@@ -8,7 +8,8 @@
 using namespace qor;
 using namespace qor::blocktest;
 
-namespace {
+namespace
+{
 
 struct Radio : Installation {
     Radio() : Installation(3)
@@ -81,13 +82,10 @@ TEST(RadioTypes, TypeBytesNamesAndClearedInputs)
         int inputsCleared; // of _Input1.._Input5
     };
     const Case cases[] = {
-        {38, 4, 4, "MORA", 0},
-        {38, 9, 9, "Nezinomas irenginys", 0},
+        {38, 4, 4, "MORA", 0},  {38, 9, 9, "Nezinomas irenginys", 0},
         {38, 12, 0, "----", 0}, // 10 or more: type 0, but the inputs keep their texts
-        {38, 0, 0, "----", 5},
-        {58, 1, 1, "ALVO", 0},
-        {58, 10, 0, "", 0},
-        {58, 0, 0, "", 3},      // the 868 MHz block clears three
+        {38, 0, 0, "----", 5},  {58, 1, 1, "ALVO", 0},
+        {58, 10, 0, "", 0},     {58, 0, 0, "", 3}, // the 868 MHz block clears three
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "step " << c.step << " byte " << c.byte);
@@ -156,12 +154,12 @@ TEST(RadioInputs, NumbersAndTheirTexts)
     };
     const Case cases[] = {
         {40, 4, 3, 17, true, "ZONA 17 (Isjungimas)"},
-        {40, 3, 2, 9, true, "ZONA 9 ()"},             // PIR has one input: an empty name
-        {40, 1, 1, 9, false, nullptr},                 // no such wireless input
-        {40, 1, 2, 0, false, nullptr},                 // 0 leaves the 433 MHz text
+        {40, 3, 2, 9, true, "ZONA 9 ()"}, // PIR has one input: an empty name
+        {40, 1, 1, 9, false, nullptr},    // no such wireless input
+        {40, 1, 2, 0, false, nullptr},    // 0 leaves the 433 MHz text
         {40, 1, 1, 65, true, nullptr},
         {60, 7, 1, 64, true, "ZONA 64 (Stikloduzis/Vibro)"},
-        {60, 5, 2, 0, false, ""},                      // 0 clears the 868 MHz text
+        {60, 5, 2, 0, false, ""}, // 0 clears the 868 MHz text
         {60, 5, 2, 65, true, ""},
         {60, 5, 2, 12, false, nullptr},
     };
@@ -209,7 +207,9 @@ TEST(RadioIdentifiers, FourTenByteEntriesPerRecord)
     a.d868().setValue(13, u"_ID_Radio", QStringLiteral("K1"));
     a.d868().setValue(15, u"_ID_Radio", QStringLiteral("0123456789"));
     const QByteArray d = a.write(61, 3, 64);
-    EXPECT_EQ(d.left(40), QByteArray("ABCDEFGHIJK1\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0" "0123456789", 40));
+    EXPECT_EQ(d.left(40), QByteArray("ABCDEFGHIJK1\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0"
+                                     "0123456789",
+                                     40));
     EXPECT_EQ(d.mid(40), QByteArray(24, '\0'));
 
     Radio b;
@@ -218,7 +218,8 @@ TEST(RadioIdentifiers, FourTenByteEntriesPerRecord)
     ASSERT_TRUE(b.read(61, 3, d));
     for (int pos = 0; pos < 20; ++pos) {
         const bool inRecord = pos >= 12 && pos <= 15;
-        EXPECT_EQ(b.d868().text(pos, u"_ID_Radio"), inRecord ? a.d868().text(pos, u"_ID_Radio") : "OLD") << pos;
+        EXPECT_EQ(b.d868().text(pos, u"_ID_Radio"), inRecord ? a.d868().text(pos, u"_ID_Radio") : "OLD")
+            << pos;
     }
 }
 
@@ -226,7 +227,7 @@ TEST(RemoteControlSettings, ColumnsOfOneBytePerDevice)
 {
     Radio a;
     Table& t = a.d868();
-    t.setValue(69, u"_RemCrt_Switch", 21);    // row 70
+    t.setValue(69, u"_RemCrt_Switch", 21); // row 70
     t.setValue(69, u"_RemCrt_Buzzer", true);
     t.setValue(0, u"_RemCrt_Led", true);
     t.setValue(0, u"_RemCrt_T2P1", true);
@@ -244,7 +245,8 @@ TEST(RemoteControlSettings, ColumnsOfOneBytePerDevice)
     EXPECT_EQ(column(26, 65), 0x04);
     EXPECT_EQ(column(6, 112), 300 & 0xFF);
     for (int r = 1; r < 60; r += 2)
-        EXPECT_EQ(image.mid(64 * r + 48, 16), QByteArray(16, '\0')) << "record " << r << " ends with 16 zeros";
+        EXPECT_EQ(image.mid(64 * r + 48, 16), QByteArray(16, '\0'))
+            << "record " << r << " ends with 16 zeros";
 
     Radio b;
     ASSERT_TRUE(b.readBlock(62, image.left(59 * 64), 59));

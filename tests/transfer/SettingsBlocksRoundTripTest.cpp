@@ -17,7 +17,8 @@
 using namespace qor;
 using namespace qor::blocktest;
 
-namespace {
+namespace
+{
 
 struct Fresh {
     explicit Fresh(int model) : model(model), rules(db, flags)
@@ -84,38 +85,107 @@ void vary(Table& t, int pos, const std::vector<const char*>& fields, int seed)
     }
 }
 
-const std::vector<const char*> kGeneralFields = {
-    "_PausaSirena", "_TempoSirena", "_CicliSirena", "_TampeCentrale", "_TamperLinea", "_TipoTamperLinea",
-    "_TestInVita", "_TimeNo220", "_SquilliRisposta", "_DelayEventi", "_AccettaChiamate", "_SquilloPassante",
-    "_CicliAutoesc", "_VivaVoce", "_InserimentoRapido", "_TamperPeriferiche", "_EN50131", "_SaturazioneRadio",
-    "_TipoApprendimento", "_VisualizzaStatoImp", "_BLKNO220", "_BLKbatteria", "_BLKTamper", "_BLKTamperLinea",
-    "_BLKTamperPeriferica", "_BLKGSM", "_Manutenzione", "_DisturboRadio", "_BLKPSTN", "_VisualizzaZone",
-    "_BLKGuastoInterconnessione", "_SirenaInTastiera", "_RicaricaBatteria", "_Sqk_Time", "_Sqk_Local_Pz1",
-    "_Sqk_Local_Pz5", "_Sqk_Remote_Pz2", "_Sqk_Remote_Pz8", "_LifeTestHourStart", "_LifeTestMinStart",
-    "_LifeTestDay", "_LifeTestHour", "_LifeTesMin", "_Ora_legale", "_BLKNORadioActiv", "_InsVisivo",
-    "_InsSonoro", "_MemVisiva", "_MemSonora"};
-const std::vector<const char*> kMasterFields = {
-    "_PSTN_Notify", "_PSTN_VoicePriority", "_PSTN_ContactIdPriority", "_PSTN_DialtoneControl", "_PSTN_CtrlRingB",
-    "_PSTN_PauseRingB", "_PSTN_LineControl", "_PSTN_SkypSegretery", "_PSTN_AmpDTMF", "_PSTN_CallDelay",
-    "_Net_DHCP", "_Net_Notify_Utenti", "_NET_Notify_Ins", "_Net_Notify_Allarmi", "_Net_Cloud_Enable",
-    "_Net_GPRS_Enable", "_Net_GPRS_Monitor_Timeout", "_Net_GPRS_Session_Timeout", "_Net_ADEMCO_Codifica",
-    "_Net_GPRS_IP1Proto", "_Net_GPRS_IP2Proto", "_Net_Priority1", "_Net_Priority2", "_Net_Priority3",
-    "_Net_Priority4", "_Timer_TempoPreavviso"};
-const std::vector<const char*> kMasterTexts = {
-    "_Net_PSW", "_Net_UserName", "_Net_CloudName", "_Net_URL1", "_NomeSistema", "_Net_GPRS_UserName",
-    "_Net_GPRS_PSW", "_Net_GPRS_APN", "_Net_GPRS_MonitorAddress", "_Net_GPRS_MonitorPort", "_Net_GPRS_Monitor_ID",
-    "_Net_GPRS_RemoteAddress1", "_Net_GPRS_RemoteAddress2", "_Net_GPRS_RemotePort1", "_Net_GPRS_RemotePort2",
-    "_Net_GPRS_SMS"};
-const std::vector<const char*> kAddresses = {"_Net_LocalIPAddress", "_Net_LocalSubAddress", "_Net_LocalGwAddress",
-                                             "_Net_DNS1", "_Net_DNS2"};
+const std::vector<const char*> kGeneralFields = {"_PausaSirena",
+                                                 "_TempoSirena",
+                                                 "_CicliSirena",
+                                                 "_TampeCentrale",
+                                                 "_TamperLinea",
+                                                 "_TipoTamperLinea",
+                                                 "_TestInVita",
+                                                 "_TimeNo220",
+                                                 "_SquilliRisposta",
+                                                 "_DelayEventi",
+                                                 "_AccettaChiamate",
+                                                 "_SquilloPassante",
+                                                 "_CicliAutoesc",
+                                                 "_VivaVoce",
+                                                 "_InserimentoRapido",
+                                                 "_TamperPeriferiche",
+                                                 "_EN50131",
+                                                 "_SaturazioneRadio",
+                                                 "_TipoApprendimento",
+                                                 "_VisualizzaStatoImp",
+                                                 "_BLKNO220",
+                                                 "_BLKbatteria",
+                                                 "_BLKTamper",
+                                                 "_BLKTamperLinea",
+                                                 "_BLKTamperPeriferica",
+                                                 "_BLKGSM",
+                                                 "_Manutenzione",
+                                                 "_DisturboRadio",
+                                                 "_BLKPSTN",
+                                                 "_VisualizzaZone",
+                                                 "_BLKGuastoInterconnessione",
+                                                 "_SirenaInTastiera",
+                                                 "_RicaricaBatteria",
+                                                 "_Sqk_Time",
+                                                 "_Sqk_Local_Pz1",
+                                                 "_Sqk_Local_Pz5",
+                                                 "_Sqk_Remote_Pz2",
+                                                 "_Sqk_Remote_Pz8",
+                                                 "_LifeTestHourStart",
+                                                 "_LifeTestMinStart",
+                                                 "_LifeTestDay",
+                                                 "_LifeTestHour",
+                                                 "_LifeTesMin",
+                                                 "_Ora_legale",
+                                                 "_BLKNORadioActiv",
+                                                 "_InsVisivo",
+                                                 "_InsSonoro",
+                                                 "_MemVisiva",
+                                                 "_MemSonora"};
+const std::vector<const char*> kMasterFields = {"_PSTN_Notify",
+                                                "_PSTN_VoicePriority",
+                                                "_PSTN_ContactIdPriority",
+                                                "_PSTN_DialtoneControl",
+                                                "_PSTN_CtrlRingB",
+                                                "_PSTN_PauseRingB",
+                                                "_PSTN_LineControl",
+                                                "_PSTN_SkypSegretery",
+                                                "_PSTN_AmpDTMF",
+                                                "_PSTN_CallDelay",
+                                                "_Net_DHCP",
+                                                "_Net_Notify_Utenti",
+                                                "_NET_Notify_Ins",
+                                                "_Net_Notify_Allarmi",
+                                                "_Net_Cloud_Enable",
+                                                "_Net_GPRS_Enable",
+                                                "_Net_GPRS_Monitor_Timeout",
+                                                "_Net_GPRS_Session_Timeout",
+                                                "_Net_ADEMCO_Codifica",
+                                                "_Net_GPRS_IP1Proto",
+                                                "_Net_GPRS_IP2Proto",
+                                                "_Net_Priority1",
+                                                "_Net_Priority2",
+                                                "_Net_Priority3",
+                                                "_Net_Priority4",
+                                                "_Timer_TempoPreavviso"};
+const std::vector<const char*> kMasterTexts = {"_Net_PSW",
+                                               "_Net_UserName",
+                                               "_Net_CloudName",
+                                               "_Net_URL1",
+                                               "_NomeSistema",
+                                               "_Net_GPRS_UserName",
+                                               "_Net_GPRS_PSW",
+                                               "_Net_GPRS_APN",
+                                               "_Net_GPRS_MonitorAddress",
+                                               "_Net_GPRS_MonitorPort",
+                                               "_Net_GPRS_Monitor_ID",
+                                               "_Net_GPRS_RemoteAddress1",
+                                               "_Net_GPRS_RemoteAddress2",
+                                               "_Net_GPRS_RemotePort1",
+                                               "_Net_GPRS_RemotePort2",
+                                               "_Net_GPRS_SMS"};
+const std::vector<const char*> kAddresses = {"_Net_LocalIPAddress", "_Net_LocalSubAddress",
+                                             "_Net_LocalGwAddress", "_Net_DNS1", "_Net_DNS2"};
 
 std::vector<const char*> remoteControlFields()
 {
     static std::vector<QByteArray> names;
     if (names.empty()) {
-        for (const char* f : {"_RemCrt_Switch", "_RemCrt_Led", "_RemCrt_Sensibility", "_RemCrt_TestMode",
-                              "_RemCrt_PanicOn", "_RemCrt_PanicOff", "_RemCrt_User", "_RemCrt_WakeUp",
-                              "_RemCrt_DoubleImp", "_RemCrt_Buzzer"})
+        for (const char* f :
+             {"_RemCrt_Switch", "_RemCrt_Led", "_RemCrt_Sensibility", "_RemCrt_TestMode", "_RemCrt_PanicOn",
+              "_RemCrt_PanicOff", "_RemCrt_User", "_RemCrt_WakeUp", "_RemCrt_DoubleImp", "_RemCrt_Buzzer"})
             names.emplace_back(f);
         for (int key = 1; key <= 4; ++key) {
             for (int p = 1; p <= 8; ++p)
@@ -140,7 +210,8 @@ void changeEverything(Fresh& f)
     int n = 0;
     for (const char* name : kMasterTexts) {
         const int size = m.def().field(QString::fromLatin1(name))->size;
-        m.setValue(0, QString::fromLatin1(name), QStringLiteral("%1%2").arg(++n).repeated(64).left(qMin(size, 63)));
+        m.setValue(0, QString::fromLatin1(name),
+                   QStringLiteral("%1%2").arg(++n).repeated(64).left(qMin(size, 63)));
     }
     for (size_t k = 0; k < kAddresses.size(); ++k)
         m.setValue(0, QString::fromLatin1(kAddresses[k]), QStringLiteral("10.%1.200.%2").arg(k).arg(250 - k));
@@ -160,7 +231,8 @@ void changeEverything(Fresh& f)
     Table& d800 = f.t(u"CDSet_DeviceRadio800");
     const std::vector<const char*> remote = remoteControlFields();
     for (int pos = 0; pos < d800.count(); ++pos) {
-        d800.setValue(pos, u"_ID_Radio", QStringLiteral("R%1").arg(pos * 7919, 9, 10, QChar(u'0')).left(pos % 11));
+        d800.setValue(pos, u"_ID_Radio",
+                      QStringLiteral("R%1").arg(pos * 7919, 9, 10, QChar(u'0')).left(pos % 11));
         vary(d800, pos, remote, pos);
     }
 
@@ -174,7 +246,8 @@ void changeEverything(Fresh& f)
             timers.setValue(j, u"_Ora", pair((d * 3 + j) % 24, sep, (d * 11 + j * 7) % 60));
             for (int k = 1; k <= 8; ++k)
                 timers.setValue(j, QStringLiteral("_DataEscusione%1").arg(k), (d + j + k) % 3 == 0);
-            const QString actions[] = {QStringLiteral("IJUNGTAS"), QStringLiteral("NEPRISKIRTAS"), QStringLiteral("ISJUNGTAS")};
+            const QString actions[] = {QStringLiteral("IJUNGTAS"), QStringLiteral("NEPRISKIRTAS"),
+                                       QStringLiteral("ISJUNGTAS")};
             for (QStringView child : {u"CDSet_Time_Parziali", u"CDSet_Time_Uscite"}) {
                 Table& c = f.t(child);
                 for (int p = 0; p < c.count(); ++p)
@@ -197,7 +270,8 @@ void changeEverything(Fresh& f)
 void expectSame(Table& a, Table& b, int pos, const std::vector<const char*>& fields)
 {
     for (const char* f : fields)
-        EXPECT_EQ(b.value(pos, QString::fromLatin1(f)).toString(), a.value(pos, QString::fromLatin1(f)).toString())
+        EXPECT_EQ(b.value(pos, QString::fromLatin1(f)).toString(),
+                  a.value(pos, QString::fromLatin1(f)).toString())
             << a.name().toStdString() << " row " << pos + 1 << " " << f;
 }
 
@@ -236,7 +310,8 @@ void expectSameTimers(Fresh& a, Fresh& b)
                     if (ca.intValue(p, u"_ID") <= room)
                         expectSame(ca, cb, p, {"_OnOff"});
                     else
-                        EXPECT_EQ(cb.text(p, u"_OnOff"), "ISJUNGTAS") << ca.name().toStdString() << " row " << p + 1;
+                        EXPECT_EQ(cb.text(p, u"_OnOff"), "ISJUNGTAS")
+                            << ca.name().toStdString() << " row " << p + 1;
                 }
             }
         }
@@ -245,7 +320,9 @@ void expectSameTimers(Fresh& a, Fresh& b)
 
 } // namespace
 
-class SettingsBlocks : public ::testing::TestWithParam<int> {};
+class SettingsBlocks : public ::testing::TestWithParam<int>
+{
+};
 
 TEST_P(SettingsBlocks, EveryCarriedFieldSurvivesWriteThenRead)
 {
@@ -298,7 +375,8 @@ TEST(FactoryImage, ANewInstallationOfEveryModelIsWrittenThroughEveryCodec)
         QString error;
         const auto records = factoryRecords(model, &error);
         EXPECT_EQ(error, QString());
-        for (int step : {29, 37, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 51, 52, 53, 54, 55, 56, 57, 59, 60, 61, 62}) {
+        for (int step :
+             {29, 37, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 51, 52, 53, 54, 55, 56, 57, 59, 60, 61, 62}) {
             ASSERT_TRUE(records.contains(step)) << step;
             EXPECT_EQ(records.value(step).size(), stepInfo(step).records) << step;
         }

@@ -8,7 +8,8 @@
 using namespace qor;
 using namespace qor::blocktest;
 
-namespace {
+namespace
+{
 
 // Seven days of `timersPerDay` timers, each with its partitions, users and outputs.
 struct Timers : Installation {
@@ -21,11 +22,17 @@ struct Timers : Installation {
             for (int j = 1; j <= timersPerDay; ++j) {
                 timers.setValue(timers.appendWithId(j), u"_Ora", time(0, 0));
                 for (int h = 1; h <= partitions; ++h)
-                    t(u"CDSet_Time_Parziali").setValue(t(u"CDSet_Time_Parziali").appendWithId(h), u"_OnOff", QStringLiteral("ISJUNGTAS"));
+                    t(u"CDSet_Time_Parziali")
+                        .setValue(t(u"CDSet_Time_Parziali").appendWithId(h), u"_OnOff",
+                                  QStringLiteral("ISJUNGTAS"));
                 for (int u = 1; u <= users; ++u)
-                    t(u"CDSet_Time_Utenti").setValue(t(u"CDSet_Time_Utenti").appendWithId(u), u"_OnOff", QStringLiteral("ISJUNGTAS"));
+                    t(u"CDSet_Time_Utenti")
+                        .setValue(t(u"CDSet_Time_Utenti").appendWithId(u), u"_OnOff",
+                                  QStringLiteral("ISJUNGTAS"));
                 for (int o = 1; o <= outputs; ++o)
-                    t(u"CDSet_Time_Uscite").setValue(t(u"CDSet_Time_Uscite").appendWithId(o), u"_OnOff", QStringLiteral("ISJUNGTAS"));
+                    t(u"CDSet_Time_Uscite")
+                        .setValue(t(u"CDSet_Time_Uscite").appendWithId(o), u"_OnOff",
+                                  QStringLiteral("ISJUNGTAS"));
             }
         }
         days.setCurrent(0);
@@ -39,11 +46,17 @@ struct Timers : Installation {
 
     static QString time(int h, int m)
     {
-        return QStringLiteral("%1%2%3").arg(h, 2, 10, QChar(u'0')).arg(timeSeparator()).arg(m, 2, 10, QChar(u'0'));
+        return QStringLiteral("%1%2%3")
+            .arg(h, 2, 10, QChar(u'0'))
+            .arg(timeSeparator())
+            .arg(m, 2, 10, QChar(u'0'));
     }
     static QString date(int d, int m)
     {
-        return QStringLiteral("%1%2%3").arg(d, 2, 10, QChar(u'0')).arg(dateSeparator()).arg(m, 2, 10, QChar(u'0'));
+        return QStringLiteral("%1%2%3")
+            .arg(d, 2, 10, QChar(u'0'))
+            .arg(dateSeparator())
+            .arg(m, 2, 10, QChar(u'0'));
     }
 
     Table& days() { return t(u"CDSet_Time_Day"); }
@@ -70,7 +83,7 @@ TEST(TimerTimes, FourTimersOfEveryDayInRecordZero)
     Timers a;
     a.timer(1, 1).setValue(0, u"_Ora", Timers::time(7, 30));
     a.timer(7, 4).setValue(3, u"_Ora", Timers::time(23, 59));
-    a.timer(3, 2).setValue(1, u"_Ora", QStringLiteral("12"));  // short: midnight
+    a.timer(3, 2).setValue(1, u"_Ora", QStringLiteral("12")); // short: midnight
     a.timer(4, 2).setValue(1, u"_Ora", QString());
     a.timer(3, 3);
     const QByteArray r0 = a.write(42, 0, 56);
@@ -115,7 +128,7 @@ TEST(TimerActions, CodesOfPartitionsUsersAndOutputs)
     parts.setValue(0, u"_OnOff", QStringLiteral("IJUNGTAS"));
     parts.setValue(5, u"_OnOff", QStringLiteral("NEPRISKIRTAS"));
     Table& users = a.of(1, 2, u"CDSet_Time_Utenti");
-    users.setValue(1, u"_OnOff", QStringLiteral("IJUGTAS")); // the users' list spells it so
+    users.setValue(1, u"_OnOff", QStringLiteral("IJUGTAS"));  // the users' list spells it so
     users.setValue(2, u"_OnOff", QStringLiteral("IJUNGTAS")); // not in the users' list: "-"
     Table& outs = a.of(7, 4, u"CDSet_Time_Uscite");
     outs.setValue(1, u"_OnOff", QStringLiteral("IJUNGTAS"));
