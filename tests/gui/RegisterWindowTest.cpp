@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QAbstractItemModelTester>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -416,6 +417,19 @@ TEST_F(RegisterWindowTest, ColumnsAreFittedToTheListsWidth)
     const int client = reg->list()->viewport()->width();
     EXPECT_LE(sum, client - 5);
     EXPECT_GT(sum, client - 5 - 4);
+}
+
+TEST_F(RegisterWindowTest, TheListModelStaysConsistentThroughCreateEditAndDelete)
+{
+    QAbstractItemModelTester tester(reg->listModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    createThroughChooser(1);
+    createThroughChooser(7);
+    dm->database().master().setValue(1, u"_NomeCliente", QStringLiteral("Antras"));
+    EXPECT_EQ(reg->listModel()->index(1, 0).data().toString(), QStringLiteral("Antras"));
+    prompts.answers = {true, true};
+    QTest::mouseClick(reg->deleteButton(), Qt::LeftButton);
+    QTest::mouseClick(reg->deleteButton(), Qt::LeftButton);
+    EXPECT_EQ(reg->listModel()->rowCount(), 0);
 }
 
 struct FitCase {
