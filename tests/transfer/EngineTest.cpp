@@ -197,8 +197,9 @@ TEST_F(EngineTest, WriteSkipsTheEventLogAndSendsNothingForTheTypeSteps)
             EXPECT_EQ(quint8(f[3]) & 0x80, 0x80) << "write bit of step " << step;
             EXPECT_EQ(quint8(f[2]), 64);
         }
-        if (step == 59) // the level block is written as zeros, whatever the tables hold
+        if (step == 59) { // the level block is written as zeros, whatever the tables hold
             EXPECT_EQ(f.mid(5, 64), QByteArray(64, '\0'));
+        }
     }
     EXPECT_EQ(framesOfStep(59), 2);
 }
