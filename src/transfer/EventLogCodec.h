@@ -1,7 +1,7 @@
 #pragma once
 // The panel's event memory: 1001 events of 9 bytes, read 7 events (63 bytes) per page by step 50, and
-// decoded into CDSet_Log with readable texts. The encoder side serves a log from a list of events (the
-// simulated panel uses it).
+// decoded into CDSet_Log with readable texts. The encoder side builds an event memory from a list of
+// events, so that a simulated panel can serve any log.
 
 #include <QByteArray>
 #include <QDateTime>
