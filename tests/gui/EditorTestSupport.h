@@ -1,0 +1,153 @@
+#pragma once
+// The editor window against an in-process simulated panel: one installation of model 3 with its
+// defaults, the link wired straight to the simulator, the progress and connection dialogs, and a
+// prompter that records every message and answers questions from a list (No when it runs out).
+
+#include "data/Database.h"
+#include "data/FieldRules.h"
+#include "data/ModelProfile.h"
+#include "data/NewInstallation.h"
+#include "data/Settings.h"
+#include "data/TransferFlags.h"
+#include "editor/TComSet.h"
+#include "editor/TForm6.h"
+#include "editor/TSendingDlg.h"
+#include "link/LinkController.h"
+#include "link/PanelTransport.h"
+#include "panel-sim/FactoryImage.h"
+#include "panel-sim/SimDirectTransport.h"
+#include "panel-sim/SimPanel.h"
+#include "register/Prompter.h"
+#include "transfer/TransferEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTemporaryDir>
+
+#include <deque>
+#include <memory>
+
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace qor::editortest {
+
+constexpr int kWaitMs = 20000;
+
+class RecordingPrompter : public Prompter {
+public:
+    struct Message {
+        QString text;
+        Kind kind;
+    };
+    std::vector<Message> messages;
+    QStringList questions;
+    std::deque<bool> answers;
+    std::deque<QString> saveNames;
+
+    void message(QWidget*, const QString& text, Kind kind) override { messages.push_back({text, kind}); }
+    bool ask(QWidget*, const QString& text, Buttons) override
+    {
+        questions << text;
+        if (answers.empty())
+            return false;
+        const bool a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    std::optional<QString> inputText(QWidget*, const QString&, const QString&, const QString&) override
+    {
+        ADD_FAILURE() << "unexpected input box";
+        return std::nullopt;
+    }
+    QString openFileName(QWidget*, const QString&, const QString&) override { return {}; }
+    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override
+    {
+        if (saveNames.empty())
+            return {};
+        const QString n = saveNames.front();
+        saveNames.pop_front();
+        return n;
+    }
+    QStringList texts() const
+    {
+        QStringList out;
+        for (const Message& m : messages)
+            out << m.text;
+        return out;
+    }
+};
+
+inline const QString kSimPort = QStringLiteral("/dev/sim-panel");
+
+class EditorFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        settings = std::make_unique<Settings>(dir.filePath(QStringLiteral("settings.ini")));
+        rules = std::make_unique<FieldRules>(db, flags);
+        Table& m = db.master();
+        const int pos = m.append();
+        m.setValue(pos, u"_ID", 1);
+        m.setValue(pos, u"_TipoCentrale", modelText(3));
+        m.setValue(pos, u"_NomeCliente", QStringLiteral("Bandymas"));
+        ASSERT_TRUE(AddDataSet(db, 3));
+        QString error;
+        ASSERT_TRUE(seedFactoryPanel(panel, 3, 0, &error)) << error.toStdString();
+
+        link.setDirectSerial(std::make_unique<SimDirectTransport>(&panel, PanelTransport::Kind::Serial));
+        engine = std::make_unique<TransferEngine>(db, link, flags);
+        form = std::make_unique<TForm6>(db, *settings, *engine);
+        form->setExitHandler([this](int code) { exitCode = code; });
+        sending = std::make_unique<TSendingDlg>(db, flags);
+        com = std::make_unique<TComSet>(link, db, settings.get());
+        form->setSendingDlg(sending.get());
+        form->setComSet(com.get());
+        link.setChoice(kSimPort);
+        link.setSerialTimeoutMs(30);
+    }
+
+    void TearDown() override
+    {
+        if (engine->running())
+            engine->stopTimer();
+        com.reset();
+        sending.reset();
+        form.reset();
+    }
+
+    QAction* action(const char* name) const { return form->action(QString::fromLatin1(name)); }
+    void showPage(int page) const { form->PageControl()->setCurrentIndex(page); }
+
+    // Runs the action and waits for the transfer it starts; the end entry, or -1 when none ended.
+    int runTransfer(const char* actionName)
+    {
+        QSignalSpy done(engine.get(), &TransferEngine::transferFinished);
+        action(actionName)->trigger();
+        if (done.isEmpty() && !done.wait(kWaitMs))
+            return -1;
+        return done.first().first().toInt();
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<Settings> settings;
+    Database db;
+    TransferFlags flags;
+    std::unique_ptr<FieldRules> rules;
+    SimPanel panel;
+    LinkController link;
+    std::unique_ptr<TransferEngine> engine;
+    RecordingPrompter prompts;
+    ScopedPrompter scopedPrompter{&prompts};
+    std::unique_ptr<TForm6> form;
+    std::unique_ptr<TSendingDlg> sending;
+    std::unique_ptr<TComSet> com;
+    int exitCode = -1;
+};
+
+} // namespace qor::editortest

@@ -1,0 +1,287 @@
+// The editor window driven as the user drives it: the enable states of the transfer actions by page,
+// the question before receiving everything, transfers through the simulated panel ending in "Atlikta",
+// live status stopped by leaving its page, the hidden items, and what closing writes.
+
+#include "EditorTestSupport.h"
+
+#include "editor/DataGrid.h"
+#include "editor/TForm1.h"
+#include "link/FrameMonitor.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QGroupBox>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QTabWidget>
+#include <QTest>
+
+using namespace qor;
+using namespace qor::editortest;
+
+namespace {
+
+using EditorWindowTest = EditorFixture;
+
+TEST_F(EditorWindowTest, TransferActionsFollowThePage)
+{
+    struct Case {
+        int page;
+        bool connect;
+        bool transfers;
+    };
+    const Case cases[] = {
+        {TForm6::PageStatus, true, false},
+        {TForm6::PageEvents, false, false},
+        {TForm6::PageUsers, false, true},
+        {TForm6::PageMisc, false, true},
+        {TForm6::PagePriority, false, true},
+        {TForm6::PageStatus, true, false}, // coming back from another page
+    };
+    for (const Case& c : cases) {
+        showPage(c.page);
+        SCOPED_TRACE(c.page);
+        EXPECT_EQ(action("Action4")->isEnabled(), c.connect);
+        for (const char* a : {"Action5", "Action6", "Action8", "Action18"})
+            EXPECT_EQ(action(a)->isEnabled(), c.transfers) << a;
+    }
+}
+
+TEST_F(EditorWindowTest, ReceiveAllAnsweredNoStartsNothing)
+{
+    prompts.answers = {false};
+    action("Action5")->trigger();
+    EXPECT_EQ(prompts.questions, QStringList{QStringLiteral("Pakeisti esamus nustatymus ?")});
+    EXPECT_FALSE(engine->running());
+    QTest::qWait(50); // a transfer that had started would have sent its first request by now
+    EXPECT_EQ(panel.requestCount(), 0);
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST_F(EditorWindowTest, PageTransfersDoNothingOnTheEventsPage)
+{
+    showPage(TForm6::PageEvents);
+    // The actions are disabled there; their handlers refuse as well (shortcuts reach them directly).
+    for (const char* a : {"Action5", "Action6", "Action8", "Action18"}) {
+        action(a)->setEnabled(true);
+        action(a)->trigger();
+    }
+    EXPECT_TRUE(prompts.questions.isEmpty());
+    EXPECT_FALSE(engine->running());
+}
+
+TEST_F(EditorWindowTest, UsersTabWrittenAndReadBackThroughThePanel)
+{
+    Table& users = db.table(u"CDSet_Utenti");
+    ASSERT_GT(users.count(), 2);
+    showPage(TForm6::PageUsers);
+
+    users.setValue(1, u"_Nome", QStringLiteral("ALFA"));
+    ASSERT_EQ(runTransfer("Action8"), 63);
+    users.setValue(1, u"_Nome", QStringLiteral("BETA"));
+    ASSERT_EQ(runTransfer("Action18"), 63);
+
+    EXPECT_EQ(users.text(1, u"_Nome"), QStringLiteral("ALFA"));
+    ASSERT_EQ(prompts.messages.size(), 2u);
+    for (const auto& m : prompts.messages) {
+        EXPECT_EQ(m.text, QStringLiteral("Atlikta"));
+        EXPECT_EQ(m.kind, Prompter::Kind::Information);
+    }
+    // The progress dialog showed one line per record and is gone again.
+    EXPECT_FALSE(sending->isVisible());
+    const QListWidget* lines = sending->lines();
+    ASSERT_GT(lines->count(), 0);
+    EXPECT_EQ(lines->item(lines->count() - 1)->text(), QStringLiteral("Nustatymai: Vartotojo Kodas:  11  ........Ok"));
+    EXPECT_EQ(lines->currentRow(), lines->count() - 1);
+    // The panel's status reached the status bar, and every transfer action is usable again.
+    EXPECT_EQ(form->statusText(0), QStringLiteral("ATSIJUNGES"));
+    EXPECT_EQ(form->statusText(4), QStringLiteral("ID:3"));
+    EXPECT_EQ(form->modelPicture(), 15);
+    for (const char* a : {"Action1", "Action5", "Action6", "Action7", "Action8", "Action18"})
+        EXPECT_TRUE(action(a)->isEnabled()) << a;
+}
+
+TEST_F(EditorWindowTest, WithoutAConnectionTheDialogOpensAndNothingStarts)
+{
+    link.setChoice(QString());
+    showPage(TForm6::PageUsers);
+    action("Action18")->trigger();
+    EXPECT_TRUE(com->isVisible());
+    EXPECT_FALSE(engine->running());
+    EXPECT_EQ(panel.requestCount(), 0);
+}
+
+TEST_F(EditorWindowTest, LeavingTheStatusPageStopsLiveStatus)
+{
+    showPage(TForm6::PageStatus);
+    QSignalSpy status(engine.get(), &TransferEngine::statusRead);
+    QSignalSpy done(engine.get(), &TransferEngine::transferFinished);
+    action("Action4")->trigger();
+    ASSERT_TRUE(action("Action4")->isChecked());
+    ASSERT_TRUE(status.wait(kWaitMs));
+    ASSERT_TRUE(status.size() > 1 || status.wait(kWaitMs)); // it keeps polling
+    EXPECT_TRUE(done.isEmpty());
+
+    showPage(TForm6::PageUsers);
+    EXPECT_FALSE(action("Action4")->isChecked());
+    EXPECT_FALSE(engine->connectChecked());
+    ASSERT_TRUE(done.wait(kWaitMs));
+    EXPECT_EQ(done.first().first().toInt(), 63);
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Atlikta")});
+}
+
+TEST_F(EditorWindowTest, ModelQuestionAnsweredNoEndsTheTransfer)
+{
+    panel.setModelId(5);
+    prompts.answers = {false};
+    showPage(TForm6::PageUsers);
+    EXPECT_EQ(runTransfer("Action18"), TransferEngine::EndRefused);
+    EXPECT_EQ(prompts.questions, QStringList{TransferEngine::modelQuestionText()});
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Centrale neatsako!!!\r\nNepavyko prisijungti.")});
+    EXPECT_EQ(prompts.messages.front().kind, Prompter::Kind::Warning);
+    EXPECT_EQ(form->modelPicture(), 16);
+}
+
+TEST_F(EditorWindowTest, KeyCombinationsShowTheHiddenItems)
+{
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    const auto ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+    auto* debug = form->findChild<QAction*>(QStringLiteral("Debug1"));
+    auto* cloud = form->findChild<QGroupBox*>(QStringLiteral("GroupBoxCloudManagement"));
+    ASSERT_TRUE(debug && cloud);
+    EXPECT_FALSE(debug->isVisible());
+    EXPECT_FALSE(action("Action24_temp_recv")->isVisible());
+    EXPECT_FALSE(cloud->isVisibleTo(cloud->parentWidget()));
+
+    QTest::keyClick(form.get(), Qt::Key_F8, ctrlShift);
+    QTest::keyClick(form.get(), Qt::Key_F10, ctrlShift);
+    QTest::keyClick(form.get(), Qt::Key_F9, ctrlShift);
+    EXPECT_TRUE(debug->isVisible());
+    EXPECT_TRUE(action("Action24_temp_recv")->isVisible());
+    EXPECT_TRUE(action("Action24_temp_send")->isVisible());
+    EXPECT_TRUE(cloud->isVisibleTo(cloud->parentWidget()));
+
+    QTest::keyClick(form.get(), Qt::Key_F8, ctrlShift);
+    EXPECT_FALSE(debug->isVisible());
+}
+
+TEST_F(EditorWindowTest, DebugItemShowsTheFrameMonitor)
+{
+    FrameMonitor monitor;
+    TForm1 window(monitor);
+    form->setFrameMonitor(&window);
+    auto* debug = form->findChild<QAction*>(QStringLiteral("Debug1"));
+    debug->setVisible(true);
+    debug->trigger();
+    EXPECT_TRUE(debug->isChecked());
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(monitor.isVisible());
+    window.hide();
+}
+
+TEST_F(EditorWindowTest, ClosingWritesTheSettingsAndEnds)
+{
+    ASSERT_TRUE(settings->ensureFirstRun(1280, 800));
+    com->timeoutSlider()->setValue(260);
+    form->setGeometry(40, 30, 900, 600);
+    form->close();
+    EXPECT_EQ(exitCode, 0);
+    const QRect g = form->geometry();
+    EXPECT_EQ(settings->value(QStringLiteral("Top")).toInt(), g.top());
+    EXPECT_EQ(settings->value(QStringLiteral("Left")).toInt(), g.left());
+    EXPECT_EQ(settings->value(QStringLiteral("Height")).toInt(), g.height());
+    EXPECT_EQ(settings->value(QStringLiteral("Width")).toInt(), g.width());
+    EXPECT_EQ(settings->value(QStringLiteral("BaudRate")).toInt(), 260);
+    EXPECT_TRUE(form->editorLists().EntryTimeList.isEmpty()); // the lists are released
+}
+
+TEST_F(EditorWindowTest, ClosingWithoutASettingsGroupWritesNoGeometry)
+{
+    Settings fresh(dir.filePath(QStringLiteral("fresh.ini")));
+    ASSERT_FALSE(fresh.exists());
+    TForm6 window(db, fresh, *engine);
+    int code = -1;
+    window.setExitHandler([&code](int c) { code = c; });
+    window.close();
+    EXPECT_EQ(code, 0);
+    EXPECT_FALSE(fresh.exists());
+    EXPECT_FALSE(fresh.contains(QStringLiteral("Top")));
+    EXPECT_FALSE(fresh.contains(QStringLiteral("BaudRate")));
+}
+
+TEST_F(EditorWindowTest, GeometryOfTheLastRunIsRestored)
+{
+    ASSERT_TRUE(settings->ensureFirstRun(1280, 800));
+    settings->setGeometry(50, 60, 610, 930);
+    TForm6 second(db, *settings, *engine);
+    second.setExitHandler([](int) {});
+    EXPECT_EQ(second.pos(), QPoint(60, 50));
+    EXPECT_EQ(second.size(), QSize(930, 610));
+    engine->setObserver(nullptr);
+}
+
+TEST_F(EditorWindowTest, CataloguedTextsReplaceTheDesignTexts)
+{
+    EXPECT_TRUE(form->windowTitle().startsWith(QStringLiteral("Qor for (NORA-SERIES)- V")));
+    const QStringList captions = catalogue::mainTabs();
+    ASSERT_EQ(form->PageControl()->count(), 19);
+    for (int i = 0; i < 19; ++i)
+        EXPECT_EQ(form->PageControl()->tabText(i), captions[i]);
+    EXPECT_FALSE(form->PageControl()->isTabVisible(TForm6::PagePstn));
+    EXPECT_EQ(action("Action5")->text(), QStringLiteral("&Parsisiusti viska"));
+    EXPECT_EQ(action("Action5")->toolTip(), QStringLiteral("PARSISIUSTI VISKA"));
+    EXPECT_EQ(action("Action5")->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S));
+    EXPECT_EQ(action("Action18")->toolTip(), QStringLiteral("Atnaujinti"));
+    auto* outputs = form->findChild<QTabWidget*>(QStringLiteral("PageControlOutputs"));
+    ASSERT_TRUE(outputs);
+    EXPECT_EQ(outputs->tabText(3), QStringLiteral("Bendrinimas"));
+    EXPECT_EQ(form->editorLists().EntryTimeList.size(), 241);
+    EXPECT_EQ(form->editorLists().PulseCountList.first(), QStringLiteral("1"));
+    EXPECT_EQ(form->editorLists().PulseCountList.last(), QStringLiteral("100"));
+    // "#1" starts on its second item, the other priority groups on their first.
+    auto* p1 = form->findChild<QGroupBox*>(QStringLiteral("RadioGroupPriority1"));
+    ASSERT_TRUE(p1);
+    EXPECT_EQ(p1->findChildren<QAbstractButton*>().size(), 5);
+}
+
+TEST_F(EditorWindowTest, LinkButtonsAddSelectedInputsToTheAreaOnce)
+{
+    showPage(TForm6::PageAreas);
+    DataGrid* inputs = form->grid(QStringLiteral("DBGrid5"));
+    DataGrid* linked = form->grid(QStringLiteral("DBGrid7"));
+    ASSERT_TRUE(inputs && linked);
+    Table& zone = db.table(u"CDSet_Zone");
+    Table& in = db.table(u"CDSet_Ingressi");
+    zone.clearView();
+    auto selectInputs = [&] {
+        inputs->clearSelection();
+        for (int row : {1, 2})
+            inputs->selectionModel()->select(inputs->model()->index(row, 0),
+                                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    };
+
+    selectInputs();
+    EXPECT_TRUE(action("Action2")->isEnabled());
+    action("Action2")->trigger();
+    ASSERT_EQ(zone.count(), 2);
+    EXPECT_EQ(zone.intValue(0, u"_ID"), in.intValue(1, u"_ID"));
+    EXPECT_EQ(zone.text(1, u"_Nome"), in.text(2, u"_Nome"));
+    EXPECT_FALSE(action("Action2")->isEnabled()); // the selection is cleared
+
+    selectInputs();
+    action("Action2")->trigger();
+    EXPECT_EQ(zone.count(), 2); // already linked inputs are not added again
+
+    linked->selectionModel()->select(linked->model()->index(0, 0),
+                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    EXPECT_TRUE(action("Action3")->isEnabled());
+    action("Action3")->trigger();
+    ASSERT_EQ(zone.count(), 1);
+    EXPECT_EQ(zone.intValue(0, u"_ID"), in.intValue(2, u"_ID"));
+    EXPECT_FALSE(action("Action3")->isEnabled());
+}
+
+} // namespace
