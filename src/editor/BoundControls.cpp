@@ -1,6 +1,7 @@
 #include "editor/BoundControls.h"
 
 #include "data/Database.h"
+#include "data/FieldRules.h"
 #include "data/Table.h"
 
 #include <QAbstractButton>
@@ -8,7 +9,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QSpinBox>
+#include <QValidator>
 
 namespace qor {
 
@@ -69,25 +72,81 @@ void FieldBinding::onViewChanged(Table* table)
 
 namespace {
 
+class InputRuleValidator : public QValidator {
+public:
+    InputRuleValidator(const QString& pattern, bool upper, QObject* parent)
+        : QValidator(parent), re_(QRegularExpression::anchoredPattern(pattern)), upper_(upper)
+    {
+    }
+    State validate(QString& input, int&) const override
+    {
+        if (upper_)
+            input = input.toUpper();
+        const QRegularExpressionMatch m =
+            re_.match(input, 0, QRegularExpression::PartialPreferCompleteMatch);
+        if (m.hasMatch())
+            return Acceptable;
+        return m.hasPartialMatch() || input.isEmpty() ? Intermediate : Invalid;
+    }
+
+private:
+    QRegularExpression re_;
+    bool upper_;
+};
+
+QString localisedPattern(QString pattern)
+{
+    const QString time = QRegularExpression::escape(localeTimeSeparator());
+    const QString date = QRegularExpression::escape(localeDateSeparator());
+    QString out;
+    for (int i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern[i];
+        if (c == u'\\' && i + 1 < pattern.size()) {
+            out += c;
+            out += pattern[++i];
+        } else if (c == u':') {
+            out += time;
+        } else if (c == u'/') {
+            out += date;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+void applyInputRule(QLineEdit* edit, const FieldDef& d)
+{
+    if (d.type == FieldType::Text && d.size > 0)
+        edit->setMaxLength(d.size);
+    if (!d.inputPattern.isEmpty())
+        edit->setValidator(new InputRuleValidator(localisedPattern(d.inputPattern), d.upperCase, edit));
+    else if (d.upperCase)
+        edit->setValidator(new InputRuleValidator(QStringLiteral(".*"), true, edit));
+}
+
+namespace {
+
 class LineEditBinding : public FieldBinding {
 public:
     LineEditBinding(QLineEdit* e, Database& db, Table& t, const QString& f) : FieldBinding(db, t, f, e), edit_(e)
     {
-        const int fi = t.fieldIndex(f);
-        if (fi >= 0) {
-            const FieldDef& d = t.def().fields[size_t(fi)];
-            if (d.type == FieldType::Text && d.size > 0)
-                e->setMaxLength(d.size);
-        }
+        if (const FieldDef* d = t.def().field(f))
+            applyInputRule(e, *d);
         connect(e, &QLineEdit::editingFinished, this, &LineEditBinding::commitPending);
         refresh();
     }
     void commitPending() override
     {
-        if (edit_ && edit_->isModified()) {
-            edit_->setModified(false);
-            store(edit_->text());
-        }
+        // Compared with the stored text rather than trusting the modified flag, which a validator that
+        // rewrites the text (upper case) leaves unset.
+        const int pos = table().current();
+        if (!edit_ || pos < 0 || edit_->text() == table().value(pos, field()).toString())
+            return;
+        edit_->setModified(false);
+        store(edit_->text());
     }
 
 protected:

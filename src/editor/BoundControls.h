@@ -14,11 +14,18 @@ class QGroupBox;
 class QLineEdit;
 class QSpinBox;
 class QWidget;
+class QValidator;
 
 namespace qor {
 
 class Database;
 class Table;
+struct FieldDef;
+
+// What a user may type into the field: its length, and its input rule (a pattern matched against the
+// whole text, letters turned to upper case first where the rule says so; ":" and "/" in the pattern
+// stand for the locale's time and date separators). Used by the bound edits and the grid editors.
+void applyInputRule(QLineEdit* edit, const FieldDef& field);
 
 // Property of a bound control that the model has switched off (the binding keeps it disabled).
 extern const char* const kModelDisabled;

@@ -4,6 +4,7 @@
 #include "data/ModelProfile.h"
 #include "data/Table.h"
 #include "data/ValueLists.h"
+#include "editor/BoundControls.h"
 #include "editor/TableModel.h"
 
 #include <QAbstractProxyModel>
@@ -71,11 +72,8 @@ QWidget* FieldDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem
     if (auto* edit = qobject_cast<QLineEdit*>(w)) {
         if (const TableModel* m = sourceModel(index, &si)) {
             const int f = m->fieldOf(si.column());
-            if (f >= 0) {
-                const FieldDef& def = m->table().def().fields[size_t(f)];
-                if (def.type == FieldType::Text && def.size > 0)
-                    edit->setMaxLength(def.size);
-            }
+            if (f >= 0)
+                applyInputRule(edit, m->table().def().fields[size_t(f)]);
         }
     }
     return w;
