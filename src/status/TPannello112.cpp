@@ -159,7 +159,7 @@ QWidget* TPannello112::buildBatteryBox()
 QWidget* TPannello112::buildStateBox()
 {
     QGroupBox* box = makeBox(QStringLiteral("GroupBoxState"), QString());
-    QGridLayout* g = compactGrid(box, 0, 3);
+    QGridLayout* g = compactGrid(box, 4, 3);
     const struct {
         StateLamp lamp;
         const char* caption;

@@ -62,7 +62,7 @@ QWidget* TPannello112::build433Page()
         auto& lamps = radio433Lamps_[size_t(n - 1)];
         for (int k = 0; k < 7; ++k) {
             const bool ts = k < 2;
-            const QString objectName = ts ? QStringLiteral("Led433%1_%2").arg(k == 0 ? u'T' : u'S').arg(n)
+            const QString objectName = ts ? QStringLiteral("Led433%1_%2").arg(QChar(k == 0 ? u'T' : u'S')).arg(n)
                                           : QStringLiteral("Led433C%1_%2").arg(k - 1).arg(n);
             lamps[size_t(k)] = new TkvALed(page);
             TkvALed* led = lamps[size_t(k)];

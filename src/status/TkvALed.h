@@ -50,6 +50,7 @@ public:
     // What is on screen now, for tests and for the panel's own checks.
     bool showingOnPicture() const { return showingOn_; }
     bool isBlinking() const { return blinkTimer_ != nullptr; }
+    const QTimer* blinkTimer() const { return blinkTimer_.get(); }
     const QImage& onPicture() const { return onPicture_; }
     const QImage& offPicture() const { return offPicture_; }
     // Where the mouse entered last, in this control's coordinates.
