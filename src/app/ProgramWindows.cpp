@@ -7,6 +7,8 @@
 #include "register/DataModule.h"
 #include "register/Prompter.h"
 #include "register/TForm_Anagrafica.h"
+#include "status/TPannello112.h"
+#include "transfer/StatusImage.h"
 
 #include <QComboBox>
 #include <QLoggingCategory>
@@ -61,6 +63,16 @@ EditorHost* ProgramWindows::createMainWindow(TDM& dm, TForm_Anagrafica& reg, TTy
     main_->setRegisterWindow(&reg);
     TForm6* main = main_.get();
     comSet_->setEndpointProvider([main] { return main->cloudEndpoint(); });
+    // The live status panel on the status page, fed by every complete status image; its 868 MHz
+    // names are reloaded whenever the page is shown.
+    auto* status = new TPannello112(main);
+    status->setDataSource_Ingressi(&dm.database().table(u"CDSet_Ingressi"));
+    status->setDataSource_Uscite(&dm.database().table(u"CDSet_Uscite"));
+    status->setDataSource_RadioDevice800(&dm.database().table(u"CDSet_DeviceRadio800"));
+    main->setStatusPanel(status);
+    QObject::connect(main, &TForm6::statusImageRead, status,
+                     [status](const StatusImage& image) { status->showStatus(image.decoded); });
+    QObject::connect(main, &TForm6::statusPageShown, status, [status] { status->setUpDateFlag(true); });
     QObject::connect(main, &TForm6::registerRequested, &reg, [&reg] {
         reg.show();
         reg.raise();

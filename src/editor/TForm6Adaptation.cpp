@@ -71,6 +71,7 @@ void TForm6::applyInstallation(const EditorAdaptation& ad)
     const Adapter a(*this);
     using I = EditorItem;
     a.tab(ad.visibility(I::Radio433Page), "PageControlWireless", 0);
+    a.tab(ad.visibility(I::Radio433Page), "PageControlRadioStatus", 0);
     a.widgets(ad.visibility(I::NetAddressGroup), {"GroupBoxNetAddress"});
     a.columns(ad.visibility(I::PrefixColumns), "DBGrid30", {QStringLiteral("_PrefixPSTN"), QStringLiteral("_PrefixGSM")});
     a.columns(ad.visibility(I::PrefixColumns), "DBGrid3", {QStringLiteral("_PrefixPSTN"), QStringLiteral("_PrefixGSM")});
