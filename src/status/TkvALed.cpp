@@ -130,8 +130,15 @@ void TkvALed::setValue(bool on)
 void TkvALed::setInterval(int ms)
 {
     interval_ = ms;
-    if (blinkTimer_)
-        blinkTimer_->setInterval(ms);
+    if (!blinkTimer_)
+        return;
+    // A period of 0 or less holds the blink, as a disabled timer would; a Qt timer of 0 would
+    // instead tick on every pass of the event loop.
+    if (ms > 0) {
+        blinkTimer_->start(ms);
+    } else {
+        blinkTimer_->stop();
+    }
 }
 
 void TkvALed::setLedStyle(TLEDStyle style)
@@ -150,7 +157,8 @@ void TkvALed::startBlinking()
     blinkTimer_ = std::make_unique<QTimer>();
     blinkTimer_->setInterval(interval_);
     connect(blinkTimer_.get(), &QTimer::timeout, this, &TkvALed::onBlinkTick);
-    blinkTimer_->start();
+    if (interval_ > 0)
+        blinkTimer_->start();
 }
 
 void TkvALed::stopBlinking()

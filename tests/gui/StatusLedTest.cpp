@@ -153,6 +153,18 @@ TEST(LedTest, IntervalAppliesToARunningBlink)
     ASSERT_TRUE(led.isBlinking());
     led.setInterval(35);
     EXPECT_EQ(led.blinkTimer()->interval(), 35);
+    EXPECT_TRUE(led.blinkTimer()->isActive());
+
+    // A period of 0 holds the blink rather than ticking on every pass of the event loop.
+    led.setInterval(0);
+    EXPECT_FALSE(led.blinkTimer()->isActive());
+    led.setInterval(40);
+    EXPECT_TRUE(led.blinkTimer()->isActive());
+    TkvALed held;
+    held.setInterval(0);
+    held.setValue(true);
+    EXPECT_TRUE(held.isBlinking());
+    EXPECT_FALSE(held.blinkTimer()->isActive());
 }
 
 TEST(LedTest, ColourChangeWhileBlinkingKeepsBlinking)
