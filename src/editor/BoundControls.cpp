@@ -7,7 +7,9 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QStyle>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QSpinBox>
@@ -279,6 +281,18 @@ FieldBinding* bindSpinBox(QSpinBox* spin, Database& db, Table& table, const QStr
 FieldBinding* bindRadioGroup(QButtonGroup* group, QWidget* box, Database& db, Table& table, const QString& field)
 {
     return new RadioBinding(group, box, db, table, field);
+}
+
+void FitDropDownWidth(QComboBox* combo)
+{
+    const QFontMetrics fm(combo->font());
+    int widest = 0;
+    for (int i = 0; i < combo->count(); ++i)
+        widest = std::max(widest, fm.horizontalAdvance(combo->itemText(i)) + 28);
+    if (combo->count() > combo->maxVisibleItems())
+        widest += combo->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, combo);
+    if (widest > combo->width())
+        combo->view()->setMinimumWidth(widest);
 }
 
 QList<FieldBinding*> bindingsBelow(QObject* root)

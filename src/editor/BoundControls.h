@@ -74,6 +74,10 @@ FieldBinding* bindSpinBox(QSpinBox* spin, Database& db, Table& table, const QStr
 // A radio group: the checked button's id (0, 1, ...) is the field's value.
 FieldBinding* bindRadioGroup(QButtonGroup* group, QWidget* box, Database& db, Table& table, const QString& field);
 
+// Widens a drop-down's list to its widest item (text width + 28, plus a scroll bar when the list
+// scrolls) when that is wider than the control.
+void FitDropDownWidth(QComboBox* combo);
+
 // Every binding below root, and the pending edits among them.
 QList<FieldBinding*> bindingsBelow(QObject* root);
 void commitPendingEdits(QObject* root);

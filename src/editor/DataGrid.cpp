@@ -65,6 +65,8 @@ QWidget* FieldDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem
         auto* combo = new QComboBox(parent);
         combo->addItems(choices);
         combo->setFrame(false);
+        combo->resize(option.rect.size());
+        FitDropDownWidth(combo);
         return combo;
     }
     QWidget* w = QStyledItemDelegate::createEditor(parent, option, index);
@@ -185,6 +187,7 @@ DataGrid::DataGrid(TableModel* model, QAbstractItemModel* view, QWidget* parent)
     verticalHeader()->setDefaultSectionSize(20);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setStretchLastSection(false);
+    horizontalHeader()->setMinimumSectionSize(4); // the narrow design widths (4, 15, 20 pixels) hold
     QFont bold = horizontalHeader()->font();
     bold.setBold(true);
     bold.setPointSizeF(std::max(7.0, bold.pointSizeF() - 1));

@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QDir>
@@ -350,6 +351,11 @@ void TForm6::createPages()
                 g->viewport()->update();
         });
 
+    // The days grid offers the log export too.
+    if (DataGrid* days = grid(QStringLiteral("DBGrid33"))) {
+        days->setContextMenuPolicy(Qt::ActionsContextMenu);
+        days->addAction(action(QStringLiteral("Action22")));
+    }
     // The event log: title clicks sort, the popup filters.
     if (DataGrid* g = grid(QStringLiteral("DBGrid1"))) {
         g->horizontalHeader()->setSectionsClickable(true);
@@ -438,8 +444,10 @@ void TForm6::createShortcuts()
 
 void TForm6::applyInitialLayout()
 {
-    // 3 and 4: the grids take their design widths and fill their space.
+    // 3 and 4: the grids take their design widths and fill their space; drop-downs fit their items.
     fitAllGrids();
+    for (QComboBox* c : findChildren<QComboBox*>())
+        FitDropDownWidth(c);
     // 5. The date page's pickers start at now.
     if (auto* d = findChild<QDateEdit*>(QStringLiteral("DateTimePicker1")))
         d->setDate(QDate::currentDate());

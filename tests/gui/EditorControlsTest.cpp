@@ -6,6 +6,8 @@
 
 #include "data/ValueLists.h"
 #include "editor/BoundControls.h"
+#include "editor/DataGrid.h"
+#include "editor/TableModel.h"
 #include "editor/TextCatalogue.h"
 
 #include <QButtonGroup>
@@ -142,6 +144,30 @@ TEST_F(BoundControlsTest, RadioGroupStoresThePosition)
     EXPECT_EQ(m.intValue(0, u"_Net_Priority2"), 3);
     m.setValue(0, u"_Net_Priority2", 4);
     EXPECT_TRUE(group->button(4)->isChecked());
+}
+
+TEST_F(BoundControlsTest, GridColumnsShareSpareWidthButNeverShrink)
+{
+    Table& users = db.table(u"CDSet_Utenti");
+    auto* model = new TableModel(db, users,
+                                 {{QStringLiteral("_ID"), QStringLiteral("N"), 20, true},
+                                  {QStringLiteral("_Nome"), QStringLiteral("VARDAS"), 100},
+                                  {QStringLiteral("_Codice"), QStringLiteral("KODAS"), 60}});
+    DataGrid grid(model);
+    model->setParent(&grid);
+    grid.resize(600, 300);
+    grid.show();
+    grid.FitGridColumns();
+    const int spare = grid.viewport()->width() - (20 + 100 + 60 + 3);
+    ASSERT_GT(spare, 0);
+    EXPECT_EQ(grid.columnWidth(0), 20); // the first column keeps its width
+    EXPECT_EQ(grid.columnWidth(1), 100 + spare / 2);
+    EXPECT_EQ(grid.columnWidth(2), 60 + spare / 2);
+
+    grid.resize(120, 300); // narrower than the design widths: they stay, and the grid scrolls
+    grid.FitGridColumns();
+    EXPECT_EQ(grid.columnWidth(1), 100);
+    EXPECT_EQ(grid.columnWidth(2), 60);
 }
 
 } // namespace

@@ -12,7 +12,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QGroupBox>
+#include <QFile>
 #include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTabWidget>
 #include <QTest>
@@ -282,6 +284,50 @@ TEST_F(EditorWindowTest, LinkButtonsAddSelectedInputsToTheAreaOnce)
     ASSERT_EQ(zone.count(), 1);
     EXPECT_EQ(zone.intValue(0, u"_ID"), in.intValue(2, u"_ID"));
     EXPECT_FALSE(action("Action3")->isEnabled());
+}
+
+TEST_F(EditorWindowTest, EventsPopupFiltersByTheSelectedCellAndExports)
+{
+    showPage(TForm6::PageEvents);
+    DataGrid* log = form->grid(QStringLiteral("DBGrid1"));
+    auto* filters = form->findChild<QMenu*>(QStringLiteral("MenuFilters"));
+    ASSERT_TRUE(log && filters);
+    auto openPopup = [&](int row, int column) {
+        const QRect cell = row >= 0 ? log->visualRect(log->model()->index(row, column)) : QRect(5, 5, 1, 1);
+        emit log->customContextMenuRequested(cell.center());
+        if (auto* popup = form->findChild<QMenu*>(QStringLiteral("PopupMenuEvents")))
+            popup->hide();
+    };
+    openPopup(-1, 0);
+    EXPECT_FALSE(filters->isEnabled()); // an empty log
+
+    // Read the panel's log: 12 events.
+    panel.setEventCount(12);
+    ASSERT_EQ(runTransfer("Action13"), 63);
+    ASSERT_EQ(log->model()->rowCount(), 12);
+    openPopup(0, 1);
+    EXPECT_FALSE(filters->isEnabled()); // the number column
+    const QString category = log->model()->index(0, 2).data().toString();
+    openPopup(0, 2);
+    EXPECT_TRUE(filters->isEnabled());
+    EXPECT_EQ(action("Action11")->text(), QStringLiteral("RUSIUOTI PAGAL... ") + category);
+    action("Action11")->trigger();
+    const int shown = log->model()->rowCount();
+    EXPECT_GT(shown, 0);
+    for (int r = 0; r < shown; ++r)
+        EXPECT_EQ(log->model()->index(r, 2).data().toString(), category);
+
+    const QString path = dir.filePath(QStringLiteral("events"));
+    prompts.saveNames = {path};
+    action("Action22")->trigger();
+    QFile file(path + QStringLiteral(".csv"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    EXPECT_EQ(lines.size(), shown + 2); // heading, the shown records, and the end after the last line break
+    EXPECT_TRUE(lines.first().startsWith("Nr;IVYKIO TIPAS;IVYKIO APRASYMAS;OBJEKTAS;SKAITOMA;DATA"));
+
+    action("Action12")->trigger();
+    EXPECT_EQ(log->model()->rowCount(), 12);
 }
 
 } // namespace
