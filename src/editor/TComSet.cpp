@@ -10,6 +10,7 @@
 #include "editor/icons/Icons.h"
 #include "link/LinkController.h"
 #include "link/SerialTransport.h"
+#include "register/WaitWindow.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -19,7 +20,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QScreen>
 #include <QSlider>
 #include <QVBoxLayout>
 
@@ -258,28 +258,14 @@ void TComSet::onConnectorFinished(bool connected)
 
 void TComSet::showSplash(const QString& text)
 {
-    closeSplash();
-    splash_ = new QLabel(text, nullptr, Qt::SplashScreen | Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint);
-    auto* label = static_cast<QLabel*>(splash_);
-    splash_->setObjectName(QStringLiteral("SplashConnecting"));
-    label->setAlignment(Qt::AlignCenter);
-    QFont f = label->font();
-    f.setBold(true);
-    f.setPixelSize(13);
-    label->setFont(f);
-    label->setFixedSize(300, 60);
-    label->setFrameStyle(QFrame::Box);
-    label->setEnabled(false);
-    const QRect area = parentWidget() ? parentWidget()->geometry() : screen()->availableGeometry();
-    label->move(area.center() - QPoint(150, 30));
-    label->show();
-    label->repaint();
+    splashShown_ = WaitWindow::show(parentWidget() ? parentWidget() : this, text);
 }
 
 void TComSet::closeSplash()
 {
-    delete splash_;
-    splash_ = nullptr;
+    if (splashShown_)
+        WaitWindow::close();
+    splashShown_ = false;
 }
 
 void TComSet::showEvent(QShowEvent* event)

@@ -80,7 +80,7 @@ private:
     QSlider* interval_;
     QPushButton* ok_;
     QPushButton* cancel_;
-    QWidget* splash_ = nullptr;
+    bool splashShown_ = false;
 };
 
 } // namespace qor

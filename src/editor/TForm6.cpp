@@ -661,6 +661,8 @@ void TForm6::showConnectionDialog()
     if (!comSet_)
         return;
     comSet_->show();
+    comSet_->adjustSize();
+    comSet_->move(geometry().center() - comSet_->rect().center());
     comSet_->raise();
     comSet_->activateWindow();
 }

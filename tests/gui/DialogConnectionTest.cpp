@@ -4,6 +4,7 @@
 
 #include "editor/TForm1.h"
 #include "link/FrameMonitor.h"
+#include "register/WaitWindow.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -110,7 +111,7 @@ TEST_F(ComSetTest, IncompleteRemoteDataIsRefusedBeforeAnyNetwork)
     EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Iveskite centrales duomenis")});
     EXPECT_TRUE(dlg->isVisible());
     EXPECT_TRUE(dlg->findChild<QPushButton*>(QStringLiteral("OK"))->isEnabled());
-    EXPECT_EQ(dlg->findChild<QWidget*>(QStringLiteral("SplashConnecting")), nullptr);
+    EXPECT_EQ(WaitWindow::current(), nullptr); // the "Jungiasi..." window is gone
 }
 
 TEST_F(ComSetTest, OkOpensTheChosenPortOrHidesOnAnEmptyChoice)
