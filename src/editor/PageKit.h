@@ -30,7 +30,7 @@ class TForm6;
 struct GridOptions {
     bool idColumn = true;             // every grid starts with _ID unless said otherwise
     QString idCaption = QStringLiteral("N\u00b0");
-    int idWidth = 20;
+    int idWidth = 30; // room for three digits (the vocabulary runs to 187)
     bool multiSelect = false;
     bool readOnly = false;
 };
