@@ -2,10 +2,10 @@
 
 #include "cli/CliArgs.h"
 #include "cli/ConsoleObserver.h"
-#include "cli/EventLogExport.h"
 #include "cli/PasswordPrompt.h"
 #include "cli/TransferCommand.h"
 #include "data/Database.h"
+#include "data/EventLogExport.h"
 #include "data/FieldRules.h"
 #include "data/ProgramPassword.h"
 #include "data/Register.h"
@@ -262,9 +262,10 @@ int cmdExportLog(Session& s, const CliArgs& a)
         return fail(QStringLiteral("--out FILE is required"));
     if (openInstallation(s, a) < 0)
         return kExitBadInput;
+    const Table& log = s.db.table(u"CDSet_Log");
     QString error;
-    if (!exportEventLog(s.db.table(u"CDSet_Log"), a.value(QStringLiteral("out")), &error))
-        return fail(QStringLiteral("%1: %2").arg(a.value(QStringLiteral("out")), error));
+    if (!exportEventLog(log, allEventLogRows(log), eventLogHeadings(), a.value(QStringLiteral("out")), &error))
+        return fail(error);
     return kExitOk;
 }
 

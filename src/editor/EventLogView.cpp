@@ -1,11 +1,8 @@
 #include "editor/EventLogView.h"
 
-#include "data/Table.h"
+#include "data/EventLogExport.h"
 #include "editor/TableModel.h"
 
-#include <QFile>
-#include <QSaveFile>
-#include <QTextStream>
 
 namespace qor {
 
@@ -89,45 +86,14 @@ bool LogFilterProxy::filterAcceptsRow(int sourceRow, const QModelIndex&) const
 
 bool LogFilterProxy::ExportLogToCsv(const QString& path, const QStringList& captions, QString* error) const
 {
-    // The export columns, in the table's field order.
-    const Table& t = log_->table();
-    struct Out { int field; FieldType type; };
-    QVector<Out> out;
-    for (int f = 0; f < t.fieldCount(); ++f) {
-        const FieldDef& d = t.def().fields[size_t(f)];
-        const bool always = d.name == u"_ID" || d.name == u"_Categoria1" || d.name == u"_IDEvento1"
-                            || d.name == u"_Arg1" || d.name == u"_DataOra1";
-        const bool reading = d.name == u"_Reading1"
-                             && (d.type == FieldType::Text || d.type == FieldType::Integer
-                                 || d.type == FieldType::DateTime);
-        if (always || reading)
-            out.push_back({f, d.type});
-    }
-
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        if (error)
-            *error = QStringLiteral("EFCreateError error raised, with message : Cannot create file \"%1\". %2")
-                         .arg(path, file.errorString());
-        return false;
-    }
-    QByteArray text;
+    QStringList headings;
     for (int c : {1, 2, 3, 4, 6, 5})
-        text += captions.value(c).toUtf8() + ';';
-    text += "\r\n";
-    for (int r = 0; r < rowCount(); ++r) {
-        const int pos = mapToSource(index(r, 0)).row();
-        for (const Out& o : out)
-            text += TableModel::displayText(t.value(pos, o.field), o.type).toUtf8() + ';';
-        text += "\r\n";
-    }
-    file.write(text);
-    if (!file.commit()) {
-        if (error)
-            *error = QStringLiteral("EWriteError error raised, with message : ") + file.errorString();
-        return false;
-    }
-    return true;
+        headings << captions.value(c);
+    QList<int> rows;
+    rows.reserve(rowCount());
+    for (int r = 0; r < rowCount(); ++r)
+        rows << mapToSource(index(r, 0)).row();
+    return exportEventLog(log_->table(), rows, headings, path, error);
 }
 
 } // namespace qor
