@@ -475,6 +475,27 @@ void TForm6::readGeometry()
     move(g.left, g.top);
 }
 
+void TForm6::keepOnScreen()
+{
+    // A size saved on a larger screen, or the first-run size on a small one, must not leave the
+    // toolbar or the status bar out of reach.
+    const QScreen* screen = this->screen();
+    if (!screen)
+        return;
+    const QRect avail = screen->availableGeometry();
+    QRect r = frameGeometry();
+    if (avail.contains(r))
+        return;
+    const QSize frame = r.size() - size();
+    resize(qMin(width(), avail.width() - frame.width()), qMin(height(), avail.height() - frame.height()));
+    r = frameGeometry();
+    r.moveRight(qMin(r.right(), avail.right()));
+    r.moveBottom(qMin(r.bottom(), avail.bottom()));
+    r.moveLeft(qMax(r.left(), avail.left()));
+    r.moveTop(qMax(r.top(), avail.top()));
+    move(r.topLeft());
+}
+
 void TForm6::fitAllGrids()
 {
     for (DataGrid* g : findChildren<DataGrid*>())
@@ -709,6 +730,7 @@ void TForm6::resizeEvent(QResizeEvent* event)
 void TForm6::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
+    keepOnScreen();
     if (register_)
         setStatusText(7, register_->databasePath());
     fitAllGrids();

@@ -127,6 +127,7 @@ private:
     void createShortcuts();
     void applyInitialLayout();
     void readGeometry();
+    void keepOnScreen();
     void fitAllGrids();
 
     void onAction4(bool on);
