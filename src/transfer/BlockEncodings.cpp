@@ -1,9 +1,8 @@
 #include "transfer/BlockEncodings.h"
 
 #include "data/Database.h"
+#include "data/FieldRules.h"
 #include "data/Table.h"
-
-#include <QLocale>
 
 namespace qor {
 
@@ -113,15 +112,6 @@ QString nameFrom(const char* const (&names)[Rows][5], int type, int n)
     return QString::fromLatin1(names[type - 1][n]);
 }
 
-// The first character of the format that is neither a letter nor a quote nor a blank.
-QString separatorOf(const QString& format, const QString& fallback)
-{
-    for (QChar c : format)
-        if (!c.isLetter() && c != u'\'' && !c.isSpace())
-            return QString(c);
-    return fallback;
-}
-
 } // namespace
 
 QString InputNameOfType433(int type, int n) { return nameFrom(kNames433, type, n); }
@@ -150,7 +140,7 @@ int FindInputOrOutput(Database& db, const QString& name)
 
 QString durationText(quint16 seconds)
 {
-    const QString sep = timeSeparator();
+    const QString sep = localeTimeSeparator();
     const int h = seconds / 3600, m = (seconds % 3600) / 60, s = seconds % 60;
     return QStringLiteral("%1%2%3%4%5")
         .arg(h, 2, 10, QChar(u'0'))
@@ -210,16 +200,6 @@ QString octetsText(const QByteArray& bytes, int offset)
         parts << QString::number((i >= 0 && i < bytes.size()) ? uchar(bytes[i]) : 0);
     }
     return parts.join(u'.');
-}
-
-QString timeSeparator()
-{
-    return separatorOf(QLocale::system().timeFormat(QLocale::ShortFormat), QStringLiteral(":"));
-}
-
-QString dateSeparator()
-{
-    return separatorOf(QLocale::system().dateFormat(QLocale::ShortFormat), QStringLiteral("/"));
 }
 
 } // namespace qor

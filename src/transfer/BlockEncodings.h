@@ -25,13 +25,11 @@ QString InputNameOfType800(int type, int n);
 int FindInputOrOutput(Database& db, const QString& name);
 
 // Encodings of single values.
-QString durationText(quint16 seconds);                 // hh:mm:ss with the locale's time separator
+QString durationText(quint16 seconds);                 // hh:mm:ss with localeTimeSeparator()
 std::optional<quint16> durationSeconds(const QString& text); // low 16 bits of h*3600+m*60+s
 QString paddedText(const QByteArray& bytes, int offset, int n); // nonzero bytes, zeros skipped
 QString hexText(quint8 b);                                // two upper-case hex digits
 std::optional<quint8> hexByte(const QString& text);
 QString octetsText(const QByteArray& bytes, int offset);  // a.b.c.d
-QString timeSeparator();  // of the system's default locale, one character
-QString dateSeparator();
 
 } // namespace qor

@@ -3,6 +3,7 @@
 // each timer. Day d is row d of CDSet_Time_Day, timer t row t of that day's CDSet_Time_Timers.
 
 #include "data/Database.h"
+#include "data/FieldRules.h"
 #include "data/ValueLists.h"
 #include "transfer/BlockEncodings.h"
 #include "transfer/CodecRows.h"
@@ -125,7 +126,7 @@ bool decodeTimes(CodecContext& ctx, int record, const QByteArray& r)
     if (record != 0)
         return true;
     TimerTables tt(ctx.db);
-    const QString sep = timeSeparator();
+    const QString sep = localeTimeSeparator();
     for (int t = 1; t <= kTimersWithTimes; ++t)
         for (int day = 1; day <= kDays; ++day) {
             const int hour = byteAt(r, timeByte(t, day)), minute = byteAt(r, timeByte(t, day) + 1);
@@ -291,7 +292,7 @@ bool decodeRanges(CodecContext& ctx, int, const QByteArray& r)
 {
     Table& t = ranges(ctx);
     KeepCurrent keep(t);
-    const QString sep = dateSeparator();
+    const QString sep = localeDateSeparator();
     for (int j = 1, n = qMin(t.count(), kRanges); j <= n; ++j) {
         const int at = 4 * (j - 1);
         if (!setField(t, j - 1, u"_Data1", twoNumbers(byteAt(r, at), sep, byteAt(r, at + 1))) ||

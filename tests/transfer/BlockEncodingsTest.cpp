@@ -1,5 +1,6 @@
 // The value encodings and conversion routines shared by the block codecs.
 #include "InputCodecFixture.h"
+#include "data/FieldRules.h"
 #include "transfer/BlockEncodings.h"
 
 #include <gtest/gtest.h>
@@ -69,7 +70,7 @@ TEST(DottedToAddress, Cases)
 
 TEST(Durations, TextAndSeconds)
 {
-    const QString sep = timeSeparator();
+    const QString sep = localeTimeSeparator();
     ASSERT_EQ(sep.size(), 1);
     EXPECT_EQ(durationText(0), "00" + sep + "00" + sep + "00");
     EXPECT_EQ(durationText(3723), "01" + sep + "02" + sep + "03");

@@ -35,7 +35,7 @@ struct Fresh {
 
 QString duration(int h, int m, int s)
 {
-    const QString sep = timeSeparator();
+    const QString sep = localeTimeSeparator();
     return QStringLiteral("%1%2%3%4%5").arg(h, 2, 10, QChar(u'0')).arg(sep).arg(m, 2, 10, QChar(u'0')).arg(sep).arg(s, 2, 10, QChar(u'0'));
 }
 

@@ -1,5 +1,6 @@
 // Output blocks (steps 13..18) against byte images: code characters per model, durations, the _ID
 // against row position addressing, the gathered message and user blocks, and a full round trip.
+#include "data/FieldRules.h"
 #include "transfer/BlockEncodings.h"
 #include "transfer/BlockRunner.h"
 
@@ -25,7 +26,7 @@ struct Outputs : Installation {
     Table& outputs() { return t(u"CDSet_Uscite"); }
     static QString duration(int h, int m, int s)
     {
-        const QString sep = timeSeparator();
+        const QString sep = localeTimeSeparator();
         return QStringLiteral("%1%2%3%4%5").arg(h, 2, 10, QChar(u'0')).arg(sep).arg(m, 2, 10, QChar(u'0')).arg(sep).arg(s, 2, 10, QChar(u'0'));
     }
 };
@@ -118,7 +119,7 @@ TEST(OutputPulseBlocks, DurationIsStrictAndDelayLenient)
         int duration; // -1: the write fails
         int delay;
     };
-    const QString sep = timeSeparator();
+    const QString sep = localeTimeSeparator();
     const Case cases[] = {
         {Outputs::duration(1, 0, 5), 3605, 3605},
         {QString(), -1, 0},

@@ -238,7 +238,7 @@ void changeEverything(Fresh& f)
 
     Table& days = f.t(u"CDSet_Time_Day");
     Table& timers = f.t(u"CDSet_Time_Timers");
-    const QString sep = timeSeparator();
+    const QString sep = localeTimeSeparator();
     for (int d = 0; d < days.count(); ++d) {
         days.setCurrent(d);
         for (int j = 0; j < timers.count(); ++j) {
@@ -260,7 +260,7 @@ void changeEverything(Fresh& f)
         }
     }
     Table& ranges = f.t(u"CDSet_Time_Esclusione_Data");
-    const QString dsep = dateSeparator();
+    const QString dsep = localeDateSeparator();
     for (int j = 0; j < ranges.count(); ++j) {
         ranges.setValue(j, u"_Data1", pair(j + 1, dsep, j + 3));
         ranges.setValue(j, u"_Data2", pair(28 - j, dsep, 12 - j));

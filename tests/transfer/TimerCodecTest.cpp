@@ -1,5 +1,6 @@
 // Timer blocks (steps 42..47) against byte images: switching times, action codes per partition, user
 // and output, the records that carry nothing, holiday dates and the suspension bits.
+#include "data/FieldRules.h"
 #include "transfer/BlockEncodings.h"
 #include "transfer/BlockRunner.h"
 
@@ -48,14 +49,14 @@ struct Timers : Installation {
     {
         return QStringLiteral("%1%2%3")
             .arg(h, 2, 10, QChar(u'0'))
-            .arg(timeSeparator())
+            .arg(localeTimeSeparator())
             .arg(m, 2, 10, QChar(u'0'));
     }
     static QString date(int d, int m)
     {
         return QStringLiteral("%1%2%3")
             .arg(d, 2, 10, QChar(u'0'))
-            .arg(dateSeparator())
+            .arg(localeDateSeparator())
             .arg(m, 2, 10, QChar(u'0'));
     }
 
@@ -114,7 +115,7 @@ TEST(TimerTimes, FourTimersOfEveryDayInRecordZero)
 TEST(TimerTimes, AHalfTypedTimeFailsTheWrite)
 {
     Timers a;
-    const QString sep = timeSeparator();
+    const QString sep = localeTimeSeparator();
     a.timer(5, 3).setValue(2, u"_Ora", QStringLiteral("1_") + sep + QStringLiteral("30"));
     bool ok = true;
     a.write(42, 0, 56, &ok);
@@ -237,7 +238,7 @@ TEST(TimerHolidays, RangesWarningTimeAndSuspensionBits)
     EXPECT_TRUE(b.timer(3, 2).boolValue(1, u"_DataEscusione8"));
     EXPECT_FALSE(b.timer(3, 1).boolValue(0, u"_DataEscusione8"));
 
-    ranges.setValue(2, u"_Data1", QStringLiteral("0_") + dateSeparator() + QStringLiteral("__"));
+    ranges.setValue(2, u"_Data1", QStringLiteral("0_") + localeDateSeparator() + QStringLiteral("__"));
     a.write(46, 0, 64, &ok);
     EXPECT_FALSE(ok) << "a half-typed date";
 }
