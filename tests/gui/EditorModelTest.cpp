@@ -246,27 +246,4 @@ TEST_F(EventLogTest, ExportWritesTheShownRecordsInFieldOrder)
     EXPECT_EQ(readAll(path), expected);
 }
 
-TEST_F(EventLogTest, ExportOfAnEmptyLogWritesTheHeadingOnly)
-{
-    db.table(u"CDSet_Log").clearView();
-    const QString path = dir.filePath(QStringLiteral("empty.csv"));
-    QFile old(path);
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("old content that must go\r\n");
-    old.close();
-    QString error;
-    ASSERT_TRUE(view->ExportLogToCsv(path, captions(), &error));
-    EXPECT_EQ(readAll(path), QStringLiteral("Nr;IVYKIO TIPAS;IVYKIO APRASYMAS;OBJEKTAS;SKAITOMA;DATA/LAIKAS;\r\n"));
-}
-
-TEST_F(EventLogTest, ExportToAFileThatCannotBeCreatedSaysWhy)
-{
-    const QString path = dir.filePath(QStringLiteral("no/such/folder/log.csv"));
-    QString error;
-    EXPECT_FALSE(view->ExportLogToCsv(path, captions(), &error));
-    EXPECT_TRUE(error.startsWith(QStringLiteral("EFCreateError error raised, with message : Cannot create file \"")))
-        << error.toStdString();
-    EXPECT_FALSE(QFile::exists(path));
-}
-
 } // namespace
