@@ -16,10 +16,6 @@ namespace
 
 using namespace codec;
 
-constexpr int kNameRecords = 28;
-constexpr int kTypeRecords = 2;
-constexpr int kLevelRecords = 2;
-constexpr int kInputRecords = 14;
 constexpr int kIdRecords = 28;
 constexpr int kSettingRecords = 60;
 constexpr int kColumnBytes = 128; // one byte per device, two records per column
@@ -30,79 +26,12 @@ constexpr int kIdsPerRecord = 4;
 const char* const kTypeNames[10] = {"",     "ALVO", "BRIN", "CADO", "DORL",
                                     "ESKO", "FENN", "GUNA", "HALD", "ISKO"};
 
+// Steps 57..60: 28 records of names, two of types, two of levels, 14 of inputs.
+const RadioBand kBand{u"CDSet_DeviceRadio800", 28, 2, 2, 14, kTypeNames, 3, {InputNameOfType800, true}};
+
 Table& devices(CodecContext& ctx)
 {
-    return ctx.db.table(u"CDSet_DeviceRadio800");
-}
-
-bool sendZeros(CodecContext&, int, QByteArray&)
-{
-    return true;
-} // the panel's own readings
-
-// Rows the gathered blocks hold: the names block 1792 bytes / 16, the others 128 or 896 / 8.
-constexpr int rowsOf(int records, int bytesPerRow)
-{
-    return records * 64 / bytesPerRow;
-}
-
-// ---- step 57: names
-
-bool encodeNames(CodecContext& ctx, int record, QByteArray& d)
-{
-    encodeRadioNames(devices(ctx), record, d);
-    return true;
-}
-
-bool decodeNames(CodecContext& ctx, int record, const QByteArray& r)
-{
-    gatherRecord(ctx.blockImage, record, r);
-    if (record != kNameRecords - 1)
-        return true;
-    KeepCurrent keep(devices(ctx));
-    return decodeRadioNames(devices(ctx), ctx.blockImage, rowsOf(kNameRecords, kRadioNameBytes));
-}
-
-// ---- step 58: enrolled types (a write exchanges nothing)
-
-bool decodeTypes(CodecContext& ctx, int record, const QByteArray& r)
-{
-    gatherRecord(ctx.blockImage, record, r);
-    if (record != kTypeRecords - 1)
-        return true;
-    KeepCurrent keep(devices(ctx));
-    return decodeRadioTypes(devices(ctx), ctx.blockImage, rowsOf(kTypeRecords, 1), kTypeNames, 3);
-}
-
-// ---- step 59: levels
-
-bool decodeLevels(CodecContext& ctx, int record, const QByteArray& r)
-{
-    gatherRecord(ctx.blockImage, record, r);
-    if (record != kLevelRecords - 1)
-        return true;
-    KeepCurrent keep(devices(ctx));
-    return decodeRadioLevels(devices(ctx), ctx.blockImage, rowsOf(kLevelRecords, 1));
-}
-
-// ---- step 60: inputs of the device contacts
-
-bool encodeInputs(CodecContext& ctx, int record, QByteArray& d)
-{
-    encodeRadioInputs(devices(ctx), record, d);
-    return true;
-}
-
-bool decodeInputs(CodecContext& ctx, int record, const QByteArray& r)
-{
-    gatherRecord(ctx.blockImage, record, r);
-    if (record != kInputRecords - 1)
-        return true;
-    Table& zones = ctx.db.table(u"CDSet_ZoneRadio");
-    KeepCurrent keepZones(zones);
-    KeepCurrent keep(devices(ctx));
-    return decodeRadioInputs(devices(ctx), zones, ctx.blockImage, rowsOf(kInputRecords, kRadioInputBytes),
-                             {InputNameOfType800, true});
+    return ctx.db.table(kBand.devices);
 }
 
 // ---- step 61: radio identifiers, four 10-byte entries per record, each record taken as it arrives
@@ -233,10 +162,7 @@ bool decodeSettings(CodecContext& ctx, int record, const QByteArray& r)
 
 void addRadio868Codecs(StepCodecTable& t)
 {
-    t[57] = {encodeNames, decodeNames};
-    t[58] = {sendZeros, decodeTypes}; // a write never reaches it: nothing is exchanged
-    t[59] = {sendZeros, decodeLevels};
-    t[60] = {encodeInputs, decodeInputs};
+    addRadioDeviceCodecs(t, 57, kBand);
     t[61] = {encodeRadioIds, decodeRadioIds};
     t[62] = {encodeSettings, decodeSettings};
 }
