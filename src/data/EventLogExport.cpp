@@ -7,26 +7,31 @@
 #include <QLocale>
 #include <QSaveFile>
 
-namespace qor {
+namespace qor
+{
 
-namespace {
+namespace
+{
 
 bool isExported(const FieldDef& f)
 {
-    if (f.name == u"_ID" || f.name == u"_Categoria1" || f.name == u"_IDEvento1" || f.name == u"_Arg1"
-        || f.name == u"_DataOra1")
+    if (f.name == u"_ID" || f.name == u"_Categoria1" || f.name == u"_IDEvento1" || f.name == u"_Arg1" ||
+        f.name == u"_DataOra1")
         return true;
-    return f.name == u"_Reading1"
-           && (f.type == FieldType::Text || f.type == FieldType::Integer || f.type == FieldType::DateTime);
+    return f.name == u"_Reading1" &&
+           (f.type == FieldType::Text || f.type == FieldType::Integer || f.type == FieldType::DateTime);
 }
 
 } // namespace
 
 QStringList eventLogHeadings()
 {
-    return {QStringLiteral("Nr"),       QStringLiteral("IVYKIO TIPAS"),
-            QStringLiteral("IVYKIO APRASYMAS"), QStringLiteral("OBJEKTAS"),
-            QStringLiteral("SKAITOMA"), QStringLiteral("DATA") + localeDateSeparator() + QStringLiteral("LAIKAS")};
+    return {QStringLiteral("Nr"),
+            QStringLiteral("IVYKIO TIPAS"),
+            QStringLiteral("IVYKIO APRASYMAS"),
+            QStringLiteral("OBJEKTAS"),
+            QStringLiteral("SKAITOMA"),
+            QStringLiteral("DATA") + localeDateSeparator() + QStringLiteral("LAIKAS")};
 }
 
 QString eventLogDateTimeText(const QDateTime& dt)
@@ -35,13 +40,13 @@ QString eventLogDateTimeText(const QDateTime& dt)
         return {};
     const QString sep = localeTimeSeparator();
     const QTime t = dt.time();
-    return QLocale::system().toString(dt.date(), QLocale::ShortFormat) + u' '
-           + QStringLiteral("%1%2%3%4%5")
-                 .arg(t.hour(), 2, 10, QChar(u'0'))
-                 .arg(sep)
-                 .arg(t.minute(), 2, 10, QChar(u'0'))
-                 .arg(sep)
-                 .arg(t.second(), 2, 10, QChar(u'0'));
+    return QLocale::system().toString(dt.date(), QLocale::ShortFormat) + u' ' +
+           QStringLiteral("%1%2%3%4%5")
+               .arg(t.hour(), 2, 10, QChar(u'0'))
+               .arg(sep)
+               .arg(t.minute(), 2, 10, QChar(u'0'))
+               .arg(sep)
+               .arg(t.second(), 2, 10, QChar(u'0'));
 }
 
 QList<int> allEventLogRows(const Table& log)
@@ -78,14 +83,15 @@ QByteArray eventLogExportText(const Table& log, const QList<int>& rows, const QS
     return text.toUtf8();
 }
 
-bool exportEventLog(const Table& log, const QList<int>& rows, const QStringList& headings, const QString& path,
-                    QString* error)
+bool exportEventLog(const Table& log, const QList<int>& rows, const QStringList& headings,
+                    const QString& path, QString* error)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         if (error)
-            *error = QStringLiteral("EFCreateError error raised, with message : Cannot create file \"%1\". %2")
-                         .arg(path, file.errorString());
+            *error =
+                QStringLiteral("EFCreateError error raised, with message : Cannot create file \"%1\". %2")
+                    .arg(path, file.errorString());
         return false;
     }
     file.write(eventLogExportText(log, rows, headings));

@@ -9,7 +9,8 @@
 
 class QDateTime;
 
-namespace qor {
+namespace qor
+{
 
 class Table;
 
@@ -32,7 +33,7 @@ QByteArray eventLogExportText(const Table& log, const QList<int>& rows, const QS
 
 // Writes that text to path. The old file is replaced only once the new one is complete; on failure it
 // stays as it was and *error gets the message.
-bool exportEventLog(const Table& log, const QList<int>& rows, const QStringList& headings, const QString& path,
-                    QString* error);
+bool exportEventLog(const Table& log, const QList<int>& rows, const QStringList& headings,
+                    const QString& path, QString* error);
 
 } // namespace qor

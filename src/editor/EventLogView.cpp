@@ -3,7 +3,6 @@
 #include "data/EventLogExport.h"
 #include "editor/TableModel.h"
 
-
 namespace qor {
 
 void RowFilterProxy::setPredicate(Predicate p)

@@ -4,9 +4,11 @@
 #include "transfer/BlockEncodings.h"
 #include "transfer/CodecRows.h"
 
-namespace qor::codec {
+namespace qor::codec
+{
 
-namespace {
+namespace
+{
 
 constexpr int kRecordBytes = 64;
 constexpr int kNameBytes = 16;
@@ -48,7 +50,8 @@ bool decodeNames(Table& devices, const QByteArray& block, int rows)
 
 // _Tipo of the device with _ID n from block byte n-1 (0 for 10 or more), _NomeDevice from the type
 // names; a byte of 0 clears the first `clearInputs` input texts.
-bool decodeTypes(Table& devices, const QByteArray& block, int ids, const char* const* typeNames, int clearInputs)
+bool decodeTypes(Table& devices, const QByteArray& block, int ids, const char* const* typeNames,
+                 int clearInputs)
 {
     for (int pos = 0, n = devices.count(); pos < n; ++pos) {
         const int id = idAt(devices, pos);
@@ -86,12 +89,14 @@ void encodeInputs(const Table& devices, int record, QByteArray& d)
     const std::vector<int> rows = positionsInIdRange(devices, first, first + kInputsPerRecord - 1);
     for (size_t k = 0; k < rows.size() && k < size_t(kInputsPerRecord); ++k)
         for (int c = 1; c <= 5; ++c)
-            putByte(d, kInputBytes * int(k) + c - 1, devices.intValue(rows[k], QStringLiteral("_In%1").arg(c)));
+            putByte(d, kInputBytes * int(k) + c - 1,
+                    devices.intValue(rows[k], QStringLiteral("_In%1").arg(c)));
 }
 
 // _In1.._In5 of device row i from its entry; _Input<k> becomes "ZONA n (name)" when a wireless input
 // numbered n exists.
-bool decodeInputs(Table& devices, Table& zones, const QByteArray& block, int rows, const RadioInputNaming& naming)
+bool decodeInputs(Table& devices, Table& zones, const QByteArray& block, int rows,
+                  const RadioInputNaming& naming)
 {
     for (int pos = 0, n = qMin(devices.count(), rows); pos < n; ++pos) {
         const int type = devices.intValue(pos, u"_Tipo");
@@ -132,47 +137,48 @@ void addRadioDeviceCodecs(StepCodecTable& t, int firstStep, const RadioBand& ban
         return record == records - 1;
     };
 
-    t[size_t(firstStep)] = {
-        [devices](CodecContext& ctx, int record, QByteArray& d) {
-            encodeNames(devices(ctx), record, d);
+    auto encodeNameRecord = [devices](CodecContext& ctx, int record, QByteArray& d) {
+        encodeNames(devices(ctx), record, d);
+        return true;
+    };
+    auto decodeNameBlock = [b, devices, complete](CodecContext& ctx, int record, const QByteArray& r) {
+        if (!complete(ctx, record, r, b->nameRecords))
             return true;
-        },
-        [b, devices, complete](CodecContext& ctx, int record, const QByteArray& r) {
-            if (!complete(ctx, record, r, b->nameRecords))
-                return true;
-            KeepCurrent keep(devices(ctx));
-            return decodeNames(devices(ctx), ctx.blockImage, rowsOf(b->nameRecords, kNameBytes));
-        }};
-    // A write of the types never reaches the panel: nothing is exchanged.
-    t[size_t(firstStep + 1)] = {
-        sendZeros, [b, devices, complete](CodecContext& ctx, int record, const QByteArray& r) {
-            if (!complete(ctx, record, r, b->typeRecords))
-                return true;
-            KeepCurrent keep(devices(ctx));
-            return decodeTypes(devices(ctx), ctx.blockImage, rowsOf(b->typeRecords, 1), b->typeNames,
-                               b->clearInputs);
-        }};
-    t[size_t(firstStep + 2)] = {
-        sendZeros, [b, devices, complete](CodecContext& ctx, int record, const QByteArray& r) {
-            if (!complete(ctx, record, r, b->levelRecords))
-                return true;
-            KeepCurrent keep(devices(ctx));
-            return decodeLevels(devices(ctx), ctx.blockImage, rowsOf(b->levelRecords, 1));
-        }};
-    t[size_t(firstStep + 3)] = {
-        [devices](CodecContext& ctx, int record, QByteArray& d) {
-            encodeInputs(devices(ctx), record, d);
+        KeepCurrent keep(devices(ctx));
+        return decodeNames(devices(ctx), ctx.blockImage, rowsOf(b->nameRecords, kNameBytes));
+    };
+    auto decodeTypeBlock = [b, devices, complete](CodecContext& ctx, int record, const QByteArray& r) {
+        if (!complete(ctx, record, r, b->typeRecords))
             return true;
-        },
-        [b, devices, complete](CodecContext& ctx, int record, const QByteArray& r) {
-            if (!complete(ctx, record, r, b->inputRecords))
-                return true;
-            Table& zones = ctx.db.table(u"CDSet_ZoneRadio");
-            KeepCurrent keepZones(zones);
-            KeepCurrent keep(devices(ctx));
-            return decodeInputs(devices(ctx), zones, ctx.blockImage, rowsOf(b->inputRecords, kInputBytes),
-                                b->naming);
-        }};
+        KeepCurrent keep(devices(ctx));
+        return decodeTypes(devices(ctx), ctx.blockImage, rowsOf(b->typeRecords, 1), b->typeNames,
+                           b->clearInputs);
+    };
+    auto decodeLevelBlock = [b, devices, complete](CodecContext& ctx, int record, const QByteArray& r) {
+        if (!complete(ctx, record, r, b->levelRecords))
+            return true;
+        KeepCurrent keep(devices(ctx));
+        return decodeLevels(devices(ctx), ctx.blockImage, rowsOf(b->levelRecords, 1));
+    };
+    auto encodeInputRecord = [devices](CodecContext& ctx, int record, QByteArray& d) {
+        encodeInputs(devices(ctx), record, d);
+        return true;
+    };
+    auto decodeInputBlock = [b, devices, complete](CodecContext& ctx, int record, const QByteArray& r) {
+        if (!complete(ctx, record, r, b->inputRecords))
+            return true;
+        Table& zones = ctx.db.table(u"CDSet_ZoneRadio");
+        KeepCurrent keepZones(zones);
+        KeepCurrent keep(devices(ctx));
+        return decodeInputs(devices(ctx), zones, ctx.blockImage, rowsOf(b->inputRecords, kInputBytes),
+                            b->naming);
+    };
+
+    const size_t first = size_t(firstStep);
+    t[first] = {encodeNameRecord, decodeNameBlock};
+    t[first + 1] = {sendZeros, decodeTypeBlock}; // a write never reaches it: nothing is exchanged
+    t[first + 2] = {sendZeros, decodeLevelBlock};
+    t[first + 3] = {encodeInputRecord, decodeInputBlock};
 }
 
 } // namespace qor::codec

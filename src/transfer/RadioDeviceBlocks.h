@@ -8,7 +8,8 @@
 
 #include <QString>
 
-namespace qor::codec {
+namespace qor::codec
+{
 
 // How the input texts follow the numbers read.
 struct RadioInputNaming {

@@ -1,7 +1,7 @@
 // The event-log export shared by the editor and qorctl: the rows the caller chooses, in its order,
 // the exported fields in the table's order, and a failed write that leaves nothing behind.
-#include "data/Database.h"
 #include "data/EventLogExport.h"
+#include "data/Database.h"
 #include "data/FieldRules.h"
 
 #include <QDateTime>
@@ -12,7 +12,8 @@
 
 using namespace qor;
 
-namespace {
+namespace
+{
 
 struct EventLogExportTest : ::testing::Test {
     Database db;
@@ -55,15 +56,17 @@ TEST_F(EventLogExportTest, WritesTheChosenRowsInTheGivenOrder)
     ASSERT_EQ(log.intValue(0, u"_ID"), 7);
     const QString t = localeTimeSeparator();
     const QString day = QLocale::system().toString(QDate(2024, 3, 3), QLocale::ShortFormat);
-    const QString heading = QStringLiteral("Nr;IVYKIO TIPAS;IVYKIO APRASYMAS;OBJEKTAS;SKAITOMA;DATA")
-                            + localeDateSeparator() + QStringLiteral("LAIKAS;\r\n");
+    const QString heading = QStringLiteral("Nr;IVYKIO TIPAS;IVYKIO APRASYMAS;OBJEKTAS;SKAITOMA;DATA") +
+                            localeDateSeparator() + QStringLiteral("LAIKAS;\r\n");
     EXPECT_EQ(QString::fromUtf8(eventLogExportText(log, {2, 0}, eventLogHeadings())),
-              heading + QStringLiteral("6;ALIARMAS;Aliarmas zonoje;;Taip;") + day + u' ' + QStringLiteral("09") + t
-                  + QStringLiteral("05") + t + QStringLiteral("07;\r\n") + QStringLiteral("7;ALIARMAS;Tamperis;ZONA 2;;;\r\n"));
+              heading + QStringLiteral("6;ALIARMAS;Aliarmas zonoje;;Taip;") + day + u' ' +
+                  QStringLiteral("09") + t + QStringLiteral("05") + t + QStringLiteral("07;\r\n") +
+                  QStringLiteral("7;ALIARMAS;Tamperis;ZONA 2;;;\r\n"));
 
     const QString path = dir.filePath(QStringLiteral("log.csv"));
     QString error;
-    ASSERT_TRUE(exportEventLog(log, allEventLogRows(log), {QStringLiteral("A"), QStringLiteral("B")}, path, &error))
+    ASSERT_TRUE(
+        exportEventLog(log, allEventLogRows(log), {QStringLiteral("A"), QStringLiteral("B")}, path, &error))
         << error.toStdString();
     const QStringList lines = read(path).split(QStringLiteral("\r\n"));
     ASSERT_EQ(lines.size(), 5); // heading, three events, nothing after the last line end
@@ -91,7 +94,8 @@ TEST_F(EventLogExportTest, AFileThatCannotBeCreatedIsReportedAndNothingIsWritten
     const QString path = dir.filePath(QStringLiteral("no/such/folder/log.csv"));
     QString error;
     EXPECT_FALSE(exportEventLog(log, allEventLogRows(log), eventLogHeadings(), path, &error));
-    EXPECT_TRUE(error.startsWith(QStringLiteral("EFCreateError error raised, with message : Cannot create file \"")))
+    EXPECT_TRUE(
+        error.startsWith(QStringLiteral("EFCreateError error raised, with message : Cannot create file \"")))
         << error.toStdString();
     EXPECT_FALSE(QFile::exists(path));
 }
