@@ -5,6 +5,7 @@
 #include "data/Table.h"
 #include "data/ValueLists.h"
 #include "editor/BoundControls.h"
+#include "editor/GridRules.h"
 #include "editor/TableModel.h"
 
 #include <QAbstractProxyModel>
@@ -18,149 +19,6 @@
 #include <QResizeEvent>
 
 namespace qor {
-
-// ---------------------------------------------------------------------------------------------
-// FieldDelegate
-
-namespace {
-
-const TableModel* sourceModel(const QModelIndex& index, QModelIndex* sourceIndex)
-{
-    QModelIndex i = index;
-    const QAbstractItemModel* m = index.model();
-    while (auto* proxy = qobject_cast<const QAbstractProxyModel*>(m)) {
-        i = proxy->mapToSource(i);
-        m = proxy->sourceModel();
-    }
-    if (sourceIndex)
-        *sourceIndex = i;
-    return qobject_cast<const TableModel*>(m);
-}
-
-} // namespace
-
-QStringList FieldDelegate::choicesFor(const QModelIndex& index)
-{
-    QModelIndex si;
-    const TableModel* m = sourceModel(index, &si);
-    if (!m)
-        return {};
-    const GridColumn& col = m->columns()[si.column()];
-    if (col.choiceSource)
-        return col.choiceSource();
-    if (!col.choices.isEmpty())
-        return col.choices;
-    Database& db = m->database();
-    const int model = ModelIndex(db.master().currentValue(u"_TipoCentrale").toString());
-    if (const ValueList* list = fieldValueList(m->table().name(), col.field, model))
-        return list->texts;
-    return {};
-}
-
-QWidget* FieldDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
-                                     const QModelIndex& index) const
-{
-    const QStringList choices = choicesFor(index);
-    if (!choices.isEmpty()) {
-        auto* combo = new QComboBox(parent);
-        combo->addItems(choices);
-        combo->setFrame(false);
-        combo->resize(option.rect.size());
-        FitDropDownWidth(combo);
-        return combo;
-    }
-    QWidget* w = QStyledItemDelegate::createEditor(parent, option, index);
-    QModelIndex si;
-    if (auto* edit = qobject_cast<QLineEdit*>(w)) {
-        if (const TableModel* m = sourceModel(index, &si)) {
-            const int f = m->fieldOf(si.column());
-            if (f >= 0)
-                applyInputRule(edit, m->table().def().fields[size_t(f)]);
-        }
-    }
-    return w;
-}
-
-namespace {
-
-bool isCheckCell(const QModelIndex& index)
-{
-    return index.data(Qt::CheckStateRole).isValid();
-}
-
-QRect centredCheckRect(const QStyleOptionViewItem& option, const QWidget* widget)
-{
-    QStyle* style = widget ? widget->style() : QApplication::style();
-    const int w = style->pixelMetric(QStyle::PM_IndicatorWidth, &option, widget);
-    const int h = style->pixelMetric(QStyle::PM_IndicatorHeight, &option, widget);
-    return QStyle::alignedRect(option.direction, Qt::AlignCenter, QSize(w, h), option.rect);
-}
-
-} // namespace
-
-void FieldDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
-{
-    if (!isCheckCell(index)) {
-        QStyledItemDelegate::paint(painter, option, index);
-        return;
-    }
-    QStyleOptionViewItem opt = option;
-    initStyleOption(&opt, index);
-    const Qt::CheckState state = opt.checkState;
-    opt.features &= ~QStyleOptionViewItem::HasCheckIndicator;
-    opt.text.clear();
-    const QWidget* widget = opt.widget;
-    QStyle* style = widget ? widget->style() : QApplication::style();
-    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
-    QStyleOptionViewItem check = opt;
-    check.rect = centredCheckRect(option, widget);
-    check.state = check.state & ~QStyle::State_HasFocus;
-    check.state |= state == Qt::Checked ? QStyle::State_On : QStyle::State_Off;
-    if (!(index.flags() & Qt::ItemIsUserCheckable))
-        check.state &= ~QStyle::State_Enabled;
-    style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &check, painter, widget);
-}
-
-bool FieldDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
-                                const QModelIndex& index)
-{
-    if (!isCheckCell(index))
-        return QStyledItemDelegate::editorEvent(event, model, option, index);
-    if (!(index.flags() & Qt::ItemIsUserCheckable) || !(index.flags() & Qt::ItemIsEnabled))
-        return false;
-    const bool toggle = (event->type() == QEvent::MouseButtonRelease
-                         && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton
-                         && option.rect.contains(static_cast<QMouseEvent*>(event)->position().toPoint()))
-                        || (event->type() == QEvent::KeyPress
-                            && (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space
-                                || static_cast<QKeyEvent*>(event)->key() == Qt::Key_Select));
-    if (event->type() == QEvent::MouseButtonDblClick)
-        return true; // a double click is two toggles, not an editor
-    if (!toggle)
-        return false;
-    const bool on = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
-    return model->setData(index, on ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
-}
-
-void FieldDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
-{
-    if (auto* combo = qobject_cast<QComboBox*>(editor)) {
-        const QString text = index.data(Qt::EditRole).toString();
-        combo->setCurrentIndex(combo->findText(text));
-        return;
-    }
-    QStyledItemDelegate::setEditorData(editor, index);
-}
-
-void FieldDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
-{
-    if (auto* combo = qobject_cast<QComboBox*>(editor)) {
-        if (combo->currentIndex() >= 0)
-            model->setData(index, combo->currentText(), Qt::EditRole);
-        return;
-    }
-    QStyledItemDelegate::setModelData(editor, model, index);
-}
 
 // ---------------------------------------------------------------------------------------------
 // DataGrid
@@ -211,6 +69,9 @@ DataGrid::DataGrid(TableModel* model, QAbstractItemModel* view, QWidget* parent)
     horizontalHeader()->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
     if (wrap)
         horizontalHeader()->setMinimumHeight(2 * fm.lineSpacing() + 8);
+    viewport()->setMouseTracking(true);
+    connect(this, &QAbstractItemView::clicked, this, &DataGrid::onClicked);
+    model_->rules().setSelectionSource([this] { return selectedPositions(); });
     connect(model_, &TableModel::currentRowChanged, this, &DataGrid::followTable);
     connect(model_, &QAbstractItemModel::modelReset, this, [this] { followTable(model_->table().current()); });
     followTable(model_->table().current());
@@ -260,7 +121,61 @@ void DataGrid::setFieldVisible(const QString& field, bool visible)
 void DataGrid::setMultiSelect(bool on)
 {
     multiSelect_ = on;
+    if (toggleSelection_)
+        return;
     setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+}
+
+void DataGrid::setToggleSelection(bool on)
+{
+    toggleSelection_ = on;
+    setSelectionMode(on ? QAbstractItemView::MultiSelection
+                        : (multiSelect_ ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection));
+}
+
+void DataGrid::setRules(std::unique_ptr<GridRules> rules)
+{
+    model_->setRules(std::move(rules));
+    model_->rules().setSelectionSource([this] { return selectedPositions(); });
+    viewport()->update();
+}
+
+void DataGrid::applySelectionMode(const QModelIndex& current)
+{
+    if (!multiSelect_ || toggleSelection_ || !current.isValid())
+        return;
+    QModelIndex si = current;
+    if (proxy_)
+        si = proxy_->mapToSource(current);
+    const bool multi = model_->rules().multiSelectWith(si.column());
+    const auto mode = multi ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection;
+    if (selectionMode() == mode)
+        return;
+    setSelectionMode(mode);
+    if (!multi) // switching multi-select off drops the other selected rows
+        selectionModel()->select(current, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void DataGrid::onClicked(const QModelIndex& index)
+{
+    // A cell whose value is chosen from a list shows its list's editor on a click.
+    const auto kind = EditKind(index.data(TableModel::EditKindRole).toInt());
+    if ((kind == EditKind::List || kind == EditKind::Matched) && (index.flags() & Qt::ItemIsEditable)
+        && editTriggers() != QAbstractItemView::NoEditTriggers && state() != QAbstractItemView::EditingState)
+        edit(index);
+}
+
+void DataGrid::mouseMoveEvent(QMouseEvent* event)
+{
+    QTableView::mouseMoveEvent(event);
+    // The no-entry pointer over read-only columns, the hand over the others.
+    const QModelIndex at = indexAt(event->position().toPoint());
+    if (!at.isValid()) {
+        viewport()->unsetCursor();
+        return;
+    }
+    const CellLook look = at.data(TableModel::CellLookRole).value<CellLook>();
+    viewport()->setCursor(look.readOnly && look.kind != CellKind::Crossed ? Qt::ForbiddenCursor : Qt::PointingHandCursor);
 }
 
 QVector<int> DataGrid::selectedPositions() const
@@ -318,6 +233,7 @@ void DataGrid::showEvent(QShowEvent* event)
 void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     QTableView::currentChanged(current, previous);
+    applySelectionMode(current);
     if (syncing_ || !current.isValid() || current.row() == previous.row())
         return;
     const int pos = tablePos(current.row());

@@ -1,39 +1,23 @@
 #pragma once
 // A grid bound to a configuration table. It follows the table's cursor both ways (clicking a row makes
 // it the current row, so nested grids follow; a codec or rule moving the cursor moves the selection),
-// keeps the design width of each column, and spreads spare width over them (FitGridColumns).
+// keeps the design width of each column, and spreads spare width over them (FitGridColumns). Its
+// cells are painted and edited by the rules of its model (FieldDelegate); a click on a cell whose
+// value comes from a list opens the list's editor at once.
+
+#include "editor/CellDelegate.h"
 
 #include <QPointer>
-#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVector>
+#include <memory>
 
 class QAbstractProxyModel;
 
 namespace qor {
 
+class GridRules;
 class TableModel;
-
-// Editors by the field's metadata: a drop-down for value-list fields and fixed choices, a plain line
-// edit (length-limited by the field's size) otherwise.
-class FieldDelegate : public QStyledItemDelegate {
-    Q_OBJECT
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
-                          const QModelIndex& index) const override;
-    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
-    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
-
-    // Check boxes sit in the middle of their cell, and a click anywhere in the cell toggles them.
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
-                     const QModelIndex& index) override;
-
-    // The choices a cell offers (empty = free text).
-    static QStringList choicesFor(const QModelIndex& index);
-};
 
 class DataGrid : public QTableView {
     Q_OBJECT
@@ -61,6 +45,11 @@ public:
     // Spreads the client width beyond the design widths over the columns that remember a width.
     void FitGridColumns();
 
+    // Gives the grid's model the rules of its family; they see this grid's selection.
+    void setRules(std::unique_ptr<GridRules> rules);
+    // A click on a row toggles its selection (the link lists).
+    void setToggleSelection(bool on);
+
 signals:
     void rowActivated(int tablePos);
 
@@ -68,14 +57,18 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
     void followTable(int pos);
+    void onClicked(const QModelIndex& index);
+    void applySelectionMode(const QModelIndex& current);
 
     TableModel* model_;
     QAbstractProxyModel* proxy_ = nullptr;
     QVector<int> designWidths_;
     bool multiSelect_ = false;
+    bool toggleSelection_ = false;
     bool syncing_ = false;
 };
 

@@ -182,16 +182,16 @@ QWidget* buildContactIdPage(PageKit& kit)
 
     auto* l2 = new QHBoxLayout;
     l2->addWidget(kit.boxed(QStringLiteral("GroupBoxFptZones"), QStringLiteral("(ZONOS)"),
-                            kit.grid(QStringLiteral("DBGrid39"), QStringLiteral("CDSet_Ingressi"),
+                            kit.grid(QStringLiteral("DBGrid2"), QStringLiteral("CDSet_Ingressi"),
                                      {{QStringLiteral("_FPT_AllZona"), QStringLiteral("ALIARMAS"), 70},
                                       {QStringLiteral("_FPT_RipAllZona"), QStringLiteral("ATSISTATYMAS"), 80},
                                       {QStringLiteral("_FPT_CodEscZona"), QStringLiteral("ATJUNGTI"), 70}})), 3);
     l2->addWidget(kit.boxed(QStringLiteral("GroupBoxFptUsers"), QStringLiteral("(VARTOTOJAI)"),
-                            kit.grid(QStringLiteral("DBGrid40"), QStringLiteral("CDSet_Utenti"),
+                            kit.grid(QStringLiteral("DBGrid39"), QStringLiteral("CDSet_Utenti"),
                                      {{QStringLiteral("_FPT_Ins"), QStringLiteral("IJUNGTI"), 70},
                                       {QStringLiteral("_FPT_Dis"), QStringLiteral("ISJUNGTI"), 70}})), 2);
     l2->addWidget(kit.boxed(QStringLiteral("GroupBoxFptEvents"), QStringLiteral("(IVYKIAI)"),
-                            kit.grid(QStringLiteral("DBGrid41"), QStringLiteral("CDSet_FPT"),
+                            kit.grid(QStringLiteral("DBGrid40"), QStringLiteral("CDSet_FPT"),
                                      {{QStringLiteral("_Code"), QStringLiteral("KODAS"), 70}})), 2);
     tabs->addTab(margins(l2), QString());
 

@@ -253,7 +253,7 @@ QWidget* buildModulesPage(PageKit& kit)
                                 {QStringLiteral("_M1"), QStringLiteral("T1"), 90},
                                 {QStringLiteral("_M2"), QStringLiteral("T2"), 90}};
     kl->addWidget(kit.boxed(QStringLiteral("GroupBoxKeypads"), QStringLiteral("KLAVIATUROS"),
-                            kit.grid(QStringLiteral("DBGridTastiere"), QStringLiteral("CDSet_Tastiere"), keypads, idOpts)), 1);
+                            kit.grid(QStringLiteral("DBGrid18"), QStringLiteral("CDSet_Tastiere"), keypads, idOpts)), 1);
     auto* readers = new QHBoxLayout;
     QVector<GridColumn> prese{{QStringLiteral("_Nome"), QStringLiteral("PAVADINIMAS"), 120},
                               {QStringLiteral("_Enable"), QStringLiteral("IJUNGTA"), 60},

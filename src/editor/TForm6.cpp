@@ -10,6 +10,7 @@
 #include "editor/DataGrid.h"
 #include "editor/EditorTransferObserver.h"
 #include "editor/EventLogView.h"
+#include "editor/GridFamilies.h"
 #include "editor/Messages.h"
 #include "editor/PageKit.h"
 #include "editor/TComSet.h"
@@ -315,6 +316,7 @@ void TForm6::createPages()
     }
     device800View_ = qobject_cast<RowFilterProxy*>(device800);
     logView_ = qobject_cast<LogFilterProxy*>(log);
+    installGridRules(*this);
 
     connect(pageControl_, &QTabWidget::currentChanged, this, &TForm6::applyPageRules);
 

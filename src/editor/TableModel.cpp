@@ -8,6 +8,8 @@
 #include <QLocale>
 #include <QTime>
 
+#include <algorithm>
+
 namespace qor {
 
 TableModel::TableModel(Database& db, Table& table, QVector<GridColumn> columns, QObject* parent)
@@ -16,6 +18,8 @@ TableModel::TableModel(Database& db, Table& table, QVector<GridColumn> columns, 
     for (const GridColumn& c : columns_)
         fields_ << table_.fieldIndex(c.field);
     rows_ = table_.count();
+    rules_ = std::make_unique<GridRules>(db_);
+    rules_->attach(this);
     connect(&db_, &Database::valueChanged, this, &TableModel::onValueChanged);
     connect(&db_, &Database::viewReset, this, &TableModel::onViewReset);
     connect(&db_, &Database::currentChanged, this, &TableModel::onCurrentChanged);
@@ -46,6 +50,28 @@ void TableModel::setCaption(int column, const QString& caption)
         return;
     columns_[column].caption = caption;
     emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
+void TableModel::setRules(std::unique_ptr<GridRules> rules)
+{
+    if (!rules)
+        rules = std::make_unique<GridRules>(db_);
+    rules_ = std::move(rules);
+    rules_->attach(this);
+    watched_ = rules_->watchedTables();
+    refreshAll();
+}
+
+void TableModel::refreshAll()
+{
+    if (table_.count() != rows_) {
+        reset();
+        return;
+    }
+    if (rows_ > 0 && !columns_.isEmpty())
+        emit dataChanged(index(0, 0), index(rows_ - 1, int(columns_.size()) - 1));
+    if (!columns_.isEmpty())
+        emit headerDataChanged(Qt::Horizontal, 0, int(columns_.size()) - 1);
 }
 
 int TableModel::rowCount(const QModelIndex& parent) const
@@ -96,7 +122,22 @@ QVariant TableModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
         if (type == FieldType::Boolean)
             return {};
-        return displayText(v, type);
+        return rules_->look(index.row(), index.column()).text;
+    case CellLookRole: {
+        CellLook l = rules_->look(index.row(), index.column());
+        l.readOnly = rules_->readOnlyLook(index.column());
+        return QVariant::fromValue(l);
+    }
+    case SelectionColourRole:
+        return rules_->selectionColour();
+    case ChoicesRole:
+        return rules_->choices(index.row(), index.column());
+    case EditKindRole:
+        return int(rules_->editKind(index.row(), index.column()));
+    case InputMaskRole:
+        return rules_->inputMask(index.row(), index.column());
+    case TypedCharactersRole:
+        return rules_->typedCharacters(index.row(), index.column());
     case Qt::EditRole:
     case ValueRole:
         return v;
@@ -122,16 +163,20 @@ bool TableModel::setData(const QModelIndex& index, const QVariant& value, int ro
     const int f = fieldOf(index.column());
     if (f < 0 || columns_[index.column()].readOnly)
         return false;
-    QVariant v = value;
+    const RowId id = table_.rowId(index.row());
+    bool ok = false;
     if (role == Qt::CheckStateRole) {
         if (fieldType(index.column()) != FieldType::Boolean)
             return false;
-        v = value.toInt() == Qt::Checked;
-    } else if (role != Qt::EditRole) {
+        const bool wanted = value.toInt() == Qt::Checked;
+        if (wanted == table_.value(index.row(), f).toBool())
+            return true;
+        ok = rules_->toggle(index.row(), index.column());
+    } else if (role == Qt::EditRole) {
+        ok = rules_->commit(index.row(), index.column(), value);
+    } else {
         return false;
     }
-    const RowId id = table_.rowId(index.row());
-    const bool ok = table_.setValue(index.row(), f, v, ChangeOrigin::User);
     // A refused value leaves the cell as it was; say so, so the editor shows the old value again.
     if (!ok) {
         const int p = table_.positionOf(id);
@@ -146,11 +191,16 @@ Qt::ItemFlags TableModel::flags(const QModelIndex& index) const
     if (!index.isValid())
         return Qt::NoItemFlags;
     Qt::ItemFlags fl = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (columns_[index.column()].readOnly || fieldOf(index.column()) < 0)
+    if (columns_[index.column()].readOnly || fieldOf(index.column()) < 0 || index.row() >= table_.count())
         return fl;
-    if (fieldType(index.column()) == FieldType::Boolean)
+    switch (rules_->editKind(index.row(), index.column())) {
+    case EditKind::None:
+        return fl;
+    case EditKind::Toggle:
         return fl | Qt::ItemIsUserCheckable;
-    return fl | Qt::ItemIsEditable;
+    default:
+        return fl | Qt::ItemIsEditable;
+    }
 }
 
 QVariant TableModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -158,8 +208,11 @@ QVariant TableModel::headerData(int section, Qt::Orientation orientation, int ro
     if (orientation == Qt::Horizontal) {
         if (section < 0 || section >= columns_.size())
             return {};
-        if (role == Qt::DisplayRole)
+        if (role == Qt::DisplayRole) {
+            if (std::optional<QString> t = rules_->headerText(section))
+                return *t;
             return columns_[section].caption;
+        }
         if (role == FieldRole)
             return columns_[section].field;
         return {};
@@ -177,6 +230,11 @@ bool TableModel::isAncestor(const Table* table) const
     return false;
 }
 
+bool TableModel::isWatched(const Table* table) const
+{
+    return std::find(watched_.begin(), watched_.end(), table) != watched_.end();
+}
+
 void TableModel::reset()
 {
     beginResetModel();
@@ -187,21 +245,36 @@ void TableModel::reset()
 
 void TableModel::onValueChanged(Table* table, int pos, int field)
 {
-    if (table != &table_ || pos < 0 || pos >= rows_)
+    if (table != &table_) {
+        if (isWatched(table))
+            refreshAll();
+        return;
+    }
+    if (pos < 0 || pos >= rows_)
         return;
     if (table_.count() != rows_) {
         reset();
         return;
     }
+    bool shown = false;
     for (int c = 0; c < fields_.size(); ++c)
-        if (fields_[c] == field)
+        if (fields_[c] == field) {
+            shown = true;
             emit dataChanged(index(pos, c), index(pos, c));
+        }
+    // A field the grid does not show may still change how the row looks (an index, an enable flag).
+    if (!shown && !columns_.isEmpty())
+        emit dataChanged(index(pos, 0), index(pos, int(columns_.size()) - 1));
+    if (isWatched(table))
+        refreshAll();
 }
 
 void TableModel::onViewReset(Table* table)
 {
     if (table == &table_ || isAncestor(table))
         reset();
+    else if (isWatched(table))
+        refreshAll();
 }
 
 void TableModel::onCurrentChanged(Table* table, int pos)
@@ -210,6 +283,8 @@ void TableModel::onCurrentChanged(Table* table, int pos)
         emit currentRowChanged(pos);
     else if (isAncestor(table))
         reset();
+    else if (isWatched(table))
+        refreshAll();
 }
 
 } // namespace qor

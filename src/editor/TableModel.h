@@ -1,15 +1,18 @@
 #pragma once
 // A grid's model: the view of one configuration table (the rows of its parent's current row), with
-// the columns a grid shows. What a cell shows and how it is edited follows the field's type in the
-// schema: integers and texts as they are, booleans as check boxes, dates and times as text.
+// the columns a grid shows. What a cell shows and how it is edited is decided by the grid's rules
+// (GridRules): by default the field's type in the schema (integers and texts as they are, booleans
+// as check boxes, dates and times as text); particular grids add their looks and side effects.
 // Every edit goes through Table::setValue as the user's change, so the field rules run.
 
 #include "data/Schema.h"
+#include "editor/GridRules.h"
 
 #include <QAbstractTableModel>
 #include <QStringList>
 #include <QVector>
 #include <functional>
+#include <memory>
 
 namespace qor {
 
@@ -33,6 +36,18 @@ public:
     static constexpr int FieldRole = Qt::UserRole + 1;
     // Role holding the stored value, whatever the display shows.
     static constexpr int ValueRole = Qt::UserRole + 2;
+    // Role holding the cell's CellLook.
+    static constexpr int CellLookRole = Qt::UserRole + 3;
+    // Role holding the drop-down items of the cell (QStringList).
+    static constexpr int ChoicesRole = Qt::UserRole + 4;
+    // Role holding the cell's EditKind (int).
+    static constexpr int EditKindRole = Qt::UserRole + 5;
+    // Role holding the edit mask of a typed cell (QString, empty for none).
+    static constexpr int InputMaskRole = Qt::UserRole + 6;
+    // Role holding the pattern each typed character must match (QString, empty for the field's rule).
+    static constexpr int TypedCharactersRole = Qt::UserRole + 7;
+    // Role holding the colour of selected rows when the grid has its own (QColor; invalid otherwise).
+    static constexpr int SelectionColourRole = Qt::UserRole + 8;
 
     TableModel(Database& db, Table& table, QVector<GridColumn> columns, QObject* parent = nullptr);
 
@@ -43,6 +58,12 @@ public:
     int columnOf(QStringView field) const;     // first column showing the field, -1 when none
     FieldType fieldType(int column) const;
     void setCaption(int column, const QString& caption);
+
+    // The grid family's rules; the model owns them. Without particular rules the base GridRules apply.
+    void setRules(std::unique_ptr<GridRules> rules);
+    GridRules& rules() const { return *rules_; }
+    // Tells the views that every cell and title may show something else.
+    void refreshAll();
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -63,12 +84,15 @@ private:
     void onViewReset(Table* table);
     void onCurrentChanged(Table* table, int pos);
     bool isAncestor(const Table* table) const;
+    bool isWatched(const Table* table) const;
     void reset();
 
     Database& db_;
     Table& table_;
     QVector<GridColumn> columns_;
     QVector<int> fields_;
+    std::unique_ptr<GridRules> rules_;
+    QVector<Table*> watched_;
     int rows_ = 0; // the row count the views were last told
 };
 
