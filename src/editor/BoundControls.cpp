@@ -18,6 +18,15 @@
 namespace qor {
 
 const char* const kModelDisabled = "modelDisabled";
+const char* const kRuleDisabled = "ruleDisabled";
+
+void setRuleEnabled(QWidget* widget, bool enabled)
+{
+    if (!widget)
+        return;
+    widget->setProperty(kRuleDisabled, !enabled);
+    widget->setEnabled(enabled && !widget->property(kModelDisabled).toBool());
+}
 
 FieldBinding::FieldBinding(Database& db, Table& table, const QString& field, QWidget* widget)
     : QObject(widget), db_(db), table_(table), field_(table.fieldIndex(field)), fieldName_(field), widget_(widget)
@@ -42,7 +51,8 @@ void FieldBinding::refresh()
         return;
     const int pos = table_.current();
     // A control the model switches off stays off whatever the row.
-    widget_->setEnabled(pos >= 0 && !widget_->property(kModelDisabled).toBool());
+    widget_->setEnabled(pos >= 0 && !widget_->property(kModelDisabled).toBool()
+                        && !widget_->property(kRuleDisabled).toBool());
     if (pos < 0)
         return; // nothing to show; the control keeps what it had
     updating_ = true;

@@ -29,6 +29,10 @@ void applyInputRule(QLineEdit* edit, const FieldDef& field);
 
 // Property of a bound control that the model has switched off (the binding keeps it disabled).
 extern const char* const kModelDisabled;
+// Property of a bound control that another control's value has switched off (DHCP, GPRS, cloud).
+extern const char* const kRuleDisabled;
+// Switches a control on or off by another control's value; a binding keeps it so whatever the row.
+void setRuleEnabled(QWidget* widget, bool enabled);
 
 class FieldBinding : public QObject {
     Q_OBJECT

@@ -131,6 +131,9 @@ void DataGrid::setToggleSelection(bool on)
     toggleSelection_ = on;
     setSelectionMode(on ? QAbstractItemView::MultiSelection
                         : (multiSelect_ ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection));
+    // A list the user picks rows from starts with none picked.
+    if (on)
+        clearSelection();
 }
 
 void DataGrid::setRules(std::unique_ptr<GridRules> rules)
@@ -257,7 +260,10 @@ void DataGrid::followTable(int pos)
         return;
     syncing_ = true;
     const int col = cur.isValid() ? cur.column() : 0;
-    setCurrentIndex(model()->index(row, col));
+    if (toggleSelection_) // following the table picks nothing
+        selectionModel()->setCurrentIndex(model()->index(row, col), QItemSelectionModel::NoUpdate);
+    else
+        setCurrentIndex(model()->index(row, col));
     syncing_ = false;
 }
 

@@ -243,6 +243,12 @@ public:
         return std::nullopt;
     }
 
+    // The links page's list of outputs is white like the lists beside it.
+    bool readOnlyLook(int column) const override
+    {
+        return grid_ == families::OutputGrid::List ? is(column, u"_ID") : GridRules::readOnlyLook(column);
+    }
+
     // Phones can be ticked only for the call and the multi-function outputs.
     bool callsPhones(int pos) const
     {

@@ -98,7 +98,11 @@ QWidget* buildPriorityPage(PageKit& kit);
 
 } // namespace qor
 
+class QStackedWidget;
+
 namespace qor {
 // The add and remove buttons (Action2, Action3) between two link grids.
 QWidget* linkButtons(PageKit& kit, const QString& name);
+// The settings panels of the 868 MHz device types 1..9, added after the blank panel.
+void addDevice868Panels(PageKit& kit, QStackedWidget* stack);
 } // namespace qor

@@ -140,8 +140,9 @@ QWidget* buildWirelessPage(PageKit& kit, QAbstractItemModel** device800View)
     auto* blank = new QWidget;
     blank->setObjectName(QStringLiteral("PanelDevice800Blank"));
     stack->addWidget(blank);
+    addDevice868Panels(kit, stack);
     sl->addWidget(stack);
-    settings->setMinimumWidth(220);
+    settings->setMinimumWidth(300);
     l868->addWidget(settings, 1);
     tabs->addTab(w868, QString());
     return tabs;
@@ -295,7 +296,9 @@ QWidget* buildTimersPage(PageKit& kit)
                                        {QStringLiteral("_Data2"), QStringLiteral("PABAIGOS DATA(DD/MM)"), 90}})));
     pl->addWidget(top, 1);
 
-    auto* actions = new QHBoxLayout;
+    // The actions of the timer chosen above; the box is titled with the timer's name.
+    QGroupBox* actionBox = kit.box(QStringLiteral("GroupBoxTimerActions"), QString());
+    auto* actions = new QHBoxLayout(actionBox);
     const struct { const char* grid; const char* table; const char* title; } grids[] = {
         {"DBGrid36", "CDSet_Time_Utenti", "VARTOTOJAS"},
         {"DBGrid37", "CDSet_Time_Parziali", "SRITIS"},
@@ -309,7 +312,7 @@ QWidget* buildTimersPage(PageKit& kit)
                                                {QStringLiteral("_OnOff"), QStringLiteral("VEIKSMAS"), 110}},
                                               {.multiSelect = true})), 1);
     }
-    pl->addLayout(actions, 1);
+    pl->addWidget(actionBox, 1);
 
     auto* bottom = new QHBoxLayout;
     QGroupBox* alarm = kit.box(QStringLiteral("GroupBoxPreWarning"), QStringLiteral("ALIARMO LAIKAS"));

@@ -5,6 +5,7 @@
 #include "editor/PageKit.h"
 #include "editor/TForm6.h"
 #include "editor/TextCatalogue.h"
+#include "editor/WiringDiagrams.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -126,9 +127,8 @@ QWidget* buildInputsPage(PageKit& kit)
     split->addWidget(kit.grid(QStringLiteral("DBGrid15"), t, functions, multi));
     QGroupBox* wiring = kit.box(QStringLiteral("GroupBoxWiring"), QString());
     auto* wl = new QVBoxLayout(wiring);
-    QLabel* diagram = kit.label(QStringLiteral("ImageWiring"), QString());
-    diagram->setAlignment(Qt::AlignCenter);
-    diagram->setMinimumHeight(80);
+    auto* diagram = new WiringView;
+    diagram->setObjectName(QStringLiteral("ImageWiring"));
     wl->addWidget(diagram);
     split->addWidget(wiring);
     split->setStretchFactor(0, 3);

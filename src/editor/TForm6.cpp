@@ -10,6 +10,7 @@
 #include "editor/DataGrid.h"
 #include "editor/EditorTransferObserver.h"
 #include "editor/EventLogView.h"
+#include "editor/EditorFollowers.h"
 #include "editor/GridFamilies.h"
 #include "editor/Messages.h"
 #include "editor/PageKit.h"
@@ -317,6 +318,8 @@ void TForm6::createPages()
     device800View_ = qobject_cast<RowFilterProxy*>(device800);
     logView_ = qobject_cast<LogFilterProxy*>(log);
     installGridRules(*this);
+    installEditorFollowers(*this);
+    installPanelRules(*this);
 
     connect(pageControl_, &QTabWidget::currentChanged, this, &TForm6::applyPageRules);
 
