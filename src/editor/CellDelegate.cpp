@@ -8,7 +8,9 @@
 
 #include <QAbstractItemView>
 #include <QAbstractProxyModel>
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QStyle>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -51,6 +53,25 @@ bool rowInMultiSelection(const QAbstractItemView* view, const QModelIndex& index
     return anySelection || sel->selectedRows().size() > 1;
 }
 
+// Lookups drop down as wide as their longest name needs (6 pixels a character and 8 more, plus the
+// scroll bar); the user link always 30 pixels wider than the cell.
+void fitLookupWidth(QComboBox* combo, const QModelIndex& index, int cellWidth)
+{
+    const QString field = index.data(TableModel::FieldRole).toString();
+    if (field == u"_LinkUser") {
+        combo->view()->setMinimumWidth(cellWidth + 30);
+        return;
+    }
+    if (!field.startsWith(u"_Input"))
+        return;
+    int widest = 0;
+    for (int i = 0; i < combo->count(); ++i)
+        widest = std::max(widest, int(combo->itemText(i).size()) * 6 + 8);
+    widest += combo->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, combo);
+    if (widest > cellWidth)
+        combo->view()->setMinimumWidth(widest);
+}
+
 } // namespace
 
 QStringList FieldDelegate::choicesFor(const QModelIndex& index)
@@ -73,6 +94,7 @@ QWidget* FieldDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem
             combo->setInsertPolicy(QComboBox::NoInsert);
         }
         FitDropDownWidth(combo);
+        fitLookupWidth(combo, index, option.rect.width());
         // A pick is the change: it is stored at once and the editor goes.
         connect(combo, &QComboBox::activated, this, [this, combo] {
             combo->setProperty(kPicked, true);

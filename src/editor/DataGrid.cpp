@@ -10,6 +10,7 @@
 
 #include <QAbstractProxyModel>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -161,7 +162,10 @@ void DataGrid::applySelectionMode(const QModelIndex& current)
 
 void DataGrid::onClicked(const QModelIndex& index)
 {
-    // A cell whose value is chosen from a list shows its list's editor on a click.
+    // A cell whose value is chosen from a list shows its list's editor on a click; a click that picks
+    // rows (with Ctrl or Shift) only picks them.
+    if (QGuiApplication::keyboardModifiers() & (Qt::ControlModifier | Qt::ShiftModifier))
+        return;
     const auto kind = EditKind(index.data(TableModel::EditKindRole).toInt());
     if ((kind == EditKind::List || kind == EditKind::Matched) && (index.flags() & Qt::ItemIsEditable)
         && editTriggers() != QAbstractItemView::NoEditTriggers && state() != QAbstractItemView::EditingState)

@@ -204,14 +204,18 @@ QWidget* buildOutputsPage(PageKit& kit)
     pl->setContentsMargins(0, 0, 0, 0);
     pl->addWidget(makePanel(QStringLiteral("PanelInLink"), QStringLiteral("SUSIETOS IVESTYS"), QStringLiteral("DBGrid19"),
                             QStringLiteral("CDSet_Ingressi"), QStringLiteral("IVESTYS"), QStringLiteral("GroupBoxAllInputs"),
-                            QStringLiteral("DBGrid20"), QStringLiteral("CDSet_InLink"), QStringLiteral("SUSIETOS IVESTYS")));
+                            QStringLiteral("DBGrid20"), QStringLiteral("CDSet_InLink"), QStringLiteral("SUSIETOS IVESTYS")),
+                  1);
     pl->addWidget(makePanel(QStringLiteral("PanelUserLink"), QStringLiteral("SUSIETI VARTOTOJAI"), QStringLiteral("DBGrid23"),
                             QStringLiteral("CDSet_Utenti"), QStringLiteral("VARTOTOJAI"), QStringLiteral("GroupBoxAllUsers"),
-                            QStringLiteral("DBGrid24"), QStringLiteral("CDSet_UserLink"), QStringLiteral("SUSIETI VARTOTOJAI")));
-    pl->addStretch();
+                            QStringLiteral("DBGrid24"), QStringLiteral("CDSet_UserLink"), QStringLiteral("SUSIETI VARTOTOJAI")),
+                  1);
     split->addWidget(panels);
+    // The link panels keep their room while both are hidden, so showing one does not squeeze it.
+    panels->setMinimumWidth(520);
     split->setStretchFactor(0, 1);
     split->setStretchFactor(1, 2);
+    split->setSizes({360, 720});
     al->addWidget(split);
     tabs->addTab(assoc, QString());
     return tabs;
