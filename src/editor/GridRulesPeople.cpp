@@ -103,8 +103,6 @@ public:
     {
         if (isLeds())
             return {&db_.table(u"CDSet_Parziali"), &db_.table(u"CDSet_Prese")};
-        if (isKeypads())
-            return {&db_.table(u"CDSet_Ingressi"), &db_.table(u"CDSet_Uscite")};
         return {};
     }
 
