@@ -97,8 +97,9 @@ TEST(WiringLabels, TypeAndInputDecideWhichShowAndWhatTheyRead)
         const ZoneLabels z = wiringLabels(c.type, c.record, c.board, c.expansion);
         for (size_t i = 0; i < 4; ++i) {
             EXPECT_EQ(z.shown[i], c.shown[i]) << i;
-            if (z.shown[i])
+            if (z.shown[i]) {
                 EXPECT_EQ(z.text[i], QString::fromLatin1(c.text[i])) << i;
+            }
         }
     }
     for (int t = 0; t <= 22; ++t) {
@@ -268,8 +269,9 @@ TEST_F(GridLookTest, CheckGlyphsAreOnlyOnWhereTheRowAllowsThem)
         const bool blank = record != 24; // 24 only on model 7
         EXPECT_EQ(look("DBGrid31", record - 1, QStringLiteral("_Tel1")).kind == CellKind::Blank, blank) << record;
         EXPECT_EQ(kind("DBGrid31", record - 1, QStringLiteral("_CodiceIDC")) == EditKind::None, blank) << record;
-        if (blank)
+        if (blank) {
             EXPECT_EQ(look("DBGrid31", record - 1, QStringLiteral("_Nome")).text, QStringLiteral("Nera"));
+        }
     }
 }
 
