@@ -8,18 +8,19 @@
 
 #include <QAbstractItemView>
 #include <QAbstractProxyModel>
-#include <QAbstractItemView>
 #include <QComboBox>
-#include <QStyle>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpressionValidator>
+#include <QStyle>
 
-namespace qor {
+namespace qor
+{
 
-namespace {
+namespace
+{
 
 // Property of a drop-down editor: the user picked an item (rather than leaving the editor).
 const char* const kPicked = "qorPicked";
@@ -174,7 +175,8 @@ void FieldDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionView
     editor->setGeometry(option.rect);
 }
 
-void FieldDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+void FieldDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const
 {
     const QVariant lv = index.data(TableModel::CellLookRole);
     if (!lv.isValid()) {
@@ -187,9 +189,10 @@ void FieldDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     const bool multi = rowInMultiSelection(view, index, own.isValid());
     const bool focused = view && view->currentIndex() == index;
     const BaseColours base = ColoraGriglia(multi, look.readOnly, focused);
-    const QColor highlight = own.isValid() ? own : option.palette.color(QPalette::Active, QPalette::Highlight);
-    const QColor highlightedText = own.isValid() ? QColor(Qt::white)
-                                                 : option.palette.color(QPalette::Active, QPalette::HighlightedText);
+    const QColor highlight =
+        own.isValid() ? own : option.palette.color(QPalette::Active, QPalette::Highlight);
+    const QColor highlightedText =
+        own.isValid() ? QColor(Qt::white) : option.palette.color(QPalette::Active, QPalette::HighlightedText);
     paintCellLook(painter, option.rect, look, base, option.font, highlight, highlightedText);
 }
 
@@ -200,12 +203,12 @@ bool FieldDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const 
         return QStyledItemDelegate::editorEvent(event, model, option, index);
     if (event->type() == QEvent::MouseButtonDblClick)
         return true; // a double click is two clicks, not an editor
-    const bool toggle = (event->type() == QEvent::MouseButtonRelease
-                         && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton
-                         && option.rect.contains(static_cast<QMouseEvent*>(event)->position().toPoint()))
-                        || (event->type() == QEvent::KeyPress
-                            && (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space
-                                || static_cast<QKeyEvent*>(event)->key() == Qt::Key_Select));
+    const bool toggle =
+        (event->type() == QEvent::MouseButtonRelease &&
+         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
+         option.rect.contains(static_cast<QMouseEvent*>(event)->position().toPoint())) ||
+        (event->type() == QEvent::KeyPress && (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space ||
+                                               static_cast<QKeyEvent*>(event)->key() == Qt::Key_Select));
     if (!toggle || !(index.flags() & Qt::ItemIsUserCheckable))
         return false;
     const bool on = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;

@@ -6,11 +6,13 @@
 
 #include <QStyledItemDelegate>
 
-namespace qor {
+namespace qor
+{
 
-class FieldDelegate : public QStyledItemDelegate {
+class FieldDelegate : public QStyledItemDelegate
+{
     Q_OBJECT
-public:
+  public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
@@ -20,7 +22,8 @@ public:
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
                               const QModelIndex& index) const override;
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
     // A click anywhere in a check cell, or the space bar, toggles it.
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                      const QModelIndex& index) override;

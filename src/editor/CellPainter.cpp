@@ -7,16 +7,39 @@
 
 #include <cmath>
 
-namespace qor {
+namespace qor
+{
 
-namespace gridcolours {
-QColor inactiveBorder() { return QColor(212, 208, 200); }
-QColor activeCaption() { return QColor(10, 36, 106); }
-QColor buttonFace() { return QColor(236, 233, 216); }
-QColor window() { return QColor(255, 255, 255); }
-QColor darkShadow() { return QColor(64, 64, 64); }
-QColor gradientActiveCaption() { return QColor(166, 202, 240); }
-QColor gradientInactiveCaption() { return QColor(215, 228, 242); }
+namespace gridcolours
+{
+QColor inactiveBorder()
+{
+    return QColor(212, 208, 200);
+}
+QColor activeCaption()
+{
+    return QColor(10, 36, 106);
+}
+QColor buttonFace()
+{
+    return QColor(236, 233, 216);
+}
+QColor window()
+{
+    return QColor(255, 255, 255);
+}
+QColor darkShadow()
+{
+    return QColor(64, 64, 64);
+}
+QColor gradientActiveCaption()
+{
+    return QColor(166, 202, 240);
+}
+QColor gradientInactiveCaption()
+{
+    return QColor(215, 228, 242);
+}
 } // namespace gridcolours
 
 BaseColours ColoraGriglia(bool multiSelectedRow, bool readOnlyColumn, bool focusedCell)
@@ -41,7 +64,8 @@ BaseColours ColoraGriglia(bool multiSelectedRow, bool readOnlyColumn, bool focus
     return c;
 }
 
-namespace {
+namespace
+{
 
 void outline(QPainter* p, const QColor& c, int l, int t, int r, int b)
 {
@@ -62,7 +86,8 @@ void bevel(QPainter* p, const QRect& r, bool raised = true)
     p->drawLine(r.topRight(), r.bottomRight());
 }
 
-void textAt(QPainter* p, const QRect& cell, int dx, const QString& text, const QFont& font, const QColor& colour)
+void textAt(QPainter* p, const QRect& cell, int dx, const QString& text, const QFont& font,
+            const QColor& colour)
 {
     p->setFont(font);
     p->setPen(colour);
@@ -128,7 +153,8 @@ void drawCrossedCell(QPainter* p, const QRect& cell)
     p->restore();
 }
 
-void drawPickListCell(QPainter* p, const QRect& cell, const QString& text, const QFont& font, const QColor& colour)
+void drawPickListCell(QPainter* p, const QRect& cell, const QString& text, const QFont& font,
+                      const QColor& colour)
 {
     p->save();
     p->fillRect(cell, gridcolours::buttonFace());
@@ -249,8 +275,8 @@ QPixmap statusIcon(int index, int size)
     return pm.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
-void paintCellLook(QPainter* p, const QRect& cell, const CellLook& look, const BaseColours& base, const QFont& font,
-                   const QColor& highlight, const QColor& highlightedText)
+void paintCellLook(QPainter* p, const QRect& cell, const CellLook& look, const BaseColours& base,
+                   const QFont& font, const QColor& highlight, const QColor& highlightedText)
 {
     p->save();
     QFont f = font;
@@ -277,7 +303,8 @@ void paintCellLook(QPainter* p, const QRect& cell, const CellLook& look, const B
         textAt(p, cell, 5, look.text, f, fg);
         break;
     case CellKind::PickList:
-        drawPickListCell(p, cell, look.text, f, look.foreground.isValid() ? look.foreground : QColor(Qt::black));
+        drawPickListCell(p, cell, look.text, f,
+                         look.foreground.isValid() ? look.foreground : QColor(Qt::black));
         break;
     case CellKind::Check:
         DrawCheckBoxCell(p, cell, look.enabled, look.checked);

@@ -13,10 +13,12 @@
 
 class QPainter;
 
-namespace qor {
+namespace qor
+{
 
 // The system colours the looks are defined with, as this program shows them on every platform.
-namespace gridcolours {
+namespace gridcolours
+{
 QColor inactiveBorder();          // read-only columns
 QColor activeCaption();           // text of the focused editable cell
 QColor buttonFace();              // pick-list cells, blank cells
@@ -48,7 +50,8 @@ void drawCloseGlyph(QPainter* p, const QRect& rect);
 // A cell the row cannot have: deflated by 1, filled and crossed.
 void drawCrossedCell(QPainter* p, const QRect& cell);
 // A button face with a size grip in its lower-right corner and the text at (left + 5, top + 2).
-void drawPickListCell(QPainter* p, const QRect& cell, const QString& text, const QFont& font, const QColor& text_colour);
+void drawPickListCell(QPainter* p, const QRect& cell, const QString& text, const QFont& font,
+                      const QColor& text_colour);
 // A scroll-right arrow button with the text at (left + 5, top + 2).
 void drawArrowButtonCell(QPainter* p, const QRect& cell, const QString& text, const QFont& font);
 // A level bar: rounded track (235,235,235), bar (132,193,255) of trunc(percent / 100 * width), the
@@ -60,7 +63,7 @@ void drawGaugeCell(QPainter* p, const QRect& cell, const QString& label, int per
 QPixmap statusIcon(int index, int size);
 
 // Paints one cell: base colours, then the look. `font` is the grid's font.
-void paintCellLook(QPainter* p, const QRect& cell, const CellLook& look, const BaseColours& base, const QFont& font,
-                   const QColor& highlight, const QColor& highlightedText);
+void paintCellLook(QPainter* p, const QRect& cell, const CellLook& look, const BaseColours& base,
+                   const QFont& font, const QColor& highlight, const QColor& highlightedText);
 
 } // namespace qor

@@ -17,7 +17,8 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 
-namespace qor {
+namespace qor
+{
 
 EventTarget eventTarget(int code, int arg)
 {
@@ -39,11 +40,11 @@ EventTarget eventTarget(int code, int arg)
     return {};
 }
 
-namespace {
+namespace
+{
 
 // Runs `update` whenever one of the tables changes a value, its rows or its current row.
-template <typename F>
-void follow(TForm6& form, std::initializer_list<Table*> tables, F update)
+template <typename F> void follow(TForm6& form, std::initializer_list<Table*> tables, F update)
 {
     Database& db = form.database();
     const QVector<Table*> watched(tables);
@@ -103,18 +104,20 @@ void followDevice868(TForm6& form)
         const int pos = devices->current();
         const int type = pos >= 0 ? devices->intValue(pos, u"_Tipo") : 0;
         stack->setCurrentIndex(type >= 1 && type <= 9 ? type : 0);
-        box->setTitle(pos >= 0 ? devices->text(pos, u"_Nome") + QStringLiteral("  ") + devices->text(pos, u"_ID")
-                               : QString());
+        box->setTitle(pos >= 0
+                          ? devices->text(pos, u"_Nome") + QStringLiteral("  ") + devices->text(pos, u"_ID")
+                          : QString());
     };
     // The row the user focuses, and a new type or name of that row.
     QObject::connect(&db, &Database::currentChanged, &form, [devices, show](Table* t, int) {
         if (t == devices)
             show();
     });
-    QObject::connect(&db, &Database::valueChanged, &form, [devices, show, typeField, nameField](Table* t, int pos, int f) {
-        if (t == devices && pos == devices->current() && (f == typeField || f == nameField))
-            show();
-    });
+    QObject::connect(&db, &Database::valueChanged, &form,
+                     [devices, show, typeField, nameField](Table* t, int pos, int f) {
+                         if (t == devices && pos == devices->current() && (f == typeField || f == nameField))
+                             show();
+                     });
     for (const char* name : {"DBGrid9", "DBGrid47", "DBGrid48"})
         if (DataGrid* g = form.grid(QString::fromLatin1(name)))
             QObject::connect(g, &QAbstractItemView::clicked, &form, show);
@@ -130,17 +133,18 @@ void followTimers(TForm6& form)
     if (!timersBox || !actionsBox)
         return;
     auto remembered = std::make_shared<int>(-1);
-    QObject::connect(&db, &Database::currentChanged, &form, [days, timers, remembered, timersBox, actionsBox](Table* t, int pos) {
-        if (t == timers && pos >= 0) {
-            actionsBox->setTitle(timers->text(pos, u"_Nome"));
-            *remembered = pos;
-        } else if (t == days && pos >= 0) {
-            // Another day keeps the timer that was chosen.
-            if (*remembered >= 0 && *remembered < timers->count())
-                timers->setCurrent(*remembered);
-            timersBox->setTitle(days->text(pos, u"_Nome"));
-        }
-    });
+    QObject::connect(&db, &Database::currentChanged, &form,
+                     [days, timers, remembered, timersBox, actionsBox](Table* t, int pos) {
+                         if (t == timers && pos >= 0) {
+                             actionsBox->setTitle(timers->text(pos, u"_Nome"));
+                             *remembered = pos;
+                         } else if (t == days && pos >= 0) {
+                             // Another day keeps the timer that was chosen.
+                             if (*remembered >= 0 && *remembered < timers->count())
+                                 timers->setCurrent(*remembered);
+                             timersBox->setTitle(days->text(pos, u"_Nome"));
+                         }
+                     });
     if (DataGrid* g = form.grid(QStringLiteral("DBGrid33")))
         QObject::connect(g, &QAbstractItemView::clicked, &form, [days, g, timersBox] {
             const int current = days->current();
@@ -164,7 +168,8 @@ void followEventLog(TForm6& form)
         const int pos = log->tablePos(index.row());
         if (pos < 0)
             return;
-        const EventTarget target = eventTarget(events.intValue(pos, u"_IDEvento"), events.intValue(pos, u"_Arg"));
+        const EventTarget target =
+            eventTarget(events.intValue(pos, u"_IDEvento"), events.intValue(pos, u"_Arg"));
         if (target.page < 0)
             return;
         QTabWidget* pages = form.PageControl();
@@ -184,7 +189,8 @@ void followUserCodes(TForm6& form)
     // Focusing the code column sets the code masks to the code length.
     QObject::connect(users->selectionModel(), &QItemSelectionModel::currentChanged, &form,
                      [users, installer](const QModelIndex& current) {
-                         if (!current.isValid() || current.data(TableModel::FieldRole).toString() != u"_Codice")
+                         if (!current.isValid() ||
+                             current.data(TableModel::FieldRole).toString() != u"_Codice")
                              return;
                          const QString mask = current.data(TableModel::InputMaskRole).toString();
                          if (installer->inputMask() != mask)
@@ -194,12 +200,13 @@ void followUserCodes(TForm6& form)
 
 void titleClicksFitColumns(TForm6& form)
 {
-    for (const char* name : {"DBGrid6", "DBGrid10", "DBGrid15", "DBGrid11", "DBGrid26", "DBGrid44", "DBGrid16",
-                             "DBGrid27", "DBGrid29", "DBGrid45", "DBGrid30", "DBGrid31", "DBGrid33", "DBGrid34",
-                             "DBGrid35", "DBGrid36", "DBGrid37", "DBGrid38"})
+    for (const char* name : {"DBGrid6", "DBGrid10", "DBGrid15", "DBGrid11", "DBGrid26", "DBGrid44",
+                             "DBGrid16", "DBGrid27", "DBGrid29", "DBGrid45", "DBGrid30", "DBGrid31",
+                             "DBGrid33", "DBGrid34", "DBGrid35", "DBGrid36", "DBGrid37", "DBGrid38"})
         if (DataGrid* g = form.grid(QString::fromLatin1(name))) {
             g->horizontalHeader()->setSectionsClickable(true);
-            QObject::connect(g->horizontalHeader(), &QHeaderView::sectionClicked, g, &DataGrid::FitGridColumns);
+            QObject::connect(g->horizontalHeader(), &QHeaderView::sectionClicked, g,
+                             &DataGrid::FitGridColumns);
         }
 }
 

@@ -5,7 +5,8 @@
 // the rules of the panel pages (ON/OFF check boxes, DHCP, GPRS and cloud switches, radio groups
 // that give up the focus).
 
-namespace qor {
+namespace qor
+{
 
 class TForm6;
 

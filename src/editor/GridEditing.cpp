@@ -9,7 +9,8 @@
 #include <QComboBox>
 #include <QSet>
 
-namespace qor {
+namespace qor
+{
 
 QString MatchComboItem(const QStringList& items, const QString& text)
 {
@@ -82,7 +83,8 @@ int inputTypePosition(const QString& type)
     return valueList(2).indexOf(type);
 }
 
-namespace {
+namespace
+{
 
 bool firstFamilyPairs(int model)
 {
@@ -205,10 +207,14 @@ void ApplyDeviceType(Table& d, int pos)
 bool device868HasChannel(int type, int channel)
 {
     switch (channel) {
-    case 1: return (type >= 1 && type <= 3) || (type >= 5 && type <= 7) || type == 9;
-    case 2: return type == 1 || type == 2 || type == 5 || type == 7;
-    case 3: return type == 1;
-    default: return false;
+    case 1:
+        return (type >= 1 && type <= 3) || (type >= 5 && type <= 7) || type == 9;
+    case 2:
+        return type == 1 || type == 2 || type == 5 || type == 7;
+    case 3:
+        return type == 1;
+    default:
+        return false;
     }
 }
 
@@ -217,10 +223,18 @@ bool device868ChannelCrossed(int type, int channel)
     if (type <= 0 || type > 9)
         return true;
     switch (type) {
-    case 1: return false;
-    case 2: case 5: case 7: return channel == 3;
-    case 3: case 6: case 9: return channel >= 2;
-    default: return true; // 4 and 8 have no channels
+    case 1:
+        return false;
+    case 2:
+    case 5:
+    case 7:
+        return channel == 3;
+    case 3:
+    case 6:
+    case 9:
+        return channel >= 2;
+    default:
+        return true; // 4 and 8 have no channels
     }
 }
 
@@ -228,11 +242,25 @@ bool device433HasChannel(int type, int channel)
 {
     int channels = 0;
     switch (type) {
-    case 1: channels = 3; break;
-    case 2: case 6: channels = 2; break;
-    case 3: case 5: case 8: channels = 1; break;
-    case 4: case 7: channels = 5; break;
-    default: channels = 0; break;
+    case 1:
+        channels = 3;
+        break;
+    case 2:
+    case 6:
+        channels = 2;
+        break;
+    case 3:
+    case 5:
+    case 8:
+        channels = 1;
+        break;
+    case 4:
+    case 7:
+        channels = 5;
+        break;
+    default:
+        channels = 0;
+        break;
     }
     return channel >= 1 && channel <= channels;
 }
@@ -267,7 +295,8 @@ QStringList deviceTypeChoices(int id)
 // ---------------------------------------------------------------------------------------------
 // Keypads
 
-namespace {
+namespace
+{
 
 QSet<QString> macroNames(Database& db)
 {
@@ -324,11 +353,16 @@ GaugeValue batteryGauge(int v)
 GaugeValue signalGauge433(int v)
 {
     switch (v) {
-    case 0: return {25, QStringLiteral("Silpnas %")};
-    case 1: return {50, QStringLiteral("Pakankamas %")};
-    case 2: return {75, QStringLiteral("Geras %")};
-    case 3: return {100, QStringLiteral("Puikus %")};
-    default: return {0, QStringLiteral("Nera %")};
+    case 0:
+        return {25, QStringLiteral("Silpnas %")};
+    case 1:
+        return {50, QStringLiteral("Pakankamas %")};
+    case 2:
+        return {75, QStringLiteral("Geras %")};
+    case 3:
+        return {100, QStringLiteral("Puikus %")};
+    default:
+        return {0, QStringLiteral("Nera %")};
     }
 }
 
@@ -347,7 +381,8 @@ QString supervisionText(int v)
     return QStringLiteral(" %1  Min.").arg(v);
 }
 
-namespace {
+namespace
+{
 
 int moduleIcon(Table& modules, int module)
 {

@@ -11,7 +11,8 @@
 
 class QComboBox;
 
-namespace qor {
+namespace qor
+{
 
 class Database;
 class Table;

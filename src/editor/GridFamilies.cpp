@@ -9,7 +9,8 @@
 
 #include <QHash>
 
-namespace qor {
+namespace qor
+{
 
 // ---------------------------------------------------------------------------------------------
 // FamilyRules
@@ -163,7 +164,8 @@ void installGridRules(TForm6& form)
             g->setRules(std::move(r));
     }
     // The link lists: a click toggles a row's selection.
-    for (const char* name : {"DBGrid5", "DBGrid7", "DBGrid19", "DBGrid20", "DBGrid23", "DBGrid24", "DBGrid22", "DBGrid21"})
+    for (const char* name :
+         {"DBGrid5", "DBGrid7", "DBGrid19", "DBGrid20", "DBGrid23", "DBGrid24", "DBGrid22", "DBGrid21"})
         if (DataGrid* g = form.grid(QString::fromLatin1(name)))
             g->setToggleSelection(true);
     // A choice on one of the 4+2 grids goes to all its selected rows.

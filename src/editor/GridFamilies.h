@@ -8,7 +8,8 @@
 
 #include <memory>
 
-namespace qor {
+namespace qor
+{
 
 class TForm6;
 
@@ -18,11 +19,12 @@ std::unique_ptr<GridRules> makeGridRules(const QString& gridName, Database& db);
 void installGridRules(TForm6& form);
 
 // What the families share.
-class FamilyRules : public GridRules {
-public:
+class FamilyRules : public GridRules
+{
+  public:
     using GridRules::GridRules;
 
-protected:
+  protected:
     bool is(int column, QStringView name) const { return field(column) == name; }
     // N when the column's field is prefix + N with N in from..to; 0 otherwise.
     int numbered(int column, QStringView prefix, int from, int to) const;
@@ -46,7 +48,8 @@ protected:
 };
 
 // The families, for the window and for tests that build a grid's model themselves.
-namespace families {
+namespace families
+{
 enum class InputGrid { Messages, Functions, Phones, Areas };
 std::unique_ptr<GridRules> inputs(Database& db, InputGrid grid);
 std::unique_ptr<GridRules> adaptation(Database& db);

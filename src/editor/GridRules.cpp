@@ -5,7 +5,8 @@
 #include "data/ValueLists.h"
 #include "editor/TableModel.h"
 
-namespace qor {
+namespace qor
+{
 
 GridRules::GridRules(Database& db) : db_(db) {}
 
@@ -90,8 +91,7 @@ EditKind GridRules::editKind(int, int column) const
         return EditKind::None;
     if (model_->fieldType(column) == FieldType::Boolean)
         return EditKind::Toggle;
-    if (c.choiceSource || !c.choices.isEmpty()
-        || fieldValueList(table().name(), c.field, modelNumber()))
+    if (c.choiceSource || !c.choices.isEmpty() || fieldValueList(table().name(), c.field, modelNumber()))
         return EditKind::List;
     return EditKind::Typed;
 }

@@ -21,7 +21,8 @@
 #include <functional>
 #include <optional>
 
-namespace qor {
+namespace qor
+{
 
 class Database;
 class Table;
@@ -29,32 +30,32 @@ class TableModel;
 struct GridColumn;
 
 enum class CellKind : quint8 {
-    Plain,        // the base colouring and the text
-    PickList,     // a button face with a size grip: the value is chosen from a list
-    Check,        // the check-box glyph (DrawCheckBoxCell)
-    Crossed,      // a channel or value the row cannot have
-    Gauge,        // a level bar with its label
-    IconText,     // a status icon in the square at the left, the text at left + 32
-    Filled,       // a plain fill in `background` with the text at (left + 5, top + 2)
-    Blank,        // an empty button-face cell
-    ArrowButton,  // a scroll-right arrow button with the text (868 MHz device type)
-    CloseGlyph,   // the window-close glyph inside the cell when checked, nothing otherwise
+    Plain,       // the base colouring and the text
+    PickList,    // a button face with a size grip: the value is chosen from a list
+    Check,       // the check-box glyph (DrawCheckBoxCell)
+    Crossed,     // a channel or value the row cannot have
+    Gauge,       // a level bar with its label
+    IconText,    // a status icon in the square at the left, the text at left + 32
+    Filled,      // a plain fill in `background` with the text at (left + 5, top + 2)
+    Blank,       // an empty button-face cell
+    ArrowButton, // a scroll-right arrow button with the text (868 MHz device type)
+    CloseGlyph,  // the window-close glyph inside the cell when checked, nothing otherwise
 };
 
 struct CellLook {
     CellKind kind = CellKind::Plain;
-    QString text;          // what the cell shows (empty for glyphs)
-    bool enabled = true;   // check glyphs: disabled is grey with a cross
-    bool checked = false;  // check and close glyphs
+    QString text;         // what the cell shows (empty for glyphs)
+    bool enabled = true;  // check glyphs: disabled is grey with a cross
+    bool checked = false; // check and close glyphs
     bool bold = false;
     bool strike = false;
     bool focusRect = false; // a focus rectangle while the cell is focused
-    bool keepBase = false; // when focused, the base colouring wins over this look (event log)
-    bool readOnly = false; // the column is read-only: the base colouring greys it
-    QColor background;     // invalid: the base colouring decides
+    bool keepBase = false;  // when focused, the base colouring wins over this look (event log)
+    bool readOnly = false;  // the column is read-only: the base colouring greys it
+    QColor background;      // invalid: the base colouring decides
     QColor foreground;
-    int icon = -1;         // status icon index (IconText)
-    int percent = 0;       // gauge fill 0..100
+    int icon = -1;   // status icon index (IconText)
+    int percent = 0; // gauge fill 0..100
 };
 
 // What clicking or typing in a cell does.
@@ -66,8 +67,9 @@ enum class EditKind : quint8 {
     Toggle,  // a check glyph toggled by a click or the space bar
 };
 
-class GridRules {
-public:
+class GridRules
+{
+  public:
     explicit GridRules(Database& db);
     virtual ~GridRules();
     GridRules(const GridRules&) = delete;
@@ -110,7 +112,7 @@ public:
     // repaints when they change.
     virtual QVector<Table*> watchedTables() const { return {}; }
 
-protected:
+  protected:
     Table& table() const;
     QString field(int column) const;
     const GridColumn& columnDef(int column) const;

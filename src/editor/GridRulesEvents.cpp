@@ -10,15 +10,18 @@
 #include "editor/TableModel.h"
 #include "editor/TextCatalogue.h"
 
-namespace qor {
+namespace qor
+{
 
-namespace {
+namespace
+{
 
 // ---------------------------------------------------------------------------------------------
 // Contact ID numbers (DBGrid30): the encoding is chosen on the main numbers only.
 
-class ContactIdNumberRules : public FamilyRules {
-public:
+class ContactIdNumberRules : public FamilyRules
+{
+  public:
     using FamilyRules::FamilyRules;
 
     static bool codedRow(int pos) { return pos == 0 || pos == 2 || pos == 4 || pos == 6; }
@@ -54,8 +57,9 @@ public:
 // ---------------------------------------------------------------------------------------------
 // Contact ID events (DBGrid31).
 
-class ContactIdEventRules : public FamilyRules {
-public:
+class ContactIdEventRules : public FamilyRules
+{
+  public:
     using FamilyRules::FamilyRules;
 
     // Records 1, 5, 22, 23 (and 24 on model 7) report nothing the user can choose.
@@ -117,14 +121,15 @@ public:
 // ---------------------------------------------------------------------------------------------
 // 4+2 codes (DBGrid2 zones, DBGrid39 users, DBGrid40 events): two hexadecimal digits.
 
-class FourTwoRules : public FamilyRules {
-public:
+class FourTwoRules : public FamilyRules
+{
+  public:
     using FamilyRules::FamilyRules;
 
     static bool codeField(QStringView f)
     {
-        return f == u"_FPT_AllZona" || f == u"_FPT_RipAllZona" || f == u"_FPT_CodEscZona" || f == u"_FPT_Ins"
-               || f == u"_FPT_Dis" || f == u"_Code";
+        return f == u"_FPT_AllZona" || f == u"_FPT_RipAllZona" || f == u"_FPT_CodEscZona" ||
+               f == u"_FPT_Ins" || f == u"_FPT_Dis" || f == u"_Code";
     }
 
     static QStringList codes()
@@ -158,8 +163,9 @@ public:
 // ---------------------------------------------------------------------------------------------
 // System events (DBGrid32).
 
-class SystemEventRules : public FamilyRules {
-public:
+class SystemEventRules : public FamilyRules
+{
+  public:
     using FamilyRules::FamilyRules;
 
     QVector<Table*> watchedTables() const override { return {&db_.table(u"CDSet_Phone")}; }
@@ -212,8 +218,9 @@ public:
 // ---------------------------------------------------------------------------------------------
 // Timers page: days (DBGrid33), timers (DBGrid34), exclusion dates (DBGrid35), actions (DBGrid36..38).
 
-class TimerRules : public FamilyRules {
-public:
+class TimerRules : public FamilyRules
+{
+  public:
     using FamilyRules::FamilyRules;
 
     bool actionGrid() const
@@ -257,8 +264,9 @@ public:
 // ---------------------------------------------------------------------------------------------
 // Phone book (DBGrid3): a toggled row keeps its number.
 
-class PhoneBookRules : public FamilyRules {
-public:
+class PhoneBookRules : public FamilyRules
+{
+  public:
     using FamilyRules::FamilyRules;
 
     bool toggle(int pos, int column) override
@@ -273,18 +281,24 @@ public:
 // ---------------------------------------------------------------------------------------------
 // Event log (DBGrid1).
 
-class EventLogRules : public FamilyRules {
-public:
+class EventLogRules : public FamilyRules
+{
+  public:
     using FamilyRules::FamilyRules;
 
     static QColor categoryColour(int category)
     {
         switch (category) {
-        case 1: return QColor(0, 255, 0);
-        case 2: return QColor(255, 43, 43);
-        case 3: return QColor(255, 255, 0);
-        case 4: return QColor(0, 128, 192);
-        default: return {};
+        case 1:
+            return QColor(0, 255, 0);
+        case 2:
+            return QColor(255, 43, 43);
+        case 3:
+            return QColor(255, 255, 0);
+        case 4:
+            return QColor(0, 128, 192);
+        default:
+            return {};
         }
     }
 
@@ -314,7 +328,8 @@ public:
 
 } // namespace
 
-namespace families {
+namespace families
+{
 
 std::unique_ptr<GridRules> contactIdNumbers(Database& db)
 {

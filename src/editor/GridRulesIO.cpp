@@ -9,9 +9,11 @@
 #include "editor/TableModel.h"
 #include "editor/TextCatalogue.h"
 
-namespace qor {
+namespace qor
+{
 
-namespace {
+namespace
+{
 
 bool fourAreaModel(int model)
 {
@@ -21,8 +23,9 @@ bool fourAreaModel(int model)
 // ---------------------------------------------------------------------------------------------
 // Inputs: messages (DBGrid10), functions and types (DBGrid15), phones (DBGrid11), areas (DBGrid26).
 
-class InputRules : public FamilyRules {
-public:
+class InputRules : public FamilyRules
+{
+  public:
     InputRules(Database& db, families::InputGrid grid) : FamilyRules(db), grid_(grid) {}
 
     QVector<Table*> watchedTables() const override
@@ -168,19 +171,21 @@ public:
         Table& t = table();
         const QString f = field(column);
         const bool ok = store(pos, f, !t.boolValue(pos, f));
-        CopyBooleanToSelectedRows(t, selection(), pos, f, numbered(column, u"_Pz", 1, 8) ? u"_EnablePzX" : u"");
+        CopyBooleanToSelectedRows(t, selection(), pos, f,
+                                  numbered(column, u"_Pz", 1, 8) ? u"_EnablePzX" : u"");
         return ok;
     }
 
-private:
+  private:
     families::InputGrid grid_;
 };
 
 // ---------------------------------------------------------------------------------------------
 // Resistance adjustment (DBGrid44).
 
-class AdaptationRules : public FamilyRules {
-public:
+class AdaptationRules : public FamilyRules
+{
+  public:
     using FamilyRules::FamilyRules;
 
     static QStringList steps()
@@ -217,8 +222,9 @@ public:
 // Outputs: messages (DBGrid16), functions (DBGrid27), phones (DBGrid29), the list of the links
 // page (DBGrid45).
 
-class OutputRules : public FamilyRules {
-public:
+class OutputRules : public FamilyRules
+{
+  public:
     OutputRules(Database& db, families::OutputGrid grid) : FamilyRules(db), grid_(grid) {}
 
     QVector<Table*> watchedTables() const override
@@ -338,13 +344,14 @@ public:
         return ok;
     }
 
-private:
+  private:
     families::OutputGrid grid_;
 };
 
 } // namespace
 
-namespace families {
+namespace families
+{
 
 std::unique_ptr<GridRules> inputs(Database& db, InputGrid grid)
 {

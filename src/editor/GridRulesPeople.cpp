@@ -8,9 +8,11 @@
 #include "editor/TableModel.h"
 #include "editor/TextCatalogue.h"
 
-namespace qor {
+namespace qor
+{
 
-namespace {
+namespace
+{
 
 bool fourAreaModel(int model)
 {
@@ -20,8 +22,9 @@ bool fourAreaModel(int model)
 // ---------------------------------------------------------------------------------------------
 // Users (DBGrid6).
 
-class UserRules : public FamilyRules {
-public:
+class UserRules : public FamilyRules
+{
+  public:
     using FamilyRules::FamilyRules;
 
     QVector<Table*> watchedTables() const override { return {&db_.table(u"CDSet_ParVari")}; }
@@ -68,7 +71,10 @@ public:
         return fourDigitCodes() ? QStringLiteral("9999;_") : QStringLiteral("999999;_");
     }
 
-    bool multiSelectWith(int column) const override { return !is(column, u"_Nome") && !is(column, u"_Codice"); }
+    bool multiSelectWith(int column) const override
+    {
+        return !is(column, u"_Nome") && !is(column, u"_Codice");
+    }
 
     bool commit(int pos, int column, const QVariant& v) override
     {
@@ -91,8 +97,9 @@ public:
 // ---------------------------------------------------------------------------------------------
 // Expansion modules, keypads (DBGrid18), readers and their LEDs.
 
-class ModuleRules : public FamilyRules {
-public:
+class ModuleRules : public FamilyRules
+{
+  public:
     using FamilyRules::FamilyRules;
 
     bool isLeds() const { return table().name() == u"CDSet_Leds"; }
@@ -128,8 +135,8 @@ public:
             // LED k is named after area k while the areas are all there.
             Table& areas = db_.table(u"CDSet_Parziali");
             if (areas.count() == profile().Areas && pos < areas.count())
-                l.text = table().text(pos, u"_Nome") + QStringLiteral(" (") + areas.text(pos, u"_Msg1")
-                         + QLatin1Char(')');
+                l.text = table().text(pos, u"_Nome") + QStringLiteral(" (") + areas.text(pos, u"_Msg1") +
+                         QLatin1Char(')');
         }
         return l;
     }
@@ -183,8 +190,9 @@ public:
 // ---------------------------------------------------------------------------------------------
 // Link lists of the areas, groups and output links pages.
 
-class LinkRules : public FamilyRules {
-public:
+class LinkRules : public FamilyRules
+{
+  public:
     LinkRules(Database& db, families::LinkGrid grid) : FamilyRules(db), grid_(grid) {}
 
     bool leftHand() const
@@ -281,15 +289,16 @@ public:
 
     EditKind editKind(int, int) const override { return EditKind::None; }
 
-private:
+  private:
     families::LinkGrid grid_;
 };
 
 // ---------------------------------------------------------------------------------------------
 // Areas (DBGrid4) and groups (DBGrid25).
 
-class AreaRules : public FamilyRules {
-public:
+class AreaRules : public FamilyRules
+{
+  public:
     using FamilyRules::FamilyRules;
 
     QVector<Table*> watchedTables() const override { return {&db_.table(u"CDSet_Messaggi")}; }
@@ -334,7 +343,8 @@ public:
 
 } // namespace
 
-namespace families {
+namespace families
+{
 
 std::unique_ptr<GridRules> users(Database& db)
 {

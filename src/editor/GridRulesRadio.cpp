@@ -8,9 +8,11 @@
 #include "editor/GridFamilies.h"
 #include "editor/TableModel.h"
 
-namespace qor {
+namespace qor
+{
 
-namespace {
+namespace
+{
 
 CellLook gauge(const GaugeValue& g)
 {
@@ -49,8 +51,9 @@ bool storeChannel(Database& db, Table& devices, int pos, int k, const QString& n
 // ---------------------------------------------------------------------------------------------
 // 433 MHz
 
-class Radio433Rules : public FamilyRules {
-public:
+class Radio433Rules : public FamilyRules
+{
+  public:
     using FamilyRules::FamilyRules;
 
     int type(int pos) const { return table().intValue(pos, u"_Tipo"); }
@@ -64,7 +67,7 @@ public:
             // Records beyond half the devices belong to the second receiver.
             l.kind = CellKind::Filled;
             l.background = pos + 1 > profile().RadioDevices / 2 ? gridcolours::gradientInactiveCaption()
-                                                                  : gridcolours::gradientActiveCaption();
+                                                                : gridcolours::gradientActiveCaption();
         } else if (f == u"_Nome") {
             l.kind = CellKind::PickList;
             l.bold = true;
@@ -113,7 +116,9 @@ public:
         for (int i = 1; i < zones.count(); ++i) {
             const int input = inputs.findById(zones.intValue(i, u"_ID"));
             if (input >= 0)
-                zones.setValue(i, u"_Nome", inputs.text(input, u"_Nome") + QStringLiteral(" (") + label + QLatin1Char(')'));
+                zones.setValue(i, u"_Nome",
+                               inputs.text(input, u"_Nome") + QStringLiteral(" (") + label +
+                                   QLatin1Char(')'));
         }
         return zoneNames(db_);
     }
@@ -121,7 +126,8 @@ public:
     bool commit(int pos, int column, const QVariant& v) override
     {
         if (const int k = numbered(column, u"_Input", 1, 5))
-            return editKind(pos, column) == EditKind::List && storeChannel(db_, table(), pos, k, v.toString());
+            return editKind(pos, column) == EditKind::List &&
+                   storeChannel(db_, table(), pos, k, v.toString());
         if (editKind(pos, column) == EditKind::Typed)
             return GridRules::commit(pos, column, v);
         return false;
@@ -131,8 +137,9 @@ public:
 // ---------------------------------------------------------------------------------------------
 // 868 MHz
 
-class Radio868Rules : public FamilyRules {
-public:
+class Radio868Rules : public FamilyRules
+{
+  public:
     using FamilyRules::FamilyRules;
 
     int type(int pos) const { return table().intValue(pos, u"_Tipo"); }
@@ -225,7 +232,8 @@ public:
 
 } // namespace
 
-namespace families {
+namespace families
+{
 
 std::unique_ptr<GridRules> radio433(Database& db)
 {

@@ -20,15 +20,18 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-namespace qor {
+namespace qor
+{
 
-namespace {
+namespace
+{
 
 const QString kDevices = QStringLiteral("CDSet_DeviceRadio800");
 
 // The output a remote-control key drives, chosen by the output's name and stored as its number.
-class OutputLookupBinding : public FieldBinding {
-public:
+class OutputLookupBinding : public FieldBinding
+{
+  public:
     OutputLookupBinding(QComboBox* combo, Database& db, Table& devices, const QString& field)
         : FieldBinding(db, devices, field, combo), db_(db), combo_(combo)
     {
@@ -39,7 +42,7 @@ public:
         refresh();
     }
 
-protected:
+  protected:
     void show(const QVariant& v) override
     {
         // The list is the outputs as they are named now.
@@ -50,7 +53,7 @@ protected:
         combo_->setCurrentIndex(combo_->findData(v.toInt()));
     }
 
-private:
+  private:
     Database& db_;
     QComboBox* combo_;
 };
@@ -59,7 +62,8 @@ QGroupBox* checkBox(PageKit& kit, const QString& name, const QString& title, con
 {
     QGroupBox* box = kit.box(QStringLiteral("GroupBox") + name, title);
     auto* l = new QVBoxLayout(box);
-    l->addWidget(kit.check(QStringLiteral("DBCheckBox") + name, QStringLiteral("IJUNGTA"), kit.table(kDevices), field));
+    l->addWidget(kit.check(QStringLiteral("DBCheckBox") + name, QStringLiteral("IJUNGTA"),
+                           kit.table(kDevices), field));
     return box;
 }
 
@@ -73,7 +77,8 @@ QGroupBox* sensitivitySpin(PageKit& kit, const QString& name, int max)
 {
     QGroupBox* box = kit.box(QStringLiteral("GroupBox") + name, QStringLiteral("JAUTRUMAS"));
     auto* l = new QHBoxLayout(box);
-    l->addWidget(kit.spin(QStringLiteral("DBSpin") + name, kit.table(kDevices), QStringLiteral("_RemCrt_Sensibility"), 0, max));
+    l->addWidget(kit.spin(QStringLiteral("DBSpin") + name, kit.table(kDevices),
+                          QStringLiteral("_RemCrt_Sensibility"), 0, max));
     l->addStretch();
     return box;
 }
@@ -100,7 +105,8 @@ QWidget* panel(int type, const QList<QWidget*>& boxes)
 QGroupBox* remoteKey(PageKit& kit, int key)
 {
     Table& d = kit.table(kDevices);
-    QGroupBox* box = kit.box(QStringLiteral("GroupBoxRemoteKey%1").arg(key), QStringLiteral("MYGTUKAS %1").arg(key));
+    QGroupBox* box =
+        kit.box(QStringLiteral("GroupBoxRemoteKey%1").arg(key), QStringLiteral("MYGTUKAS %1").arg(key));
     auto* l = new QVBoxLayout(box);
     l->setSpacing(2);
 
@@ -108,19 +114,21 @@ QGroupBox* remoteKey(PageKit& kit, int key)
     auto* al = new QGridLayout(areas);
     al->setSpacing(1);
     for (int p = 1; p <= 8; ++p)
-        al->addWidget(kit.check(QStringLiteral("DBCheckBoxRemoteT%1P%2").arg(key).arg(p), QString::number(p), d,
-                                QStringLiteral("_RemCrt_T%1P%2").arg(key).arg(p)),
+        al->addWidget(kit.check(QStringLiteral("DBCheckBoxRemoteT%1P%2").arg(key).arg(p), QString::number(p),
+                                d, QStringLiteral("_RemCrt_T%1P%2").arg(key).arg(p)),
                       (p - 1) / 4, (p - 1) % 4);
-    QGroupBox* prg = kit.radio(QStringLiteral("RadioGroupButtonArea%1").arg(key), QString(), d,
-                               QStringLiteral("_RemCrt_ONOFF_PRG%1").arg(key), catalogue::buttonAreaItems(), 3);
+    QGroupBox* prg =
+        kit.radio(QStringLiteral("RadioGroupButtonArea%1").arg(key), QString(), d,
+                  QStringLiteral("_RemCrt_ONOFF_PRG%1").arg(key), catalogue::buttonAreaItems(), 3);
     prg->setFlat(true);
     al->addWidget(prg, 2, 0, 1, 4);
     l->addWidget(areas);
 
     QGroupBox* out = kit.box(QStringLiteral("GroupBoxRemoteOutput%1").arg(key), QStringLiteral("ISVESTIS"));
     auto* ol = new QVBoxLayout(out);
-    QGroupBox* action = kit.radio(QStringLiteral("RadioGroupButtonOut%1").arg(key), QString(), d,
-                                  QStringLiteral("_RemCrt_ONOFF_OUT%1").arg(key), catalogue::buttonOutputItems(), 4);
+    QGroupBox* action =
+        kit.radio(QStringLiteral("RadioGroupButtonOut%1").arg(key), QString(), d,
+                  QStringLiteral("_RemCrt_ONOFF_OUT%1").arg(key), catalogue::buttonOutputItems(), 4);
     action->setFlat(true);
     ol->addWidget(action);
     auto* lookup = new QComboBox;
@@ -132,7 +140,8 @@ QGroupBox* remoteKey(PageKit& kit, int key)
     auto* leds = new QHBoxLayout;
     leds->addWidget(kit.label(QStringLiteral("LabelRemoteLeds%1").arg(key), QStringLiteral("LED")));
     for (int k = 1; k <= 4; ++k)
-        leds->addWidget(kit.check(QStringLiteral("DBCheckBoxRemoteT%1Led%2").arg(key).arg(k), QString::number(k), d,
+        leds->addWidget(kit.check(QStringLiteral("DBCheckBoxRemoteT%1Led%2").arg(key).arg(k),
+                                  QString::number(k), d,
                                   QStringLiteral("_RemCrt_T%1_Led%2").arg(key).arg(k)));
     leds->addStretch();
     l->addLayout(leds);
@@ -155,8 +164,12 @@ QWidget* remotePanel(PageKit& kit)
     auto* top = new QWidget;
     auto* tl = new QGridLayout(top);
     tl->setContentsMargins(0, 0, 0, 0);
-    tl->addWidget(checkBox(kit, QStringLiteral("SilentPanic"), QStringLiteral("TYLI PANIKA"), QStringLiteral("_RemCrt_PanicOn")), 0, 0);
-    tl->addWidget(checkBox(kit, QStringLiteral("Panic"), QStringLiteral("PANIKA"), QStringLiteral("_RemCrt_PanicOff")), 0, 1);
+    tl->addWidget(checkBox(kit, QStringLiteral("SilentPanic"), QStringLiteral("TYLI PANIKA"),
+                           QStringLiteral("_RemCrt_PanicOn")),
+                  0, 0);
+    tl->addWidget(
+        checkBox(kit, QStringLiteral("Panic"), QStringLiteral("PANIKA"), QStringLiteral("_RemCrt_PanicOff")),
+        0, 1);
     QGroupBox* user = kit.box(QStringLiteral("GroupBoxRemoteUser"), QStringLiteral("VARTOTOJAS"));
     auto* ul = new QHBoxLayout(user);
     ul->addWidget(kit.spin(QStringLiteral("DBSpinRemoteUser"), d, QStringLiteral("_RemCrt_User"), 0, 64));
@@ -172,27 +185,41 @@ QWidget* remotePanel(PageKit& kit)
 void addDevice868Panels(PageKit& kit, QStackedWidget* stack)
 {
     // By _Tipo 1..9: ALVO, BRIN, CADO, DORL, ESKO, FENN, GUNA, HALD, ISKO.
-    stack->addWidget(panel(1, {checkBox(kit, QStringLiteral("TestMode1"), QStringLiteral("TESTAVIMO REZIMAS"), QStringLiteral("_RemCrt_TestMode")),
-                               checkBox(kit, QStringLiteral("Led1"), QStringLiteral("LED"), QStringLiteral("_RemCrt_Led")),
-                               checkBox(kit, QStringLiteral("WakeUp1"), QStringLiteral("AKTYVUOYI"), QStringLiteral("_RemCrt_WakeUp"))}));
-    stack->addWidget(panel(2, {checkBox(kit, QStringLiteral("TestMode2"), QStringLiteral("TESTAVIMO REZIMAS"), QStringLiteral("_RemCrt_TestMode")),
-                               checkBox(kit, QStringLiteral("Led2"), QStringLiteral("LED"), QStringLiteral("_RemCrt_Led"))}));
-    stack->addWidget(panel(3, {sensitivityRadio(kit, QStringLiteral("Sensitivity1")),
-                               checkBox(kit, QStringLiteral("Led3"), QStringLiteral("LED"), QStringLiteral("_RemCrt_Led"))}));
+    stack->addWidget(
+        panel(1, {checkBox(kit, QStringLiteral("TestMode1"), QStringLiteral("TESTAVIMO REZIMAS"),
+                           QStringLiteral("_RemCrt_TestMode")),
+                  checkBox(kit, QStringLiteral("Led1"), QStringLiteral("LED"), QStringLiteral("_RemCrt_Led")),
+                  checkBox(kit, QStringLiteral("WakeUp1"), QStringLiteral("AKTYVUOYI"),
+                           QStringLiteral("_RemCrt_WakeUp"))}));
+    stack->addWidget(panel(
+        2, {checkBox(kit, QStringLiteral("TestMode2"), QStringLiteral("TESTAVIMO REZIMAS"),
+                     QStringLiteral("_RemCrt_TestMode")),
+            checkBox(kit, QStringLiteral("Led2"), QStringLiteral("LED"), QStringLiteral("_RemCrt_Led"))}));
+    stack->addWidget(panel(
+        3, {sensitivityRadio(kit, QStringLiteral("Sensitivity1")),
+            checkBox(kit, QStringLiteral("Led3"), QStringLiteral("LED"), QStringLiteral("_RemCrt_Led"))}));
     stack->addWidget(remotePanel(kit));
     stack->addWidget(panel(5, {sensitivityRadio(kit, QStringLiteral("Sensitivity2")),
-                               checkBox(kit, QStringLiteral("DoubleImp"), QStringLiteral("DVIGUBAS PULSAS"), QStringLiteral("_RemCrt_DoubleImp"))}));
-    stack->addWidget(panel(6, {sensitivitySpin(kit, QStringLiteral("Sensitivity3"), 7),
-                               checkBox(kit, QStringLiteral("Led6"), QStringLiteral("LED"), QStringLiteral("_RemCrt_Led")),
-                               checkBox(kit, QStringLiteral("WakeUp6"), QStringLiteral("AKTYVUOYI"), QStringLiteral("_RemCrt_WakeUp"))}));
+                               checkBox(kit, QStringLiteral("DoubleImp"), QStringLiteral("DVIGUBAS PULSAS"),
+                                        QStringLiteral("_RemCrt_DoubleImp"))}));
+    stack->addWidget(
+        panel(6, {sensitivitySpin(kit, QStringLiteral("Sensitivity3"), 7),
+                  checkBox(kit, QStringLiteral("Led6"), QStringLiteral("LED"), QStringLiteral("_RemCrt_Led")),
+                  checkBox(kit, QStringLiteral("WakeUp6"), QStringLiteral("AKTYVUOYI"),
+                           QStringLiteral("_RemCrt_WakeUp"))}));
     stack->addWidget(panel(7, {sensitivitySpin(kit, QStringLiteral("Sensitivity4"), 15),
-                               checkBox(kit, QStringLiteral("TestMode7"), QStringLiteral("TESTAVIMO REZIMAS"), QStringLiteral("_RemCrt_TestMode"))}));
+                               checkBox(kit, QStringLiteral("TestMode7"), QStringLiteral("TESTAVIMO REZIMAS"),
+                                        QStringLiteral("_RemCrt_TestMode"))}));
     QGroupBox* sw = kit.box(QStringLiteral("GroupBoxSwitch"), QStringLiteral("ZINGSNINIS JUNGIKLIS"));
     auto* swl = new QHBoxLayout(sw);
-    swl->addWidget(kit.spin(QStringLiteral("DBSpinSwitch"), kit.table(kDevices), QStringLiteral("_RemCrt_Switch"), 0, 32));
+    swl->addWidget(kit.spin(QStringLiteral("DBSpinSwitch"), kit.table(kDevices),
+                            QStringLiteral("_RemCrt_Switch"), 0, 32));
     swl->addStretch();
-    stack->addWidget(panel(8, {checkBox(kit, QStringLiteral("Buzzer"), QStringLiteral("ZUMERIS"), QStringLiteral("_RemCrt_Buzzer")), sw}));
-    stack->addWidget(panel(9, {checkBox(kit, QStringLiteral("Led9"), QStringLiteral("LED"), QStringLiteral("_RemCrt_Led"))}));
+    stack->addWidget(panel(8, {checkBox(kit, QStringLiteral("Buzzer"), QStringLiteral("ZUMERIS"),
+                                        QStringLiteral("_RemCrt_Buzzer")),
+                               sw}));
+    stack->addWidget(panel(
+        9, {checkBox(kit, QStringLiteral("Led9"), QStringLiteral("LED"), QStringLiteral("_RemCrt_Led"))}));
 }
 
 } // namespace qor

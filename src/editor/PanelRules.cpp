@@ -16,24 +16,47 @@
 #include <QLayout>
 #include <QLineEdit>
 
-namespace qor {
+namespace qor
+{
 
-namespace {
+namespace
+{
 
 // The check boxes whose caption is their state; what they are for moves to a label beside them.
 const char* const kOnOffBoxes[] = {
     // miscellaneous
-    "DBCheckBoxTamperLinea", "DBCheckBoxQuickArming", "DBCheckBoxSpeaker", "DBCheckBoxMaintenance",
-    "DBCheckBoxPanelTamper", "DBCheckBoxModuleTamper", "DBCheckBoxSirenKeypad", "DBCheckBoxShowState",
-    "DBCheckBoxShowZones", "DBCheckBoxEN50131", "DBCheckBoxAcceptCalls", "DBCheckBoxPassRing",
-    "DBCheckBoxSaturation", "DBCheckBoxJamming", "DBCheckBoxOraLegale",
+    "DBCheckBoxTamperLinea",
+    "DBCheckBoxQuickArming",
+    "DBCheckBoxSpeaker",
+    "DBCheckBoxMaintenance",
+    "DBCheckBoxPanelTamper",
+    "DBCheckBoxModuleTamper",
+    "DBCheckBoxSirenKeypad",
+    "DBCheckBoxShowState",
+    "DBCheckBoxShowZones",
+    "DBCheckBoxEN50131",
+    "DBCheckBoxAcceptCalls",
+    "DBCheckBoxPassRing",
+    "DBCheckBoxSaturation",
+    "DBCheckBoxJamming",
+    "DBCheckBoxOraLegale",
     // arming block
-    "DBCheckBoxBlkNo220", "DBCheckBoxBlkBattery", "DBCheckBoxBlkGsm", "DBCheckBoxBlkModuleTamper",
-    "DBCheckBoxBlkLineTamper", "DBCheckBoxBlkTamper", "DBCheckBoxBlkPstn", "DBCheckBoxBlkLink", "DBCheckBoxBlkRadio",
+    "DBCheckBoxBlkNo220",
+    "DBCheckBoxBlkBattery",
+    "DBCheckBoxBlkGsm",
+    "DBCheckBoxBlkModuleTamper",
+    "DBCheckBoxBlkLineTamper",
+    "DBCheckBoxBlkTamper",
+    "DBCheckBoxBlkPstn",
+    "DBCheckBoxBlkLink",
+    "DBCheckBoxBlkRadio",
     // PSTN
-    "DBCheckBoxDialTone", "DBCheckBoxLineControl", "DBCheckBoxRingBack",
+    "DBCheckBoxDialTone",
+    "DBCheckBoxLineControl",
+    "DBCheckBoxRingBack",
     // Contact ID
-    "DBCheckBoxIdcZone", "DBCheckBoxIdcDelay",
+    "DBCheckBoxIdcZone",
+    "DBCheckBoxIdcDelay",
     // network
     "DBCheckBoxGprsEnable",
 };
@@ -71,12 +94,10 @@ void labelOnOffBox(QCheckBox* box)
     row->setVisible(!box->isHidden());
 }
 
-class RowFollowsBox : public QObject {
-public:
-    RowFollowsBox(QCheckBox* box, QWidget* row) : QObject(row), row_(row)
-    {
-        box->installEventFilter(this);
-    }
+class RowFollowsBox : public QObject
+{
+  public:
+    RowFollowsBox(QCheckBox* box, QWidget* row) : QObject(row), row_(row) { box->installEventFilter(this); }
     bool eventFilter(QObject*, QEvent* e) override
     {
         if (e->type() == QEvent::ShowToParent)
@@ -86,12 +107,11 @@ public:
         return false;
     }
 
-private:
+  private:
     QWidget* row_;
 };
 
-template <typename F>
-void onToggled(QCheckBox* box, F apply)
+template <typename F> void onToggled(QCheckBox* box, F apply)
 {
     QObject::connect(box, &QCheckBox::toggled, box, apply);
     apply();
@@ -107,7 +127,8 @@ void installPanelRules(TForm6& form)
             continue;
         labelOnOffBox(box);
         // A model that hides the box hides its label with it.
-        if (QWidget* row = box->parentWidget(); row && row->objectName() == box->objectName() + QStringLiteral("Row"))
+        if (QWidget* row = box->parentWidget();
+            row && row->objectName() == box->objectName() + QStringLiteral("Row"))
             new RowFollowsBox(box, row);
         onToggled(box, [box] { showOnOff(box); });
     }
@@ -119,7 +140,8 @@ void installPanelRules(TForm6& form)
     // DHCP gives the addresses: they are not typed then.
     if (auto* dhcp = form.findChild<QCheckBox*>(QStringLiteral("DBCheckBoxDhcp")))
         onToggled(dhcp, [dhcp, enableAll] {
-            enableAll({"DBEditLocalIP", "DBEditLocalSub", "DBEditLocalGw", "DBEditDns1", "DBEditDns2"}, !dhcp->isChecked());
+            enableAll({"DBEditLocalIP", "DBEditLocalSub", "DBEditLocalGw", "DBEditDns1", "DBEditDns2"},
+                      !dhcp->isChecked());
         });
     if (auto* gprs = form.findChild<QCheckBox*>(QStringLiteral("DBCheckBoxGprsEnable")))
         onToggled(gprs, [gprs, enableAll] {
@@ -127,8 +149,9 @@ void installPanelRules(TForm6& form)
         });
     if (auto* cloud = form.findChild<QCheckBox*>(QStringLiteral("DBCheckBoxCloudEnable")))
         onToggled(cloud, [cloud, enableAll] {
-            enableAll({"DBEditNetUser", "DBEditNetPassword", "DBEditSystemName", "DBEditCloudName", "DBEditUrl1",
-                       "DBEditUrl2", "DBEditUrl3", "DBCheckBoxNotifyIns", "DBCheckBoxNotifyUsers", "DBCheckBoxNotifyAlarms"},
+            enableAll({"DBEditNetUser", "DBEditNetPassword", "DBEditSystemName", "DBEditCloudName",
+                       "DBEditUrl1", "DBEditUrl2", "DBEditUrl3", "DBCheckBoxNotifyIns",
+                       "DBCheckBoxNotifyUsers", "DBCheckBoxNotifyAlarms"},
                       cloud->isChecked());
         });
 
@@ -139,7 +162,8 @@ void installPanelRules(TForm6& form)
         defocus << QStringLiteral("RadioGroupPriority%1").arg(i);
     for (const QString& name : defocus)
         if (auto* group = form.findChild<QButtonGroup*>(name + QStringLiteral("Buttons")))
-            QObject::connect(group, &QButtonGroup::buttonClicked, group, [](QAbstractButton* b) { b->clearFocus(); });
+            QObject::connect(group, &QButtonGroup::buttonClicked, group,
+                             [](QAbstractButton* b) { b->clearFocus(); });
 }
 
 } // namespace qor

@@ -7,9 +7,11 @@
 #include <QPainterPath>
 #include <QVector>
 
-namespace qor {
+namespace qor
+{
 
-namespace {
+namespace
+{
 
 constexpr int kWidth = 380;
 constexpr int kHeight = 118;
@@ -62,9 +64,11 @@ Layout layoutFor(int type)
     } else if (type >= 16 && type <= 18) {
         l.elements = {{Element::Contact, {}, v(0)}, {Element::Contact, {}, v(1)}};
     } else if (type >= 19 && type <= 21) {
-        l.elements = {{Element::Contact, {}, v(0)}, {Element::Contact, {}, v(1)}, {Element::Tamper, {}, v(2)}};
+        l.elements = {
+            {Element::Contact, {}, v(0)}, {Element::Contact, {}, v(1)}, {Element::Tamper, {}, v(2)}};
     } else if (type == 22) {
-        l.elements = {{Element::Contact, {}, v(0)}, {Element::Contact, {}, v(1)}, {Element::Contact, {}, v(2)}};
+        l.elements = {
+            {Element::Contact, {}, v(0)}, {Element::Contact, {}, v(1)}, {Element::Contact, {}, v(2)}};
     } else {
         l.loop = false; // no input: the terminal stays free
     }

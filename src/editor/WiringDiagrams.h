@@ -13,7 +13,8 @@
 
 class QLabel;
 
-namespace qor {
+namespace qor
+{
 
 // "B" followed by the type position.
 QString wiringPictureName(int type);
@@ -27,7 +28,7 @@ struct WiringPicture {
 WiringPicture wiringPicture(int type);
 
 struct ZoneLabels {
-    std::array<bool, 4> shown{};  // Z, Z1, Z2, Z3
+    std::array<bool, 4> shown{}; // Z, Z1, Z2, Z3
     std::array<QString, 4> text;
 };
 // The labels of input record r with b board inputs: with an input expansion enabled every label
@@ -35,9 +36,10 @@ struct ZoneLabels {
 ZoneLabels wiringLabels(int type, int record, int boardInputs, bool expansion);
 
 // The diagram box's picture with its four labels (LabelZ, LabelZ1, LabelZ2, LabelZ3).
-class WiringView : public QWidget {
+class WiringView : public QWidget
+{
     Q_OBJECT
-public:
+  public:
     explicit WiringView(QWidget* parent = nullptr);
 
     void showDiagram(int type, const ZoneLabels& labels);
@@ -47,11 +49,11 @@ public:
 
     QSize sizeHint() const override;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     void placeLabels();
 
     WiringPicture picture_;

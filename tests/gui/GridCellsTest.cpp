@@ -14,7 +14,8 @@
 using namespace qor;
 using namespace qor::gridtest;
 
-namespace {
+namespace
+{
 
 TEST(GaugeValues, LevelsGiveTheirPercentageAndLabel)
 {
@@ -25,14 +26,22 @@ TEST(GaugeValues, LevelsGiveTheirPercentageAndLabel)
         const char* label;
     };
     const Case cases[] = {
-        {batteryGauge, 0, 10, " % 10.0"},          {batteryGauge, 9, 100, " % 100.0"},
-        {batteryGauge, 10, 100, " % 100.0"},       {batteryGauge, 11, 0, "Nera % 0.0"},
-        {batteryGauge, -1, 0, "Nera % 0.0"},       {signalGauge433, 0, 25, "Silpnas % 25.0"},
-        {signalGauge433, 3, 100, "Puikus % 100.0"}, {signalGauge433, 4, 0, "Nera % 0.0"},
-        {signalGauge868, 0, 0, "Nera % 0.0"},      {signalGauge868, 2, 20, "Silpnas % 20.0"},
-        {signalGauge868, 3, 30, "Pakankamas % 30.0"}, {signalGauge868, 5, 50, "Pakankamas % 50.0"},
-        {signalGauge868, 6, 60, "Geras % 60.0"},   {signalGauge868, 9, 90, "Puikus % 90.0"},
-        {signalGauge868, 10, 100, "Puikus % 100.0"}, {signalGauge868, 14, 0, "Nera % 0.0"},
+        {batteryGauge, 0, 10, " % 10.0"},
+        {batteryGauge, 9, 100, " % 100.0"},
+        {batteryGauge, 10, 100, " % 100.0"},
+        {batteryGauge, 11, 0, "Nera % 0.0"},
+        {batteryGauge, -1, 0, "Nera % 0.0"},
+        {signalGauge433, 0, 25, "Silpnas % 25.0"},
+        {signalGauge433, 3, 100, "Puikus % 100.0"},
+        {signalGauge433, 4, 0, "Nera % 0.0"},
+        {signalGauge868, 0, 0, "Nera % 0.0"},
+        {signalGauge868, 2, 20, "Silpnas % 20.0"},
+        {signalGauge868, 3, 30, "Pakankamas % 30.0"},
+        {signalGauge868, 5, 50, "Pakankamas % 50.0"},
+        {signalGauge868, 6, 60, "Geras % 60.0"},
+        {signalGauge868, 9, 90, "Puikus % 90.0"},
+        {signalGauge868, 10, 100, "Puikus % 100.0"},
+        {signalGauge868, 14, 0, "Nera % 0.0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
@@ -54,16 +63,16 @@ TEST(CheckGlyph, FramesAndTickSitWhereTheyShould)
         DrawCheckBoxCell(&p, img.rect(), true, true);
     }
     // Box left and top = (21 - 11) / 2 = 5.
-    EXPECT_EQ(img.pixelColor(6, 10), QColor(255, 255, 0));  // yellow, inside
-    EXPECT_EQ(img.pixelColor(5, 15), QColor(255, 0, 255));  // magenta
-    EXPECT_EQ(img.pixelColor(3, 10), QColor(Qt::black));    // black, outside
-    EXPECT_EQ(img.pixelColor(7, 9), QColor(Qt::black));     // the tick
-    EXPECT_EQ(img.pixelColor(0, 0), QColor(Qt::white));     // the window colour
+    EXPECT_EQ(img.pixelColor(6, 10), QColor(255, 255, 0)); // yellow, inside
+    EXPECT_EQ(img.pixelColor(5, 15), QColor(255, 0, 255)); // magenta
+    EXPECT_EQ(img.pixelColor(3, 10), QColor(Qt::black));   // black, outside
+    EXPECT_EQ(img.pixelColor(7, 9), QColor(Qt::black));    // the tick
+    EXPECT_EQ(img.pixelColor(0, 0), QColor(Qt::white));    // the window colour
     {
         QPainter p(&img);
         DrawCheckBoxCell(&p, img.rect(), true, false);
     }
-    EXPECT_EQ(img.pixelColor(7, 9), QColor(Qt::white));     // no tick
+    EXPECT_EQ(img.pixelColor(7, 9), QColor(Qt::white)); // no tick
     {
         QPainter p(&img);
         DrawCheckBoxCell(&p, img.rect(), false, true);
@@ -108,7 +117,9 @@ TEST(WiringLabels, TypeAndInputDecideWhichShowAndWhatTheyRead)
     }
 }
 
-class GridLookTest : public GridFixture {};
+class GridLookTest : public GridFixture
+{
+};
 
 TEST_F(GridLookTest, WirelessCellsFollowTheDeviceType)
 {
@@ -120,13 +131,18 @@ TEST_F(GridLookTest, WirelessCellsFollowTheDeviceType)
     d433.setValue(0, u"_Batt", 5);
     EXPECT_EQ(look("DBGrid46", 0, QStringLiteral("_Batt")).text, QStringLiteral(" Nera"));
     EXPECT_EQ(look("DBGrid46", 0, QStringLiteral("_Segnale")).text, QStringLiteral(" Nera"));
-    const struct { int type; int channels; } types433[] = {{1, 3}, {2, 2}, {3, 1}, {4, 5}, {5, 1}, {6, 2}, {7, 5}, {8, 1}, {9, 0}};
+    const struct {
+        int type;
+        int channels;
+    } types433[] = {{1, 3}, {2, 2}, {3, 1}, {4, 5}, {5, 1}, {6, 2}, {7, 5}, {8, 1}, {9, 0}};
     for (const auto& c : types433) {
         d433.setValue(1, u"_Tipo", c.type);
         for (int k = 1; k <= 5; ++k) {
-            const bool crossed = look("DBGrid46", 1, QStringLiteral("_Input%1").arg(k)).kind == CellKind::Crossed;
+            const bool crossed =
+                look("DBGrid46", 1, QStringLiteral("_Input%1").arg(k)).kind == CellKind::Crossed;
             EXPECT_EQ(crossed, k > c.channels) << "type " << c.type << " channel " << k;
-            EXPECT_EQ(kind("DBGrid46", 1, QStringLiteral("_Input%1").arg(k)) == EditKind::List, k <= c.channels);
+            EXPECT_EQ(kind("DBGrid46", 1, QStringLiteral("_Input%1").arg(k)) == EditKind::List,
+                      k <= c.channels);
         }
     }
     d433.setValue(1, u"_Batt", 9);
@@ -142,9 +158,12 @@ TEST_F(GridLookTest, WirelessCellsFollowTheDeviceType)
     const int pos = d868.findById(30);
     for (const char* f : {"_Batt", "_Segnale", "_ID_Radio", "_Input1", "_Input2", "_Input3"})
         EXPECT_EQ(look("DBGrid48", pos, QString::fromLatin1(f)).kind, CellKind::Crossed) << f;
-    const struct { int type; std::array<bool, 3> crossed; } types868[] = {
-        {1, {false, false, false}}, {2, {false, false, true}}, {3, {false, true, true}}, {4, {true, true, true}},
-        {7, {false, false, true}},  {9, {false, true, true}},  {12, {true, true, true}}};
+    const struct {
+        int type;
+        std::array<bool, 3> crossed;
+    } types868[] = {{1, {false, false, false}}, {2, {false, false, true}}, {3, {false, true, true}},
+                    {4, {true, true, true}},    {7, {false, false, true}}, {9, {false, true, true}},
+                    {12, {true, true, true}}};
     for (const auto& c : types868) {
         d868.setValue(pos, u"_Tipo", c.type);
         for (int k = 1; k <= 3; ++k)
@@ -172,13 +191,19 @@ TEST_F(GridLookTest, UserCodesShowAsLongAsTheCodeLength)
     open(3);
     Table& users = table(u"CDSet_Utenti");
     Table& pv = table(u"CDSet_ParVari");
-    const struct { int length; const char* code; const char* shown; } cases[] = {
-        {0, "123456", "123456"}, {0, "12", "12"}, {1, "12", "----"}, {1, "123456", "1234"}, {1, "4321", "4321"},
+    const struct {
+        int length;
+        const char* code;
+        const char* shown;
+    } cases[] = {
+        {0, "123456", "123456"}, {0, "12", "12"},     {1, "12", "----"},
+        {1, "123456", "1234"},   {1, "4321", "4321"},
     };
     for (const auto& c : cases) {
         pv.setValue(0, u"_Lunghezza_codici", c.length);
         users.setValue(1, u"_Codice", QString::fromLatin1(c.code));
-        EXPECT_EQ(cell("DBGrid6", 1, QStringLiteral("_Codice")).data().toString(), QString::fromLatin1(c.shown))
+        EXPECT_EQ(cell("DBGrid6", 1, QStringLiteral("_Codice")).data().toString(),
+                  QString::fromLatin1(c.shown))
             << c.length << " " << c.code;
     }
     EXPECT_EQ(cell("DBGrid6", 1, QStringLiteral("_Codice")).data(TableModel::InputMaskRole).toString(),
@@ -203,14 +228,15 @@ TEST_F(GridLookTest, MessagesShowTheWordTheirIndexNames)
     // The output list and the input link lists show names built from the messages.
     Table& outputs = table(u"CDSet_Uscite");
     EXPECT_EQ(look("DBGrid45", 1, QStringLiteral("_Nome")).text,
-              outputs.text(1, u"_Nome") + QStringLiteral(" ") + outputs.text(1, u"_Msg1") + QStringLiteral(" ")
-                  + outputs.text(1, u"_Msg2") + QStringLiteral(" ") + outputs.text(1, u"_Msg3") + QStringLiteral(" ")
-                  + outputs.text(1, u"_Msg4"));
+              outputs.text(1, u"_Nome") + QStringLiteral(" ") + outputs.text(1, u"_Msg1") +
+                  QStringLiteral(" ") + outputs.text(1, u"_Msg2") + QStringLiteral(" ") +
+                  outputs.text(1, u"_Msg3") + QStringLiteral(" ") + outputs.text(1, u"_Msg4"));
     Table& inLink = table(u"CDSet_InLink");
     outputs.setCurrent(0);
     inLink.clearView();
     inLink.appendWithId(3);
-    EXPECT_TRUE(look("DBGrid20", 0, QStringLiteral("_Nome")).text.startsWith(inputs.text(2, u"_Nome") + QLatin1Char(' ')));
+    EXPECT_TRUE(look("DBGrid20", 0, QStringLiteral("_Nome"))
+                    .text.startsWith(inputs.text(2, u"_Nome") + QLatin1Char(' ')));
 }
 
 TEST_F(GridLookTest, TitlesFollowThePhoneBookAndTheCurrentGroup)
@@ -220,7 +246,9 @@ TEST_F(GridLookTest, TitlesFollowThePhoneBookAndTheCurrentGroup)
     phones.setValue(1, u"_Nome", QStringLiteral("JONAS"));
     auto title = [&](const char* g, const char* f) {
         DataGrid* d = grid(g);
-        return d->model()->headerData(d->tableModel()->columnOf(QString::fromLatin1(f)), Qt::Horizontal).toString();
+        return d->model()
+            ->headerData(d->tableModel()->columnOf(QString::fromLatin1(f)), Qt::Horizontal)
+            .toString();
     };
     EXPECT_EQ(title("DBGrid11", "_TipoChiamataTel2"), QStringLiteral("JONAS"));
     EXPECT_EQ(title("DBGrid29", "_AssociaTel2"), QStringLiteral("JONAS"));
@@ -258,17 +286,23 @@ TEST_F(GridLookTest, CheckGlyphsAreOnlyOnWhereTheRowAllowsThem)
     // Outputs: phones are ticked only for the call and multi-function outputs.
     Table& outputs = table(u"CDSet_Uscite");
     const ValueList& v9 = valueList(9, 1);
-    const struct { int code; bool on; } functions[] = {{'P', true}, {'W', true}, {'I', false}, {'-', false}};
+    const struct {
+        int code;
+        bool on;
+    } functions[] = {{'P', true}, {'W', true}, {'I', false}, {'-', false}};
     for (const auto& f : functions) {
         outputs.setValue(2, u"_FunzioneUscita", v9.textOfCode(f.code), ChangeOrigin::User);
         EXPECT_EQ(look("DBGrid29", 2, QStringLiteral("_AssociaTel1")).enabled, f.on) << char(f.code);
-        EXPECT_EQ(kind("DBGrid29", 2, QStringLiteral("_AssociaTel1")) == EditKind::Toggle, f.on) << char(f.code);
+        EXPECT_EQ(kind("DBGrid29", 2, QStringLiteral("_AssociaTel1")) == EditKind::Toggle, f.on)
+            << char(f.code);
     }
     // Contact ID events that report nothing choosable.
     for (int record : {1, 5, 22, 23, 24}) {
         const bool blank = record != 24; // 24 only on model 7
-        EXPECT_EQ(look("DBGrid31", record - 1, QStringLiteral("_Tel1")).kind == CellKind::Blank, blank) << record;
-        EXPECT_EQ(kind("DBGrid31", record - 1, QStringLiteral("_CodiceIDC")) == EditKind::None, blank) << record;
+        EXPECT_EQ(look("DBGrid31", record - 1, QStringLiteral("_Tel1")).kind == CellKind::Blank, blank)
+            << record;
+        EXPECT_EQ(kind("DBGrid31", record - 1, QStringLiteral("_CodiceIDC")) == EditKind::None, blank)
+            << record;
         if (blank) {
             EXPECT_EQ(look("DBGrid31", record - 1, QStringLiteral("_Nome")).text, QStringLiteral("Nera"));
         }
@@ -287,7 +321,10 @@ TEST_F(GridLookTest, StatusIconsAndZoneBandsOfModelOne)
     inputs.setValue(1, u"_TipoIngresso", v2(3), ChangeOrigin::User);
     keypads.setValue(0, u"_M1", inputs.text(2, u"_Nome"));
     modules.setValue(0, u"_Enable", false);
-    const struct { int record; int icon; } before[] = {{1, 3}, {2, 9}, {3, 29}, {5, 14}, {4 + p.InputModules * 8 + 1, 14}};
+    const struct {
+        int record;
+        int icon;
+    } before[] = {{1, 3}, {2, 9}, {3, 29}, {5, 14}, {4 + p.InputModules * 8 + 1, 14}};
     for (const auto& c : before)
         EXPECT_EQ(look("DBGrid15", c.record - 1, QStringLiteral("_Nome")).icon, c.icon) << c.record;
     modules.setValue(0, u"_Enable", true);
@@ -313,9 +350,13 @@ TEST_F(GridLookTest, SystemEventCallsThePanelDoesNotMakeAreStruckThrough)
 {
     open(7);
     Table& events = table(u"CDSet_Eventi_Sistema");
-    const struct { int record; const char* value; bool struck; } cases[] = {
-        {19, "Call", true}, {23, "Call + SMS", true}, {19, "SMS", false}, {18, "Call", false},
-        {15, "Nera", true}, {16, "SMS", true}, {14, "Call", false},
+    const struct {
+        int record;
+        const char* value;
+        bool struck;
+    } cases[] = {
+        {19, "Call", true}, {23, "Call + SMS", true}, {19, "SMS", false},  {18, "Call", false},
+        {15, "Nera", true}, {16, "SMS", true},        {14, "Call", false},
     };
     for (const auto& c : cases) {
         events.setValue(c.record - 1, u"_Tel3", QString::fromLatin1(c.value));

@@ -15,7 +15,8 @@
 using namespace qor;
 using namespace qor::gridtest;
 
-namespace {
+namespace
+{
 
 TEST(MatchComboItem, TheEqualItemOrTheFirst)
 {
@@ -32,10 +33,14 @@ TEST(DeviceTypes, NamesAndChannels)
     EXPECT_EQ(DeviceTypeIndex(QStringLiteral("ISKO")), 9);
     EXPECT_EQ(DeviceTypeIndex(QString()), 0);
     EXPECT_EQ(DeviceTypeIndex(QStringLiteral("alvo")), 0);
-    const struct { int type; std::array<bool, 3> has; } cases[] = {
-        {1, {true, true, true}}, {2, {true, true, false}}, {3, {true, false, false}}, {4, {false, false, false}},
-        {5, {true, true, false}}, {6, {true, false, false}}, {7, {true, true, false}}, {8, {false, false, false}},
-        {9, {true, false, false}}, {0, {false, false, false}},
+    const struct {
+        int type;
+        std::array<bool, 3> has;
+    } cases[] = {
+        {1, {true, true, true}},    {2, {true, true, false}},   {3, {true, false, false}},
+        {4, {false, false, false}}, {5, {true, true, false}},   {6, {true, false, false}},
+        {7, {true, true, false}},   {8, {false, false, false}}, {9, {true, false, false}},
+        {0, {false, false, false}},
     };
     for (const auto& c : cases)
         for (int k = 1; k <= 3; ++k)
@@ -45,8 +50,9 @@ TEST(DeviceTypes, NamesAndChannels)
     EXPECT_EQ(deviceTypeChoices(40), catalogue::deviceTypeItems());
 }
 
-class GridEditTest : public GridFixture {
-protected:
+class GridEditTest : public GridFixture
+{
+  protected:
     Table& inputs() { return table(u"CDSet_Ingressi"); }
     QString type(int record) { return inputs().text(record - 1, u"_TipoIngresso"); }
     void setType(int record, int position) { inputs().setValue(record - 1, u"_TipoIngresso", v2(position)); }
@@ -99,8 +105,12 @@ TEST_F(GridEditTest, TypeListsOfTheInputs)
     setType(1, 22); // input 1 a triple zone: inputs 5 and 9
     setType(9, 22);
     setType(2, 5);
-    const struct { int record; QStringList list; } cases[] = {
-        {1, full}, {4, full}, {6, single}, {7, {v2(17)}}, {9, {v2(22)}}, {10, single}, {13, single}, {17, wireless}, {40, wireless},
+    const struct {
+        int record;
+        QStringList list;
+    } cases[] = {
+        {1, full},    {4, full},    {6, single},    {7, {v2(17)}},  {9, {v2(22)}},
+        {10, single}, {13, single}, {17, wireless}, {40, wireless},
     };
     for (const auto& c : cases)
         EXPECT_EQ(choices("DBGrid15", c.record - 1, QStringLiteral("_TipoIngresso")), c.list) << c.record;
@@ -280,10 +290,10 @@ TEST_F(GridEditTest, KeypadKeysOfferWhatNoKeyNamesYet)
     const QStringList list = choices("DBGrid18", 0, QStringLiteral("_M1"));
     ASSERT_FALSE(list.isEmpty());
     EXPECT_EQ(list.first(), QStringLiteral("Nera"));
-    EXPECT_FALSE(list.contains(inputs().text(0, u"_Nome")));              // board inputs are not offered
-    EXPECT_FALSE(list.contains(inputs().text(p.BoardInputs, u"_Nome")));  // named by keypad 2
+    EXPECT_FALSE(list.contains(inputs().text(0, u"_Nome")));             // board inputs are not offered
+    EXPECT_FALSE(list.contains(inputs().text(p.BoardInputs, u"_Nome"))); // named by keypad 2
     EXPECT_TRUE(list.contains(inputs().text(p.BoardInputs + 1, u"_Nome")));
-    EXPECT_FALSE(list.contains(inputs().text(p.MaxInputs, u"_Nome")));    // beyond the model's inputs
+    EXPECT_FALSE(list.contains(inputs().text(p.MaxInputs, u"_Nome"))); // beyond the model's inputs
     EXPECT_TRUE(list.contains(outputs.text(p.BoardOutputs, u"_Nome")));
     EXPECT_FALSE(list.contains(outputs.text(0, u"_Nome")));
     ASSERT_TRUE(choose("DBGrid18", 0, QStringLiteral("_M1"), list.last()));
@@ -332,7 +342,8 @@ TEST_F(GridEditTest, ModelsWithRulesStayConsistentWhileTablesChange)
 {
     open(1);
     std::vector<std::unique_ptr<QAbstractItemModelTester>> testers;
-    for (const char* name : {"DBGrid15", "DBGrid26", "DBGrid29", "DBGrid6", "DBGrid7", "DBGrid21", "DBGrid46", "DBGrid48", "DBGrid31"})
+    for (const char* name : {"DBGrid15", "DBGrid26", "DBGrid29", "DBGrid6", "DBGrid7", "DBGrid21", "DBGrid46",
+                             "DBGrid48", "DBGrid31"})
         testers.push_back(std::make_unique<QAbstractItemModelTester>(
             grid(name)->model(), QAbstractItemModelTester::FailureReportingMode::Fatal));
     table(u"CDSet_ExpIngressi").setValue(0, u"_Enable", false);
@@ -343,7 +354,8 @@ TEST_F(GridEditTest, ModelsWithRulesStayConsistentWhileTablesChange)
     table(u"CDSet_Group").setCurrent(1);
     table(u"CDSet_ParVari").setValue(0, u"_Lunghezza_codici", 1);
     form->findChild<QTabWidget*>(QStringLiteral("PageControl868"))->setCurrentIndex(2);
-    choose("DBGrid48", table(u"CDSet_DeviceRadio800").findById(30), QStringLiteral("_NomeDevice"), QStringLiteral("ALVO"));
+    choose("DBGrid48", table(u"CDSet_DeviceRadio800").findById(30), QStringLiteral("_NomeDevice"),
+           QStringLiteral("ALVO"));
     db.beginBulk();
     table(u"CDSet_DeviceRadio").setValue(0, u"_Tipo", 4);
     db.endBulk();

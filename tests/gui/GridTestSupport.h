@@ -28,10 +28,12 @@ inline void PrintTo(const QString& s, std::ostream* os)
     *os << '"' << s.toStdString() << '"';
 }
 
-namespace qor::gridtest {
+namespace qor::gridtest
+{
 
-class GridFixture : public ::testing::Test {
-protected:
+class GridFixture : public ::testing::Test
+{
+  protected:
     void TearDown() override { form.reset(); }
 
     // A new installation of the model, and the editor window over it.

@@ -24,12 +24,13 @@
 using namespace qor;
 using namespace qor::gridtest;
 
-namespace {
+namespace
+{
 
-class PagesTest : public GridFixture {
-protected:
-    template <typename T>
-    T* child(const char* name) const
+class PagesTest : public GridFixture
+{
+  protected:
+    template <typename T> T* child(const char* name) const
     {
         T* w = form->findChild<T*>(QString::fromLatin1(name));
         EXPECT_TRUE(w) << name;
@@ -67,11 +68,18 @@ TEST_F(PagesTest, SwitchesEnableTheControlsTheyGovern)
         bool enabledWhenTicked;
     };
     const Case cases[] = {
-        {"DBCheckBoxDhcp", u"_Net_DHCP", {"DBEditLocalIP", "DBEditLocalSub", "DBEditLocalGw", "DBEditDns1", "DBEditDns2"}, false},
-        {"DBCheckBoxGprsEnable", u"_Net_GPRS_Enable", {"DBEditApn", "DBEditGprsUser", "DBEditGprsPassword"}, true},
-        {"DBCheckBoxCloudEnable", u"_Net_Cloud_Enable",
-         {"DBEditNetUser", "DBEditNetPassword", "DBEditSystemName", "DBEditCloudName", "DBEditUrl1", "DBCheckBoxNotifyIns",
-          "DBCheckBoxNotifyAlarms"},
+        {"DBCheckBoxDhcp",
+         u"_Net_DHCP",
+         {"DBEditLocalIP", "DBEditLocalSub", "DBEditLocalGw", "DBEditDns1", "DBEditDns2"},
+         false},
+        {"DBCheckBoxGprsEnable",
+         u"_Net_GPRS_Enable",
+         {"DBEditApn", "DBEditGprsUser", "DBEditGprsPassword"},
+         true},
+        {"DBCheckBoxCloudEnable",
+         u"_Net_Cloud_Enable",
+         {"DBEditNetUser", "DBEditNetPassword", "DBEditSystemName", "DBEditCloudName", "DBEditUrl1",
+          "DBCheckBoxNotifyIns", "DBCheckBoxNotifyAlarms"},
          true},
     };
     for (const Case& c : cases) {
@@ -80,7 +88,8 @@ TEST_F(PagesTest, SwitchesEnableTheControlsTheyGovern)
             // The row shown again (another installation, a transfer) leaves the rule's state alone.
             refreshBindings(form.get());
             for (const char* name : c.controls)
-                EXPECT_EQ(child<QWidget>(name)->isEnabled(), ticked == c.enabledWhenTicked) << c.box << " " << name;
+                EXPECT_EQ(child<QWidget>(name)->isEnabled(), ticked == c.enabledWhenTicked)
+                    << c.box << " " << name;
         }
     }
 }
@@ -107,8 +116,13 @@ TEST_F(PagesTest, The868SettingsPanelFollowsTheDeviceRow)
     EXPECT_EQ(d.intValue(pos, u"_RemCrt_Sensibility"), 2);
 
     // The ranges of each sub-tab.
-    const struct { int page; std::vector<int> shown; std::vector<int> hidden; } ranges[] = {
-        {0, {1, 20, 57, 76}, {21, 56, 77}}, {1, {21, 24, 77, 80}, {20, 25, 81}}, {2, {25, 56, 81, d.count()}, {24, 57, 80}}};
+    const struct {
+        int page;
+        std::vector<int> shown;
+        std::vector<int> hidden;
+    } ranges[] = {{0, {1, 20, 57, 76}, {21, 56, 77}},
+                  {1, {21, 24, 77, 80}, {20, 25, 81}},
+                  {2, {25, 56, 81, d.count()}, {24, 57, 80}}};
     for (const auto& r : ranges) {
         sub->setCurrentIndex(r.page);
         for (int id : r.shown)
@@ -148,8 +162,9 @@ TEST_F(PagesTest, WiringDiagramOfTheCurrentInput)
     EXPECT_EQ(view->zoneLabel(2)->text(), QStringLiteral("Z7"));
     EXPECT_EQ(view->zoneLabel(3)->text(), QStringLiteral("Z11"));
     inputs.setValue(2, u"_Msg1", QStringLiteral("A"));
-    EXPECT_EQ(box->title(), inputs.text(2, u"_Nome") + QStringLiteral("  A  ") + inputs.text(2, u"_Msg2") + QStringLiteral("  ")
-                                + inputs.text(2, u"_Msg3") + QStringLiteral("  ") + inputs.text(2, u"_Msg4"));
+    EXPECT_EQ(box->title(), inputs.text(2, u"_Nome") + QStringLiteral("  A  ") + inputs.text(2, u"_Msg2") +
+                                QStringLiteral("  ") + inputs.text(2, u"_Msg3") + QStringLiteral("  ") +
+                                inputs.text(2, u"_Msg4"));
     inputs.setCurrent(1);
     inputs.setValue(1, u"_TipoIngresso", v2(3));
     EXPECT_EQ(view->pictureName(), QStringLiteral("B3"));
@@ -159,18 +174,28 @@ TEST_F(PagesTest, WiringDiagramOfTheCurrentInput)
 
 TEST(EventTargets, EventCodesLeadToTheirPageAndRecord)
 {
-    const struct { int code, arg, page; const char16_t* table; int pos; } cases[] = {
-        {1, 2, TForm6::PageAreas, u"CDSet_Parziali", 2},   {36, 0, TForm6::PageAreas, u"CDSet_Parziali", 0},
-        {3, 5, TForm6::PageInputs, u"CDSet_Ingressi", 4},  {35, 1, TForm6::PageInputs, u"CDSet_Ingressi", 0},
-        {9, 3, TForm6::PageUsers, u"CDSet_Utenti", 2},     {23, 9, TForm6::PageMisc, nullptr, -1},
-        {47, 2, TForm6::PageModules, nullptr, -1},          {50, 4, TForm6::PageWireless, u"CDSet_DeviceRadio", 3},
-        {48, 0, TForm6::PageWireless, nullptr, -1},         {60, 1, -1, nullptr, -1},
+    const struct {
+        int code, arg, page;
+        const char16_t* table;
+        int pos;
+    } cases[] = {
+        {1, 2, TForm6::PageAreas, u"CDSet_Parziali", 2},
+        {36, 0, TForm6::PageAreas, u"CDSet_Parziali", 0},
+        {3, 5, TForm6::PageInputs, u"CDSet_Ingressi", 4},
+        {35, 1, TForm6::PageInputs, u"CDSet_Ingressi", 0},
+        {9, 3, TForm6::PageUsers, u"CDSet_Utenti", 2},
+        {23, 9, TForm6::PageMisc, nullptr, -1},
+        {47, 2, TForm6::PageModules, nullptr, -1},
+        {50, 4, TForm6::PageWireless, u"CDSet_DeviceRadio", 3},
+        {48, 0, TForm6::PageWireless, nullptr, -1},
+        {60, 1, -1, nullptr, -1},
     };
     for (const auto& c : cases) {
         const EventTarget t = eventTarget(c.code, c.arg);
         EXPECT_EQ(t.page, c.page) << c.code;
         EXPECT_EQ(t.position, c.pos) << c.code;
-        EXPECT_EQ(t.table ? QString::fromUtf16(t.table) : QString(), c.table ? QString::fromUtf16(c.table) : QString())
+        EXPECT_EQ(t.table ? QString::fromUtf16(t.table) : QString(),
+                  c.table ? QString::fromUtf16(c.table) : QString())
             << c.code;
     }
 }
