@@ -10,16 +10,16 @@
 
 #include <QAbstractProxyModel>
 #include <QApplication>
-#include <QGuiApplication>
-#include <QKeyEvent>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QResizeEvent>
 
-namespace qor {
+namespace qor
+{
 
 // ---------------------------------------------------------------------------------------------
 // DataGrid
@@ -38,8 +38,8 @@ DataGrid::DataGrid(TableModel* model, QAbstractItemModel* view, QWidget* parent)
     setItemDelegate(new FieldDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
-    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                    | QAbstractItemView::AnyKeyPressed);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed);
     setAlternatingRowColors(false);
     setShowGrid(true);
     verticalHeader()->setVisible(false);
@@ -74,7 +74,8 @@ DataGrid::DataGrid(TableModel* model, QAbstractItemModel* view, QWidget* parent)
     connect(this, &QAbstractItemView::clicked, this, &DataGrid::onClicked);
     model_->rules().setSelectionSource([this] { return selectedPositions(); });
     connect(model_, &TableModel::currentRowChanged, this, &DataGrid::followTable);
-    connect(model_, &QAbstractItemModel::modelReset, this, [this] { followTable(model_->table().current()); });
+    connect(model_, &QAbstractItemModel::modelReset, this,
+            [this] { followTable(model_->table().current()); });
     followTable(model_->table().current());
 }
 
@@ -130,8 +131,9 @@ void DataGrid::setMultiSelect(bool on)
 void DataGrid::setToggleSelection(bool on)
 {
     toggleSelection_ = on;
-    setSelectionMode(on ? QAbstractItemView::MultiSelection
-                        : (multiSelect_ ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection));
+    setSelectionMode(
+        on ? QAbstractItemView::MultiSelection
+           : (multiSelect_ ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection));
     // A list the user picks rows from starts with none picked.
     if (on)
         clearSelection();
@@ -162,13 +164,11 @@ void DataGrid::applySelectionMode(const QModelIndex& current)
 
 void DataGrid::onClicked(const QModelIndex& index)
 {
-    // A cell whose value is chosen from a list shows its list's editor on a click; a click that picks
-    // rows (with Ctrl or Shift) only picks them.
-    if (QGuiApplication::keyboardModifiers() & (Qt::ControlModifier | Qt::ShiftModifier))
-        return;
+    // A cell whose value is chosen from a list shows its list's editor on a click, also on the Ctrl
+    // or Shift click that adds its row to the selection: the choice then goes to every selected row.
     const auto kind = EditKind(index.data(TableModel::EditKindRole).toInt());
-    if ((kind == EditKind::List || kind == EditKind::Matched) && (index.flags() & Qt::ItemIsEditable)
-        && editTriggers() != QAbstractItemView::NoEditTriggers && state() != QAbstractItemView::EditingState)
+    if ((kind == EditKind::List || kind == EditKind::Matched) && (index.flags() & Qt::ItemIsEditable) &&
+        editTriggers() != QAbstractItemView::NoEditTriggers && state() != QAbstractItemView::EditingState)
         edit(index);
 }
 
@@ -182,7 +182,8 @@ void DataGrid::mouseMoveEvent(QMouseEvent* event)
         return;
     }
     const CellLook look = at.data(TableModel::CellLookRole).value<CellLook>();
-    viewport()->setCursor(look.readOnly && look.kind != CellKind::Crossed ? Qt::ForbiddenCursor : Qt::PointingHandCursor);
+    viewport()->setCursor(look.readOnly && look.kind != CellKind::Crossed ? Qt::ForbiddenCursor
+                                                                          : Qt::PointingHandCursor);
 }
 
 QVector<int> DataGrid::selectedPositions() const

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QTest>
 
 using namespace qor;
 using namespace qor::gridtest;
@@ -336,6 +337,43 @@ TEST_F(GridEditTest, EditorsComeFromTheCellAndCommitAtOnce)
     EXPECT_EQ(edit->validator()->validate(text, at), QValidator::Invalid);
     text = QStringLiteral("0a1B");
     EXPECT_NE(edit->validator()->validate(text, at), QValidator::Invalid);
+}
+
+TEST_F(GridEditTest, ClickedRowsTakeTheChoiceOfTheListTheLastClickOpens)
+{
+    open(3);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get(), 5000));
+    form->PageControl()->setCurrentIndex(TForm6::PageOutputs);
+    form->findChild<QTabWidget*>(QStringLiteral("PageControlOutputs"))->setCurrentIndex(1);
+    DataGrid* g = grid("DBGrid27");
+    Table& outputs = table(u"CDSet_Uscite");
+    auto clickCell = [&](int pos, const char* field, Qt::KeyboardModifiers mods) {
+        const QRect r = g->visualRect(cell("DBGrid27", pos, QString::fromLatin1(field)));
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, mods, r.center());
+    };
+    clickCell(0, "_Polarita", Qt::NoModifier);
+    clickCell(2, "_Polarita", Qt::ControlModifier);
+    EXPECT_EQ(g->selectedPositions(), (QVector<int>{0, 2}));
+    QComboBox* combo = nullptr; // the editor the first click opened is closed, not yet deleted
+    for (QComboBox* c : g->viewport()->findChildren<QComboBox*>())
+        if (c->isVisible())
+            combo = c;
+    ASSERT_TRUE(combo); // the last click opened the list
+    const int i = combo->findText(QStringLiteral("INVERSIJA"));
+    combo->setCurrentIndex(i);
+    emit combo->activated(i);
+    EXPECT_EQ(outputs.text(0, u"_Polarita"), QStringLiteral("INVERSIJA"));
+    EXPECT_EQ(outputs.text(2, u"_Polarita"), QStringLiteral("INVERSIJA"));
+    EXPECT_EQ(outputs.text(1, u"_Polarita"), QStringLiteral("NORMALI BUSENA"));
+
+    // A click on a check of a selected row ticks every selected row.
+    const bool before = outputs.boolValue(0, u"_AutoReset");
+    outputs.setValue(2, u"_AutoReset", before);
+    clickCell(0, "_AutoReset", Qt::NoModifier);
+    EXPECT_EQ(outputs.boolValue(0, u"_AutoReset"), !before);
+    EXPECT_EQ(outputs.boolValue(2, u"_AutoReset"), !before);
+    EXPECT_EQ(g->selectedPositions(), (QVector<int>{0, 2}));
 }
 
 TEST_F(GridEditTest, ModelsWithRulesStayConsistentWhileTablesChange)
