@@ -10,6 +10,7 @@
 #include <QAbstractItemModelTester>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
 
@@ -337,6 +338,30 @@ TEST_F(GridEditTest, EditorsComeFromTheCellAndCommitAtOnce)
     EXPECT_EQ(edit->validator()->validate(text, at), QValidator::Invalid);
     text = QStringLiteral("0a1B");
     EXPECT_NE(edit->validator()->validate(text, at), QValidator::Invalid);
+}
+
+TEST_F(GridEditTest, TypedWordAndEnterStoresTheMatchingWord)
+{
+    open(3);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get(), 5000));
+    form->PageControl()->setCurrentIndex(TForm6::PageInputs);
+    DataGrid* g = grid("DBGrid10");
+    Table& words = table(u"CDSet_Messaggi");
+    inputs().setValue(3, u"_Msg4", words.text(5, u"_Messaggio"));
+    inputs().setValue(3, u"_IMsg4", 5);
+    ASSERT_NE(words.text(5, u"_Messaggio"), words.text(0, u"_Messaggio"));
+    const QModelIndex msg = cell("DBGrid10", 3, QStringLiteral("_Msg4"));
+    g->setCurrentIndex(msg);
+    QTest::keyClick(g, Qt::Key_F2); // the keyboard opens the editor
+    auto* combo = g->viewport()->findChild<QComboBox*>();
+    ASSERT_TRUE(combo && combo->isEditable());
+    combo->setEditText(QStringLiteral("xyz"));
+    QSignalSpy stored(g->model(), &QAbstractItemModel::dataChanged);
+    QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+    ASSERT_TRUE(!stored.isEmpty() || stored.wait(5000)); // Enter commits once the editor has seen the key
+    EXPECT_EQ(inputs().text(3, u"_Msg4"), words.text(0, u"_Messaggio"));
+    EXPECT_EQ(inputs().intValue(3, u"_IMsg4"), 0);
 }
 
 TEST_F(GridEditTest, ClickedRowsTakeTheChoiceOfTheListTheLastClickOpens)
