@@ -3,22 +3,27 @@
 #include <QString>
 
 #include <algorithm>
+#include <iterator>
 
 namespace qor {
 
 namespace {
 
-// Steps whose DATA carries codes the monitor must not show.
+// Steps whose DATA carries codes or passwords the monitor must not show. The login request carries
+// the remote-management code; its reply is only a status byte. The others carry secrets both ways:
+// step 28 the user, installer and reset codes, step 51 the network module's cloud user name and
+// password, step 53 the GPRS user name and password. Steps 51 and 53 are masked whole: a reply's
+// record index is not checked on the serial path, so it cannot tell which record is safe to show.
 constexpr quint8 LoginStep = 0;
-constexpr quint8 UserCodeStep = 28;
+constexpr quint8 SecretSteps[] = {28, 51, 53};
 
 bool maskedData(const QByteArray& bytes, int count, DumpKind kind)
 {
     if (count < frame::HeaderSize)
         return false;
     const auto step = quint8(bytes[4]);
-    if (step == UserCodeStep)
-        return true; // codes travel both ways
+    if (std::find(std::begin(SecretSteps), std::end(SecretSteps), step) != std::end(SecretSteps))
+        return true;
     return step == LoginStep && kind == DumpKind::Sent;
 }
 

@@ -48,8 +48,9 @@ QByteArray CloudEnvelope(const QByteArray& frame);
 // by the envelope's size. Empty when the envelope is too short to hold a frame header.
 QByteArray replyFrameFromEnvelope(const QByteArray& envelope);
 
-// The frame monitor's lines for the first `count` bytes. DATA bytes that carry codes (the login code
-// of a step 0 request, the user codes of step 28) are masked.
+// The frame monitor's lines for the first `count` bytes. DATA bytes of blocks that carry codes or
+// passwords are masked: the login code of a step 0 request, and both ways the user, installer and
+// reset codes (step 28), the network credentials (step 51) and the GPRS credentials (step 53).
 QStringList DumpFrame(const QByteArray& bytes, int count, DumpKind kind);
 
 // "CHKSUM Calcolato: XX": the checksum computed over received bytes, shown after a serial reply.

@@ -159,39 +159,54 @@ TEST(DumpFrame, ShortAndEmptyBlocks)
               QStringLiteral("------  byte: 2--------"));
 }
 
-TEST(DumpFrame, CodesAreMasked)
+// True when every DATA line of the dump hides the byte (hex, decimal and character forms) and the
+// header and trailer stay readable; false when every DATA line shows it.
+bool dataMasked(const QByteArray& frame, DumpKind kind)
 {
-    const QByteArray login = BuildFrame(0, 0, 0, QByteArray("123456"));
-    const QByteArray codes = BuildFrame(28, 3, 1, QByteArray(36, '7'));
-    const QByteArray codesReply = BuildFrame(28, 3, 0, QByteArray(36, '9'));
-    const QByteArray loginAnswer = BuildFrame(0, 0, 0, QByteArray(1, '\0'));
-    const QByteArray other = BuildFrame(24, 3, 1, QByteArray("123456"));
-
-    struct Case {
-        QByteArray frame;
-        DumpKind kind;
-        bool masked;
-    } cases[] = {
-        {login, DumpKind::Sent, true},       {codes, DumpKind::Sent, true},
-        {codesReply, DumpKind::Received, true}, {loginAnswer, DumpKind::Received, false},
-        {other, DumpKind::Sent, false},
-    };
-    for (const Case& c : cases) {
-        const QStringList lines = DumpFrame(c.frame, int(c.frame.size()), c.kind);
-        int dataLines = 0;
-        for (const QString& line : lines) {
-            if (!line.startsWith(QStringLiteral("DATA:")))
-                continue;
-            ++dataLines;
-            // Masked: neither the hex, the decimal nor the character form of a code digit.
-            EXPECT_EQ(line.endsWith(QStringLiteral("Hex:  **       Dec:  **         asci: *")), c.masked)
-                << line.toStdString();
-        }
-        EXPECT_EQ(dataLines, c.frame.size() - 7);
-        // The header and trailer stay readable.
-        EXPECT_TRUE(lines[5].startsWith(QStringLiteral("COMMAND2:")));
-        EXPECT_FALSE(lines[5].contains(QLatin1Char('*')));
+    const QStringList lines = DumpFrame(frame, int(frame.size()), kind);
+    int dataLines = 0, masked = 0;
+    for (const QString& line : lines) {
+        if (!line.startsWith(QStringLiteral("DATA:")))
+            continue;
+        ++dataLines;
+        masked += line.endsWith(QStringLiteral("Hex:  **       Dec:  **         asci: *"));
     }
+    EXPECT_EQ(dataLines, frame.size() - 7);
+    EXPECT_TRUE(masked == 0 || masked == dataLines) << "partly masked";
+    const QString hidden = QStringLiteral("Hex:  **");
+    EXPECT_TRUE(lines[5].startsWith(QStringLiteral("COMMAND2:")));
+    for (int i = 1; i <= 5; ++i)
+        EXPECT_FALSE(lines[i].contains(hidden)) << "header line " << i;
+    EXPECT_FALSE(lines[lines.size() - 3].contains(hidden)) << "checksum line";
+    return masked > 0;
+}
+
+TEST(DumpFrame, CodesAndPasswordsAreMaskedBothWays)
+{
+    // Blocks that carry secrets: the login request (remote-management code), the user, installer
+    // and reset codes (28), the network user name and password (51) and the GPRS ones (53).
+    struct Case {
+        int step;
+        bool sent;     // request DATA masked
+        bool received; // reply DATA masked
+    } const cases[] = {
+        {0, true, false}, {28, true, true}, {51, true, true}, {53, true, true},
+    };
+    for (int step = 0; step <= 62; ++step) {
+        bool sent = false, received = false;
+        for (const Case& c : cases)
+            if (c.step == step)
+                sent = c.sent, received = c.received;
+        const QByteArray secret("ploma123456");
+        for (int record : {0, 1, 2, 5}) {
+            SCOPED_TRACE(testing::Message() << "step " << step << " record " << record);
+            EXPECT_EQ(dataMasked(BuildFrame(quint16(step), quint8(record), 1, secret), DumpKind::Sent), sent);
+            EXPECT_EQ(dataMasked(BuildFrame(quint16(step), quint8(record), 0, secret), DumpKind::Received),
+                      received);
+        }
+    }
+    // A login reply is a status byte: left readable for diagnosis.
+    EXPECT_FALSE(dataMasked(BuildFrame(0, 0, 0, QByteArray(1, '\0')), DumpKind::Received));
 }
 
 TEST(DumpFrame, ComputedChecksumLine)
