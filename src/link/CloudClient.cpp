@@ -61,6 +61,12 @@ QString CloudClient::certificateRefusedText()
                           "(the server certificate could not be verified)");
 }
 
+QString CloudClient::oversizeMessageText()
+{
+    return QStringLiteral("The cloud relay sent a message larger than %1 bytes; the connection was closed.")
+        .arg(kMaxIncomingMessageBytes);
+}
+
 QByteArray CloudClient::cloudCredential(const QString& installerCode, const QString& remoteCode)
 {
     if (installerCode.isEmpty() || remoteCode.isEmpty())
@@ -134,6 +140,10 @@ bool CloudClient::open()
     dropSocket();
     m_ws = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
     m_ws->setSslConfiguration(tls);
+    // The WebSocket layer checks these before it buffers a frame's payload; past them it closes
+    // the session with the close code 1009 (message too big).
+    m_ws->setMaxAllowedIncomingFrameSize(kMaxIncomingMessageBytes);
+    m_ws->setMaxAllowedIncomingMessageSize(kMaxIncomingMessageBytes);
     connect(m_ws, &QWebSocket::connected, this, &CloudClient::onConnected);
     connect(m_ws, &QWebSocket::disconnected, this, &CloudClient::onDisconnected);
     connect(m_ws, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this, &CloudClient::onError);
@@ -145,7 +155,7 @@ bool CloudClient::open()
     m_sslError.clear();
     m_tlsUp = false;
     m_closingByUs = false;
-    m_firstHalf.clear();
+    m_assembler.clear();
     setState(Connecting);
     m_connectTimer.start(m_connectTimeoutMs);
     qCDebug(lcCloud) << "connecting to" << m_host << m_port;
@@ -209,7 +219,7 @@ void retireSocket(QWebSocket* ws)
 void CloudClient::close()
 {
     m_connectTimer.stop();
-    m_firstHalf.clear();
+    m_assembler.clear();
     if (m_ws) {
         m_closingByUs = true;
         m_ws->disconnect(this);
@@ -222,7 +232,7 @@ void CloudClient::close()
 
 void CloudClient::purgeInput()
 {
-    m_firstHalf.clear();
+    m_assembler.clear();
 }
 
 qint64 CloudClient::send(const QByteArray& envelope)
@@ -318,12 +328,15 @@ void CloudClient::onDisconnected()
     }
     if (m_state != Connected)
         return;
+    const bool tooBig = m_ws && m_ws->closeCode() == QWebSocketProtocol::CloseCodeTooMuchData;
     dropSocket();
     setState(Disconnected);
-    m_firstHalf.clear();
+    m_assembler.clear();
     if (m_closingByUs)
         return;
-    m_error = sessionEndedText();
+    m_error = tooBig ? oversizeMessageText() : sessionEndedText();
+    if (tooBig)
+        qCWarning(lcCloud) << "the relay sent a message over" << kMaxIncomingMessageBytes << "bytes";
     emit userMessage(m_error);
     emit connectionLost(m_error);
 }
@@ -342,32 +355,37 @@ void CloudClient::onTextMessage(const QString& message)
 
 void CloudClient::onPayload(const QByteArray& text)
 {
+    if (const auto envelope = m_assembler.take(text))
+        emit envelopeArrived(*envelope);
+}
+
+std::optional<QByteArray> RelayEnvelopeAssembler::take(const QByteArray& text)
+{
     const auto decoded = QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded || decoded.decoded.isEmpty()) {
         qCWarning(lcCloud) << "ignoring a message that is not Base64:" << text.left(40);
-        return;
+        return std::nullopt;
     }
     const QByteArray& block = decoded.decoded;
-    if (block.size() == kEnvelopeSize) {
+    if (block.size() == CloudClient::kEnvelopeSize) {
         m_firstHalf.clear();
-        emit envelopeArrived(block);
-        return;
+        return block;
     }
-    if (block.size() > kEnvelopeSize) {
+    if (block.size() > CloudClient::kEnvelopeSize) {
         qCWarning(lcCloud) << "ignoring an oversized block of" << block.size() << "bytes";
-        return;
+        return std::nullopt;
     }
     if (m_firstHalf.isEmpty()) {
         m_firstHalf = block;
-        return;
+        return std::nullopt;
     }
     QByteArray joined = m_firstHalf + block;
     m_firstHalf.clear();
-    if (joined.size() != kEnvelopeSize) {
+    if (joined.size() != CloudClient::kEnvelopeSize) {
         qCWarning(lcCloud) << "dropping two halves that make" << joined.size() << "bytes";
-        return;
+        return std::nullopt;
     }
-    emit envelopeArrived(joined);
+    return joined;
 }
 
 } // namespace qor

@@ -13,10 +13,26 @@
 #include <QString>
 #include <QTimer>
 
+#include <optional>
+
 class QWebSocket;
 class QSslSocket;
 
 namespace qor {
+
+// Turns the relay's messages into reply envelopes: each message is Base64 text of a whole 263-byte
+// envelope or of one of its two halves. Text that is not Base64, a block longer than an envelope and
+// two halves that do not make one are dropped.
+class RelayEnvelopeAssembler {
+public:
+    // The complete envelope this message finishes, if any.
+    std::optional<QByteArray> take(const QByteArray& text);
+    void clear() { m_firstHalf.clear(); }
+    bool hasFirstHalf() const { return !m_firstHalf.isEmpty(); }
+
+private:
+    QByteArray m_firstHalf; // first part of a reply envelope split in two messages
+};
 
 class CloudClient : public PanelTransport {
     Q_OBJECT
@@ -28,6 +44,9 @@ public:
     static constexpr int kIdentifierLength = 32;
     static constexpr int kEnvelopeSize = 263;
     static constexpr int kDefaultConnectTimeoutMs = 20000;
+    // Largest message (and frame) taken from the relay. A reply envelope is 352 characters of
+    // Base64; anything beyond this bound ends the session instead of filling memory.
+    static constexpr int kMaxIncomingMessageBytes = 4096;
 
     explicit CloudClient(QObject* parent = nullptr);
     ~CloudClient() override;
@@ -78,6 +97,7 @@ public:
     static QString handshakeRefusedText();
     static QString sessionEndedText();
     static QString certificateRefusedText();
+    static QString oversizeMessageText();
 
 signals:
     void connected();
@@ -112,7 +132,7 @@ private:
     QString m_sslError;      // set when the server's certificate was refused in this attempt
     bool m_tlsUp = false;    // the TLS session of this attempt was established
     bool m_closingByUs = false;
-    QByteArray m_firstHalf;  // first part of a reply envelope split in two messages
+    RelayEnvelopeAssembler m_assembler;
     QTimer m_connectTimer;
     QWebSocket* m_ws = nullptr; // child of this object; replaced on every attempt
     QPointer<QSslSocket> m_socket; // the TLS socket inside m_ws, when reachable

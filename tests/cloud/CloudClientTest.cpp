@@ -274,6 +274,43 @@ TEST_F(CloudClientTest, RelayEndingTheSessionGivesTheSessionEndedMessage)
     EXPECT_EQ(c->send(CloudEnvelope(BuildFrame(1, 0, 0, QByteArray(1, '\0')))), 0);
 }
 
+// The relay's messages are bounded: one at the bound is only dropped as no envelope, one past it
+// (from a few bytes over to megabytes) ends the session with its own message, before it is buffered.
+TEST_F(CloudClientTest, OversizeRelayMessageClosesTheSessionWithItsOwnMessage)
+{
+    auto c = makeClient();
+    ASSERT_TRUE(connectClient(*c));
+    QSignalSpy lost(c.get(), &PanelTransport::connectionLost);
+    QSignalSpy arrived(c.get(), &PanelTransport::envelopeArrived);
+    const QByteArray env = CloudEnvelope(SimPanel::makeFrame(0x05, 24, QByteArray(64, 'x')));
+    relay.sendText(QString(CloudClient::kMaxIncomingMessageBytes, QLatin1Char('A')));
+    relay.sendText(QString::fromLatin1(env.toBase64()));
+    ASSERT_TRUE(arrived.wait(kWaitMs));
+    EXPECT_EQ(c->state(), CloudClient::Connected);
+    EXPECT_TRUE(lost.isEmpty());
+
+    for (const int size : {CloudClient::kMaxIncomingMessageBytes + 1, 8 * 1024 * 1024}) {
+        SCOPED_TRACE(size);
+        if (!c->isOpen())
+            ASSERT_TRUE(connectClient(*c));
+        lost.clear();
+        arrived.clear();
+        QSignalSpy messages(c.get(), &CloudClient::userMessage);
+        relay.setMode(RelayServer::Mode::Oversize);
+        relay.setOversizeBytes(size);
+        ASSERT_GT(c->send(CloudEnvelope(BuildFrame(24, 0, 0, QByteArray(1, '\0')))), 0);
+        ASSERT_TRUE(lost.wait(kWaitMs));
+        EXPECT_EQ(lost.first().first().toString(), CloudClient::oversizeMessageText());
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_EQ(messages.first().first().toString(), CloudClient::oversizeMessageText());
+        EXPECT_EQ(c->state(), CloudClient::Disconnected);
+        EXPECT_EQ(c->errorText(), CloudClient::oversizeMessageText());
+        EXPECT_TRUE(arrived.isEmpty());
+        EXPECT_TRUE(waitFor([&] { return relay.clientCount() == 0; }));
+        relay.setMode(RelayServer::Mode::Whole);
+    }
+}
+
 TEST_F(CloudClientTest, OwnCloseEndsTheSessionQuietlyAndCanReconnect)
 {
     auto c = makeClient();

@@ -32,7 +32,7 @@ void addRelayOptions(QCommandLineParser& parser)
         {kCentralId, QStringLiteral("Panel identifier the relay admits."), QStringLiteral("ID")},
         {kCredential, QStringLiteral("Installer and remote codes the relay requires (any when absent)."),
          QStringLiteral("INSTALLER:REMOTE")},
-        {kMode, QStringLiteral("Relay answers: whole, halves or central-null."), QStringLiteral("MODE"),
+        {kMode, QStringLiteral("Relay answers: whole, halves, central-null or oversize."), QStringLiteral("MODE"),
          QStringLiteral("whole")},
     });
 }

@@ -81,13 +81,14 @@ QString RelayServer::modeName(Mode mode)
     case Mode::Whole: return QStringLiteral("whole");
     case Mode::Halves: return QStringLiteral("halves");
     case Mode::CentralNull: return QStringLiteral("central-null");
+    case Mode::Oversize: return QStringLiteral("oversize");
     }
     return {};
 }
 
 std::optional<RelayServer::Mode> RelayServer::modeFromName(const QString& name)
 {
-    for (Mode m : {Mode::Whole, Mode::Halves, Mode::CentralNull})
+    for (Mode m : {Mode::Whole, Mode::Halves, Mode::CentralNull, Mode::Oversize})
         if (modeName(m) == name)
             return m;
     return std::nullopt;
@@ -261,6 +262,11 @@ void RelayServer::onMessage(QWebSocket* client, const QString& text)
 {
     if (m_mode == Mode::CentralNull) {
         client->sendTextMessage(QStringLiteral("central is null"));
+        return;
+    }
+    if (m_mode == Mode::Oversize) {
+        // Valid Base64 all through, so only its size can give it away.
+        client->sendTextMessage(QString(qMax(0, m_oversizeBytes), QLatin1Char('A')));
         return;
     }
     const auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);

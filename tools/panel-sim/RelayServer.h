@@ -44,6 +44,7 @@ public:
         Whole,       // the reply envelope in one message
         Halves,      // the reply envelope as 132 and then 131 decoded bytes (also the panel's halves mode)
         CentralNull, // the panel is not on the relay: "central is null"
+        Oversize,    // every request is answered by one text message of oversizeBytes() characters
     };
     static QString modeName(Mode mode);
     static std::optional<Mode> modeFromName(const QString& name);
@@ -68,6 +69,9 @@ public:
     void setPanel(SimPanel* panel) { m_panel = panel; }
     void setMode(Mode mode) { m_mode = mode; }
     Mode mode() const { return m_mode; }
+    // Size of the message the Oversize mode sends (default 8 MiB).
+    void setOversizeBytes(int bytes) { m_oversizeBytes = bytes; }
+    int oversizeBytes() const { return m_oversizeBytes; }
 
     const QList<RelayUpgrade>& upgrades() const { return m_upgrades; }
     // Request frames handed to the panel, in order.
@@ -100,6 +104,7 @@ private:
     QByteArray m_credential;
     QPointer<SimPanel> m_panel;
     Mode m_mode = Mode::Whole;
+    int m_oversizeBytes = 8 * 1024 * 1024;
     QList<RelayUpgrade> m_upgrades;
     QList<QByteArray> m_forwarded;
     QList<QWebSocket*> m_clients;
