@@ -4,6 +4,7 @@
 #include "data/Table.h"
 #include "editor/BoundControls.h"
 #include "editor/DataGrid.h"
+#include "editor/MultiRowTabs.h"
 #include "editor/TForm6.h"
 #include "editor/TextCatalogue.h"
 
@@ -65,7 +66,7 @@ DataGrid* PageKit::grid(const QString& name, const QString& tableName, QVector<G
 
 QTabWidget* PageKit::tabs(const QString& name) const
 {
-    auto* t = new QTabWidget;
+    auto* t = new MultiRowTabWidget;
     t->setObjectName(name);
     t->setDocumentMode(false);
     QObject::connect(t, &QTabWidget::currentChanged, t, [t] { TForm6::highlightActiveTab(t); });

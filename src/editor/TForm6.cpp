@@ -13,6 +13,7 @@
 #include "editor/EditorFollowers.h"
 #include "editor/GridFamilies.h"
 #include "editor/Messages.h"
+#include "editor/MultiRowTabs.h"
 #include "editor/PageKit.h"
 #include "editor/TComSet.h"
 #include "editor/TForm1.h"
@@ -38,6 +39,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -286,13 +288,9 @@ void TForm6::createStatusBar()
 void TForm6::createPages()
 {
     PageKit kit(db_, *this);
-    pageControl_ = new QTabWidget;
+    // Nineteen captions take two or three rows; every tab stays on screen.
+    pageControl_ = new MultiRowTabWidget;
     pageControl_->setObjectName(QStringLiteral("PageControl"));
-    pageControl_->tabBar()->setExpanding(false);
-    // Nineteen captions do not fit one row of a window this size; the row scrolls.
-    pageControl_->setUsesScrollButtons(true);
-    pageControl_->tabBar()->setElideMode(Qt::ElideNone);
-    pageControl_->tabBar()->setDrawBase(true);
     setCentralWidget(pageControl_);
 
     QAbstractItemModel* device800 = nullptr;
@@ -308,11 +306,12 @@ void TForm6::createPages()
     for (int i = 0; i < PageCount; ++i) {
         pages[i]->setObjectName(pages[i]->objectName().isEmpty() ? QStringLiteral("TabSheet%1").arg(i)
                                                                   : pages[i]->objectName());
-        auto* sheet = new QWidget;
+        // A page larger than the window scrolls instead of making the window larger than the screen.
+        auto* sheet = new QScrollArea;
         sheet->setObjectName(QStringLiteral("TabSheet%1").arg(i));
-        auto* l = new QVBoxLayout(sheet);
-        l->setContentsMargins(0, 0, 0, 0);
-        l->addWidget(pages[i]);
+        sheet->setFrameShape(QFrame::NoFrame);
+        sheet->setWidgetResizable(true);
+        sheet->setWidget(pages[i]);
         pageControl_->addTab(sheet, pageIcon(i), QString());
     }
     device800View_ = qobject_cast<RowFilterProxy*>(device800);
@@ -595,9 +594,11 @@ CloudEndpoint TForm6::cloudEndpoint() const
 
 void TForm6::highlightActiveTab(QTabWidget* tabs)
 {
+    // The other tabs take no colour of their own: they are painted with the palette of the moment, so a
+    // window that was disabled when this ran does not leave them grey.
     QTabBar* bar = tabs->tabBar();
     for (int i = 0; i < tabs->count(); ++i)
-        bar->setTabTextColor(i, i == tabs->currentIndex() ? kHighlight : bar->palette().color(QPalette::WindowText));
+        bar->setTabTextColor(i, i == tabs->currentIndex() ? kHighlight : QColor());
 }
 
 void TForm6::applyPageRules()

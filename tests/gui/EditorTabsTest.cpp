@@ -1,0 +1,195 @@
+// The editor's tab controls: every tab on screen in wrapped rows, reachable by mouse, keyboard and
+// assistive tools; hidden pages never shown; the window fitting a 1024x768 screen; tab colours after
+// an installation was opened while the window was disabled.
+
+#include "EditorTestSupport.h"
+
+#include "editor/MultiRowTabs.h"
+#include "register/EditorAdaptation.h"
+#include "status/TPannello112.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+using namespace qor;
+using namespace qor::editortest;
+
+namespace {
+
+using EditorTabsTest = EditorFixture;
+
+// Shows the page holding `tabs` (and the pages above it), so its bar is laid out and visible.
+void bringForward(QTabWidget* tabs)
+{
+    QWidget* w = tabs;
+    while (QWidget* p = w->parentWidget()) {
+        if (auto* stack = qobject_cast<QStackedWidget*>(p))
+            if (auto* outer = qobject_cast<QTabWidget*>(stack->parentWidget()))
+                outer->setCurrentIndex(outer->indexOf(w));
+        w = p;
+    }
+}
+
+TEST_F(EditorTabsTest, EveryTabIsOnScreenNamedAndReachableAtTheNarrowestWindow)
+{
+    // The client area a 1024x768 screen leaves, and narrower still.
+    for (const QSize size : {QSize(1000, 690), QSize(760, 560)}) {
+        SCOPED_TRACE(size.width());
+        form->resize(size);
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        const QRect window(form->mapToGlobal(QPoint(0, 0)), form->size());
+        int seen = 0;
+        for (QTabWidget* tabs : form->findChildren<QTabWidget*>()) {
+            SCOPED_TRACE(tabs->objectName().toStdString());
+            bringForward(tabs);
+            QApplication::processEvents();
+            if (!tabs->isVisible())
+                continue; // in a box this model does not show
+            ++seen;
+            QTabBar* bar = tabs->tabBar();
+            QAccessibleInterface* list = QAccessible::queryAccessibleInterface(bar);
+            ASSERT_TRUE(list);
+            EXPECT_EQ(list->role(), QAccessible::PageTabList);
+            ASSERT_EQ(list->childCount(), tabs->count());
+            for (int i = 0; i < tabs->count(); ++i) {
+                SCOPED_TRACE(i);
+                QAccessibleInterface* tab = list->child(i);
+                ASSERT_TRUE(tab);
+                EXPECT_EQ(tab->role(), QAccessible::PageTab);
+                EXPECT_EQ(tab->text(QAccessible::Name), tabs->tabText(i));
+                EXPECT_EQ(list->indexOfChild(tab), i);
+                if (!tabs->isTabVisible(i)) {
+                    EXPECT_TRUE(tab->state().invisible);
+                    continue;
+                }
+                const QRect r = tab->rect();
+                ASSERT_FALSE(r.isEmpty());
+                EXPECT_TRUE(window.contains(r)) << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+                EXPECT_EQ(list->childAt(r.center().x(), r.center().y()), tab);
+                // A click where the tab is drawn opens its page.
+                QTest::mouseClick(bar, Qt::LeftButton, {}, bar->mapFromGlobal(r.center()));
+                EXPECT_EQ(tabs->currentIndex(), i);
+                EXPECT_TRUE(tab->state().selected);
+            }
+        }
+        EXPECT_GE(seen, 9); // the main tabs and the sub-tab sets
+    }
+    // A window this narrow wraps the main tabs into more than one row.
+    auto* main = qobject_cast<MultiRowTabWidget*>(form->PageControl());
+    ASSERT_TRUE(main);
+    EXPECT_GT(main->rowBar()->rowCount(), 1);
+    EXPECT_GE(main->tabBar()->height(), main->rowBar()->rowCount() * main->tabBar()->tabRect(0).height());
+}
+
+TEST_F(EditorTabsTest, AssistiveToolsPressATab)
+{
+    QTabWidget* tabs = form->PageControl();
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(tabs->tabBar());
+    ASSERT_TRUE(list);
+    QAccessibleInterface* events = list->child(TForm6::PageEvents);
+    ASSERT_TRUE(events && events->actionInterface());
+    events->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(tabs->currentIndex(), TForm6::PageEvents);
+    // The hidden PSTN page's tab does nothing.
+    list->child(TForm6::PagePstn)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(tabs->currentIndex(), TForm6::PageEvents);
+}
+
+TEST_F(EditorTabsTest, NoKeyOrCallShowsTheHiddenPstnPage)
+{
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    QTabWidget* tabs = form->PageControl();
+    ASSERT_FALSE(tabs->isTabVisible(TForm6::PagePstn));
+    struct Case {
+        int from;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int expected;
+    };
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier, none = Qt::NoModifier;
+    const Case cases[] = {
+        {TForm6::PageStatus, Qt::Key_Tab, ctrl, TForm6::PageEvents},
+        {TForm6::PageEvents, Qt::Key_Tab, ctrl | Qt::ShiftModifier, TForm6::PageStatus},
+        {TForm6::PageEvents, Qt::Key_Backtab, ctrl | Qt::ShiftModifier, TForm6::PageStatus},
+        {TForm6::PageStatus, Qt::Key_PageDown, ctrl, TForm6::PageEvents},
+        {TForm6::PageEvents, Qt::Key_PageUp, ctrl, TForm6::PageStatus},
+        {TForm6::PageStatus, Qt::Key_Right, none, TForm6::PageEvents},
+        {TForm6::PageEvents, Qt::Key_Left, none, TForm6::PageStatus},
+        {TForm6::PagePriority, Qt::Key_Right, none, TForm6::PagePriority}, // the last tab stays
+        {TForm6::PagePriority, Qt::Key_Tab, ctrl, TForm6::PageUsers},      // Ctrl+Tab goes round
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from << " key " << c.key << " mods " << int(c.modifiers));
+        tabs->setCurrentIndex(c.from);
+        ASSERT_EQ(tabs->currentIndex(), c.from);
+        QTest::keyClick(tabs->tabBar(), c.key, c.modifiers);
+        EXPECT_EQ(tabs->currentIndex(), c.expected);
+        EXPECT_TRUE(tabs->currentWidget()->isVisible());
+        // The transfer actions follow the page really shown.
+        EXPECT_EQ(action("Action5")->isEnabled(), c.expected != TForm6::PageEvents && c.expected != TForm6::PageStatus);
+    }
+
+    // Asking for the hidden page by code leaves the page shown; hiding the shown page moves away from it.
+    tabs->setCurrentIndex(TForm6::PageStatus);
+    tabs->setCurrentIndex(TForm6::PagePstn);
+    EXPECT_EQ(tabs->currentIndex(), TForm6::PageStatus);
+    EXPECT_FALSE(tabs->widget(TForm6::PagePstn)->isVisible());
+    tabs->setCurrentIndex(TForm6::PagePriority);
+    tabs->setTabVisible(TForm6::PagePriority, false);
+    EXPECT_NE(tabs->currentIndex(), TForm6::PagePriority);
+    EXPECT_TRUE(tabs->isTabVisible(tabs->currentIndex()));
+}
+
+TEST_F(EditorTabsTest, InactiveTabsAreNotGreyAfterOpeningWhileDisabled)
+{
+    // The register disables the editor while it opens an installation into it.
+    form->show();
+    form->setEnabled(false);
+    form->applyInstallation(adaptationFor(7));
+    form->setEnabled(true);
+    for (QTabWidget* tabs : form->findChildren<QTabWidget*>()) {
+        SCOPED_TRACE(tabs->objectName().toStdString());
+        QTabBar* bar = tabs->tabBar();
+        const QColor normal = bar->palette().color(QPalette::Active, QPalette::WindowText);
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (i == tabs->currentIndex())
+                continue;
+            const QColor c = bar->tabTextColor(i);
+            EXPECT_TRUE(!c.isValid() || c == normal) << i << " " << c.name().toStdString();
+        }
+    }
+}
+
+TEST_F(EditorTabsTest, WindowFitsA1024By768ScreenWithTheStatusPanel)
+{
+    form->setStatusPanel(new TPannello112(form.get()));
+    // What a 1024x768 screen leaves for the client area under a title bar and a task bar.
+    const QSize room(1024 - 10, 768 - 40 - 30);
+    const QSize least = form->minimumSizeHint();
+    EXPECT_LE(least.width(), room.width());
+    EXPECT_LE(least.height(), room.height());
+    form->resize(room);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    form->PageControl()->setCurrentIndex(TForm6::PageStatus);
+    form->resize(room);
+    QApplication::processEvents();
+    EXPECT_LE(form->width(), room.width());
+    EXPECT_LE(form->height(), room.height());
+    // The status panel is larger than its page: the page scrolls to the rest of it.
+    auto* sheet = form->findChild<QScrollArea*>(QStringLiteral("TabSheet%1").arg(TForm6::PageStatus));
+    ASSERT_TRUE(sheet);
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_GT(sheet->verticalScrollBar()->maximum() + sheet->horizontalScrollBar()->maximum(), 0);
+}
+
+} // namespace
