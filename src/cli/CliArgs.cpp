@@ -20,6 +20,7 @@ const QSet<QString>& valueOptions(const QString& command)
           QStringLiteral("timeout"), QStringLiteral("interval"), QStringLiteral("cycles"), QStringLiteral("host"),
           QStringLiteral("port"), QStringLiteral("cafile")}},
         {QStringLiteral("export-log"), {QStringLiteral("installation"), QStringLiteral("out")}},
+        {QStringLiteral("report"), {QStringLiteral("installation"), QStringLiteral("out")}},
     };
     static const QSet<QString> none;
     const auto it = table.constFind(command);
@@ -29,7 +30,10 @@ const QSet<QString>& valueOptions(const QString& command)
 const QSet<QString>& flagOptions(const QString& command)
 {
     static const QSet<QString> transfer{QStringLiteral("accept-model-mismatch")};
+    static const QSet<QString> report{QStringLiteral("show-codes"), QStringLiteral("with-log")};
     static const QSet<QString> none;
+    if (command == QLatin1String("report"))
+        return report;
     return command == QLatin1String("transfer") ? transfer : none;
 }
 
@@ -49,7 +53,8 @@ constexpr Alias kAliases[] = {
 bool isCommand(const QString& word)
 {
     if (word == QLatin1String("transfer") || word == QLatin1String("list") || word == QLatin1String("new")
-        || word == QLatin1String("delete") || word == QLatin1String("set") || word == QLatin1String("export-log"))
+        || word == QLatin1String("delete") || word == QLatin1String("set") || word == QLatin1String("export-log")
+        || word == QLatin1String("report"))
         return true;
     for (const Alias& a : kAliases)
         if (word == QLatin1String(a.name))
@@ -72,6 +77,7 @@ QString usageText()
         "           [--host HOST] [--port PORT] [--cafile PEM]\n"
         "  read-all | write-all | read-log | status --installation ID --link LINK [transfer options]\n"
         "  export-log --installation ID --out FILE\n"
+        "  report --installation ID --out FILE.pdf|FILE.html [--show-codes] [--with-log]\n"
         "LINK: a serial device path, or \"cloud\" with --host HOST [--port PORT] [--cafile PEM]\n");
 }
 

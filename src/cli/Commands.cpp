@@ -3,6 +3,7 @@
 #include "cli/CliArgs.h"
 #include "cli/ConsoleObserver.h"
 #include "cli/PasswordPrompt.h"
+#include "cli/ReportCommand.h"
 #include "cli/TransferCommand.h"
 #include "data/Database.h"
 #include "data/EventLogExport.h"
@@ -291,6 +292,8 @@ int run(const QStringList& args)
         if (!transfer)
             return fail(error);
     }
+    if (a.command == QLatin1String("report") && !checkReportOptions(a, &error))
+        return fail(error);
 
     Session s;
     if (!checkPassword(s, a))
@@ -311,6 +314,8 @@ int run(const QStringList& args)
 
     if (openInstallation(s, a) < 0)
         return kExitBadInput;
+    if (a.command == QLatin1String("report"))
+        return runReport(s.db, a);
     TransferContext ctx{s.db, s.flags, s.settings};
     const int rc = runTransfer(ctx, *transfer);
     // A read keeps what the panel sent, whatever the end of the transfer.

@@ -15,6 +15,7 @@
 #include "editor/Messages.h"
 #include "editor/MultiRowTabs.h"
 #include "editor/PageKit.h"
+#include "editor/ReportActions.h"
 #include "editor/TComSet.h"
 #include "editor/TForm1.h"
 #include "editor/TSendingDlg.h"
@@ -78,6 +79,7 @@ TForm6::TForm6(Database& db, Settings& settings, TransferEngine& engine, QWidget
 
     createActions();
     createMenus();
+    installReportActions(*this);
     createToolBar();
     createStatusBar();
     createPages();

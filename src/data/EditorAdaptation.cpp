@@ -1,4 +1,4 @@
-#include "register/EditorAdaptation.h"
+#include "data/EditorAdaptation.h"
 
 namespace qor {
 namespace {

@@ -1,0 +1,548 @@
+#include "report/ConfigurationReport.h"
+
+#include "data/Database.h"
+#include "data/EditorAdaptation.h"
+#include "data/EventLogExport.h"
+#include "data/ModelProfile.h"
+#include "data/ProgramVersion.h"
+#include "data/Table.h"
+#include "report/ReportPages.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QSet>
+#include <QTextDocument>
+
+#include <algorithm>
+
+namespace qor {
+
+namespace {
+
+using namespace report;
+
+const QString kYes = QStringLiteral("Taip");
+const QString kNo = QStringLiteral("Ne");
+const QString kMasked = QStringLiteral("******");
+
+QString esc(const QString& s)
+{
+    return s.toHtmlEscaped();
+}
+
+// The rows of a table by owner row, each list in the table's order; built once per table.
+class RowIndex {
+public:
+    const QVector<const Row*>& children(const Table& t, RowId parent)
+    {
+        auto it = byTable_.find(&t);
+        if (it == byTable_.end())
+            it = byTable_.insert(&t, build(t));
+        static const QVector<const Row*> none;
+        const auto rows = it->constFind(parent);
+        return rows == it->cend() ? none : *rows;
+    }
+
+private:
+    static QHash<RowId, QVector<const Row*>> build(const Table& t)
+    {
+        QHash<RowId, QVector<const Row*>> out;
+        for (const auto& r : t.allRows())
+            out[r->parent].append(r.get());
+        const int order = t.fieldIndex(t.def().orderField.isEmpty() ? QStringLiteral("_ID") : t.def().orderField);
+        for (auto& rows : out)
+            std::stable_sort(rows.begin(), rows.end(), [order](const Row* a, const Row* b) {
+                if (order < 0)
+                    return a->id < b->id;
+                const QVariant& x = a->values.value(order);
+                const QVariant& y = b->values.value(order);
+                if (x.typeId() == QMetaType::QDateTime || y.typeId() == QMetaType::QDateTime)
+                    return x.toDateTime() < y.toDateTime();
+                return x.toLongLong() < y.toLongLong();
+            });
+        return out;
+    }
+
+    QHash<const Table*, QHash<RowId, QVector<const Row*>>> byTable_;
+};
+
+QVariant cell(const Table& t, const Row* r, QStringView field)
+{
+    const int i = t.fieldIndex(field);
+    return i >= 0 && r ? r->values.value(i) : QVariant();
+}
+
+QString plainText(const QVariant& v, FieldType type)
+{
+    if (type == FieldType::Boolean)
+        return v.isValid() && !v.isNull() && v.toBool() ? kYes : kNo;
+    if (!v.isValid() || v.isNull())
+        return {};
+    switch (type) {
+    case FieldType::Date:
+        return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    case FieldType::Time:
+        return v.toTime().toString(QStringLiteral("HH:mm:ss"));
+    case FieldType::DateTime:
+        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    default:
+        return v.toString();
+    }
+}
+
+class Builder {
+public:
+    Builder(Database& db, const ReportOptions& options) : db_(db), options_(options)
+    {
+        Table& m = db_.master();
+        master_ = m.current() >= 0 ? m.rowById(m.rowId(m.current())) : nullptr;
+        masterId_ = master_ ? master_->id : -1;
+        model_ = ModelIndex(text(m, master_, u"_TipoCentrale"));
+        adaptation_ = adaptationFor(model_);
+        Table& pv = db_.table(u"CDSet_ParVari");
+        const auto& pvRows = rows_.children(pv, masterId_);
+        parVari_ = pvRows.isEmpty() ? nullptr : pvRows.first();
+        fourDigitCodes_ = parVari_ && cell(pv, parVari_, u"_Lunghezza_codici").toInt() == 1;
+        Table& words = db_.table(u"CDSet_Messaggi");
+        for (const Row* r : rows_.children(words, masterId_))
+            vocabulary_ << cell(words, r, u"_Messaggio").toString();
+    }
+
+    QString html()
+    {
+        out_.reserve(1 << 20);
+        out_ += QStringLiteral("<html><head><meta charset=\"utf-8\"><title>%1</title>"
+                               "<style>body{font-family:'DejaVu Sans',sans-serif;font-size:7.5pt}"
+                               "h1{font-size:14pt}h2{font-size:11pt;margin-top:14px}h3{font-size:9pt}"
+                               "th{background-color:#d8d8d8;font-weight:bold}"
+                               "td.cap{font-weight:bold}p.note{font-style:italic}</style></head><body>")
+                    .arg(esc(title()));
+        header();
+        for (const Page& page : reportPages())
+            section(page);
+        out_ += QStringLiteral("</body></html>");
+        return out_;
+    }
+
+    QString title() const
+    {
+        return QStringLiteral("KONFIGURACIJOS ATASKAITA - %1").arg(text(db_.master(), master_, u"_NomeCliente"));
+    }
+
+private:
+    static QString text(const Table& t, const Row* r, QStringView field)
+    {
+        return cell(t, r, field).toString();
+    }
+
+    bool has(const std::optional<EditorItem>& item) const { return !item || shows(adaptation_, *item); }
+
+    void header()
+    {
+        Table& m = db_.master();
+        const QDateTime when = options_.madeAt.isValid() ? options_.madeAt : QDateTime::currentDateTime();
+        auto known = [](const QString& v) { return v.trimmed().isEmpty() ? QStringLiteral("nezinoma") : v.trimmed(); };
+        out_ += QStringLiteral("<h1>KONFIGURACIJOS ATASKAITA</h1>");
+        QVector<std::pair<QString, QString>> lines{
+            {QStringLiteral("Klientas"), text(m, master_, u"_NomeCliente")},
+            {QStringLiteral("Adresas"), text(m, master_, u"_IndirizzoCliente")},
+            {QStringLiteral("Centrales modelis"), text(m, master_, u"_TipoCentrale")},
+            {QStringLiteral("Centrales programine iranga (FW)"), known(options_.firmware)},
+            {QStringLiteral("Centrales technine iranga (HW)"), known(options_.hardware)},
+            {QStringLiteral("Instaliacijos ID"), text(m, master_, u"_ID")},
+            {QStringLiteral("Data"), when.toString(QStringLiteral("yyyy-MM-dd HH:mm"))},
+            {QStringLiteral("Programos versija"), versionText()},
+            {QStringLiteral("Kodai"), options_.showCodes
+                                          ? QStringLiteral("rodomi")
+                                          : QStringLiteral("paslepti (******): vartotoju, inzinieriaus, atstatymo "
+                                                           "kodai ir tinklo slaptazodis")},
+            {QStringLiteral("Ivykiu zurnalas"),
+             options_.withLog ? QStringLiteral("itrauktas (naujausi pirmi)") : QStringLiteral("neitrauktas")},
+        };
+        if (lines[1].second.trimmed().isEmpty())
+            lines.removeAt(1);
+        out_ += QStringLiteral("<table border=\"0\" cellspacing=\"0\" cellpadding=\"2\">");
+        for (const auto& [caption, value] : lines)
+            out_ += QStringLiteral("<tr><td class=\"cap\">%1</td><td>%2</td></tr>").arg(esc(caption), esc(value));
+        out_ += QStringLiteral("</table>");
+    }
+
+    void section(const Page& page)
+    {
+        if (page.never || !has(page.onlyIf))
+            return;
+        out_ += QStringLiteral("<h2>%1</h2>").arg(esc(page.caption));
+        if (page.eventLog) {
+            eventLog();
+            return;
+        }
+        for (const Part& part : page.parts) {
+            if (!has(part.onlyIf))
+                continue;
+            if (!part.caption.isEmpty() && part.caption != page.caption)
+                out_ += QStringLiteral("<h3>%1</h3>").arg(esc(part.caption));
+            switch (part.kind) {
+            case PartKind::Grid:
+                grid(part);
+                break;
+            case PartKind::Form:
+                form(part);
+                break;
+            case PartKind::Words:
+                words(part);
+                break;
+            case PartKind::Note:
+                note(part.note);
+                break;
+            }
+        }
+    }
+
+    void note(const QString& text) { out_ += QStringLiteral("<p class=\"note\">%1</p>").arg(esc(text)); }
+
+    QString value(const Table& t, const Row* r, const Field& f) const
+    {
+        switch (f.show) {
+        case Show::Secret:
+            return options_.showCodes ? text(t, r, f.field) : kMasked;
+        case Show::UserCode: {
+            if (!options_.showCodes)
+                return kMasked;
+            const QString code = text(t, r, f.field);
+            if (!fourDigitCodes_)
+                return code;
+            return code.size() < 4 ? QStringLiteral("----") : code.left(4);
+        }
+        case Show::Items: {
+            const QVariant v = cell(t, r, f.field);
+            if (!v.isValid() || v.isNull())
+                return {};
+            const int i = v.toInt();
+            return i >= 0 && i < f.items.size() ? f.items[i] : QString::number(i);
+        }
+        case Show::Message: {
+            // The word the message's index names, as the editor shows it; the stored text otherwise.
+            const QString n = f.field.mid(4);
+            const QVariant index = cell(t, r, QStringLiteral("_IMsg") + n);
+            if (index.isValid() && !index.isNull() && index.toInt() >= 0 && index.toInt() < vocabulary_.size())
+                return vocabulary_[index.toInt()];
+            return text(t, r, f.field);
+        }
+        case Show::Checked: {
+            QStringList on;
+            for (int i = 1; i <= f.count; ++i)
+                if (cell(t, r, f.field + QString::number(i)).toBool())
+                    on << QString::number(i);
+            return on.join(QStringLiteral(", "));
+        }
+        case Show::Auto:
+            break;
+        }
+        const FieldDef* def = t.def().field(f.field);
+        return def ? plainText(cell(t, r, f.field), def->type) : QString();
+    }
+
+    QString linkText(const Table& owner, const Row* r, const Link& link)
+    {
+        Table& t = db_.table(link.table);
+        Q_UNUSED(owner);
+        QStringList parts;
+        for (const Row* c : rows_.children(t, r->id)) {
+            const QString name = text(t, c, u"_Nome");
+            if (link.valueField.isEmpty()) {
+                parts << name;
+                continue;
+            }
+            const QString v = text(t, c, link.valueField);
+            if (v.isEmpty() || v == link.skipValue)
+                continue;
+            parts << name + QStringLiteral(": ") + v;
+        }
+        return parts.join(QStringLiteral(", "));
+    }
+
+    bool unused(const Part& part, const Table& t, const Row* r, const QStringList& links)
+    {
+        auto isNone = [&](QStringView field, const QString& none) {
+            const QString v = text(t, r, field).trimmed();
+            return v.isEmpty() || v == none;
+        };
+        switch (part.unused) {
+        case Unused::Never:
+            return false;
+        case Unused::InputType:
+            return isNone(u"_TipoIngresso", QStringLiteral("Nera"));
+        case Unused::UserType:
+            return isNone(u"_TipolUtenti", QStringLiteral("Nera"));
+        case Unused::OutputFunction:
+            return isNone(u"_FunzioneUscita", QStringLiteral("Isjungta"));
+        case Unused::DeviceType:
+            return cell(t, r, u"_Tipo").toInt() == 0;
+        case Unused::NotEnabled:
+            return !cell(t, r, u"_Enable").toBool();
+        case Unused::NothingTicked:
+            for (const Field& f : part.fields) {
+                const FieldDef* def = t.def().field(f.field);
+                if (def && def->type == FieldType::Boolean && cell(t, r, f.field).toBool())
+                    return false;
+            }
+            return true;
+        case Unused::NoLinks:
+            return std::all_of(links.begin(), links.end(), [](const QString& s) { return s.isEmpty(); });
+        case Unused::NoReceiver:
+            for (int i = 1; i <= 8; ++i)
+                if (cell(t, r, QStringLiteral("_Tel%1").arg(i)).toBool())
+                    return false;
+            return true;
+        case Unused::SameIdAsUnusedInput:
+            return unusedInputs().contains(cell(t, r, u"_ID").toInt());
+        }
+        return false;
+    }
+
+    const QSet<int>& unusedInputs()
+    {
+        if (!unusedInputs_) {
+            unusedInputs_.emplace();
+            Table& in = db_.table(u"CDSet_Ingressi");
+            for (const Row* r : rows_.children(in, masterId_)) {
+                const QString type = text(in, r, u"_TipoIngresso").trimmed();
+                if (type.isEmpty() || type == u"Nera")
+                    unusedInputs_->insert(cell(in, r, u"_ID").toInt());
+            }
+        }
+        return *unusedInputs_;
+    }
+
+    void grid(const Part& part)
+    {
+        Table& t = db_.table(part.table);
+        QVector<const Field*> fields;
+        for (const Field& f : part.fields)
+            if (has(f.onlyIf))
+                fields << &f;
+
+        // Rows with their owner's name when the table is nested one level deeper.
+        QVector<std::pair<QString, const Row*>> rows;
+        if (part.parentTable.isEmpty()) {
+            for (const Row* r : rows_.children(t, masterId_))
+                rows.append({QString(), r});
+        } else {
+            Table& parent = db_.table(part.parentTable);
+            for (const Row* p : rows_.children(parent, masterId_))
+                for (const Row* r : rows_.children(t, p->id))
+                    rows.append({text(parent, p, u"_Nome"), r});
+        }
+
+        QString head = QStringLiteral("<tr>");
+        if (!part.parentTable.isEmpty())
+            head += QStringLiteral("<th>%1</th>").arg(esc(part.parentCaption));
+        if (part.idColumn)
+            head += QStringLiteral("<th>%1</th>").arg(esc(part.idCaption));
+        for (const Field* f : fields)
+            head += QStringLiteral("<th>%1</th>").arg(esc(f->caption));
+        for (const Link& l : part.links)
+            head += QStringLiteral("<th>%1</th>").arg(esc(l.caption));
+        head += QStringLiteral("</tr>");
+
+        QString body;
+        int shown = 0, omitted = 0;
+        for (const auto& [owner, r] : rows) {
+            QStringList links;
+            for (const Link& l : part.links)
+                links << linkText(t, r, l);
+            if (unused(part, t, r, links)) {
+                ++omitted;
+                continue;
+            }
+            ++shown;
+            body += QStringLiteral("<tr>");
+            if (!part.parentTable.isEmpty())
+                body += QStringLiteral("<td>%1</td>").arg(esc(owner));
+            if (part.idColumn)
+                body += QStringLiteral("<td>%1</td>").arg(esc(text(t, r, u"_ID")));
+            // Names keep to one line; the other columns share what is left.
+            for (const Field* f : fields)
+                body += (f->field == u"_Nome" ? QStringLiteral("<td nowrap>%1</td>") : QStringLiteral("<td>%1</td>"))
+                            .arg(esc(value(t, r, *f)));
+            for (const QString& l : links)
+                body += QStringLiteral("<td>%1</td>").arg(esc(l));
+            body += QStringLiteral("</tr>");
+        }
+        if (shown > 0)
+            out_ += QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\" width=\"100%\" "
+                                   "style=\"border-collapse:collapse;border-color:#808080\">")
+                    + head + body + QStringLiteral("</table>");
+        if (omitted > 0)
+            note(shown > 0 ? QStringLiteral("Nenaudojamu eiluciu nerodoma: %1.").arg(omitted)
+                           : QStringLiteral("Visos %1 eilutes nenaudojamos; nerodoma.").arg(omitted));
+        else if (shown == 0)
+            note(QStringLiteral("Eiluciu nera."));
+    }
+
+    void form(const Part& part)
+    {
+        Table& t = db_.table(part.table);
+        const Row* r = t.parentTable() == nullptr ? master_ : parVari_;
+        out_ += QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\" "
+                               "style=\"border-collapse:collapse;border-color:#808080\">");
+        for (const Field& f : part.fields) {
+            if (!has(f.onlyIf))
+                continue;
+            out_ += QStringLiteral("<tr><td class=\"cap\">%1</td><td>%2</td></tr>")
+                        .arg(esc(f.caption), esc(r ? value(t, r, f) : QString()));
+        }
+        out_ += QStringLiteral("</table>");
+    }
+
+    void words(const Part& part)
+    {
+        // The vocabulary is long and its words short: four number/word pairs a line.
+        constexpr int kPairs = 4;
+        Table& t = db_.table(part.table);
+        const auto& rows = rows_.children(t, masterId_);
+        const int lines = int(rows.size() + kPairs - 1) / kPairs;
+        out_ += QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\" width=\"100%\" "
+                               "style=\"border-collapse:collapse;border-color:#808080\"><tr>");
+        for (int k = 0; k < kPairs; ++k)
+            out_ += QStringLiteral("<th>%1</th><th>%2</th>").arg(esc(part.idCaption), esc(part.fields.value(0).caption));
+        out_ += QStringLiteral("</tr>");
+        for (int line = 0; line < lines; ++line) {
+            out_ += QStringLiteral("<tr>");
+            for (int k = 0; k < kPairs; ++k) {
+                const int i = k * lines + line;
+                if (i < rows.size())
+                    out_ += QStringLiteral("<td>%1</td><td>%2</td>")
+                                .arg(esc(text(t, rows[i], u"_ID")), esc(value(t, rows[i], part.fields.value(0))));
+                else
+                    out_ += QStringLiteral("<td></td><td></td>");
+            }
+            out_ += QStringLiteral("</tr>");
+        }
+        out_ += QStringLiteral("</table>");
+    }
+
+    void eventLog()
+    {
+        if (!options_.withLog) {
+            note(QStringLiteral("Ivykiu zurnalas neitrauktas."));
+            return;
+        }
+        Table& log = db_.table(u"CDSet_Log");
+        QVector<const Row*> rows = rows_.children(log, masterId_);
+        if (rows.isEmpty()) {
+            note(QStringLiteral("Ivykiu nera."));
+            return;
+        }
+        std::reverse(rows.begin(), rows.end()); // newest first
+        const QStringList headings = eventLogHeadings();
+        const QStringList fields{QStringLiteral("_ID"),       QStringLiteral("_Categoria1"), QStringLiteral("_IDEvento1"),
+                                 QStringLiteral("_Arg1"),     QStringLiteral("_Reading1"),   QStringLiteral("_DataOra1")};
+        out_ += QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\" width=\"100%\" "
+                               "style=\"border-collapse:collapse;border-color:#808080\"><tr>");
+        for (const QString& h : headings)
+            out_ += QStringLiteral("<th>%1</th>").arg(esc(h));
+        out_ += QStringLiteral("</tr>");
+        for (const Row* r : rows) {
+            out_ += QStringLiteral("<tr>");
+            for (const QString& f : fields) {
+                const QVariant v = cell(log, r, f);
+                const FieldDef* def = log.def().field(f);
+                const QString s = f == u"_DataOra1" ? eventLogDateTimeText(v.toDateTime())
+                                                    : def ? plainText(v, def->type) : QString();
+                out_ += QStringLiteral("<td>%1</td>").arg(esc(s));
+            }
+            out_ += QStringLiteral("</tr>");
+        }
+        out_ += QStringLiteral("</table>");
+        note(QStringLiteral("Ivykiu: %1.").arg(rows.size()));
+    }
+
+    Database& db_;
+    const ReportOptions& options_;
+    RowIndex rows_;
+    const Row* master_ = nullptr;
+    const Row* parVari_ = nullptr;
+    RowId masterId_ = -1;
+    int model_ = 0;
+    EditorAdaptation adaptation_;
+    bool fourDigitCodes_ = false;
+    QStringList vocabulary_;
+    std::optional<QSet<int>> unusedInputs_;
+    QString out_;
+};
+
+bool isHtmlPath(const QString& path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    return suffix == u"html" || suffix == u"htm";
+}
+
+} // namespace
+
+QString reportHtml(Database& db, const ReportOptions& options)
+{
+    return Builder(db, options).html();
+}
+
+std::unique_ptr<QTextDocument> reportDocument(Database& db, const ReportOptions& options)
+{
+    Builder builder(db, options);
+    auto doc = std::make_unique<QTextDocument>();
+    doc->setHtml(builder.html());
+    doc->setMetaInformation(QTextDocument::DocumentTitle, builder.title());
+    return doc;
+}
+
+bool writeReportPdf(QTextDocument& document, const QString& title, const QString& path, QString* error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        *error = QStringLiteral("Nepavyko irasyti %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    {
+        QPdfWriter pdf(&file);
+        pdf.setTitle(title);
+        pdf.setCreator(QStringLiteral("Qor ") + versionText());
+        // Landscape: the widest grids have sixteen columns. The text document keeps 2 cm margins itself.
+        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(0, 0, 0, 0),
+                                      QPageLayout::Millimeter));
+        pdf.setResolution(300);
+        document.print(&pdf);
+    }
+    if (!file.commit()) {
+        *error = QStringLiteral("Nepavyko irasyti %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool writeReport(Database& db, const ReportOptions& options, const QString& path, QString* error)
+{
+    if (isHtmlPath(path)) {
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(reportHtml(db, options).toUtf8()) < 0 || !file.commit()) {
+            *error = QStringLiteral("Nepavyko irasyti %1: %2").arg(path, file.errorString());
+            return false;
+        }
+        return true;
+    }
+    const std::unique_ptr<QTextDocument> doc = reportDocument(db, options);
+    return writeReportPdf(*doc, doc->metaInformation(QTextDocument::DocumentTitle), path, error);
+}
+
+void splitVersionLine(const QString& line, QString* firmware, QString* hardware)
+{
+    static const QRegularExpression re(QStringLiteral("FW:\\s*(.*?)\\s*HW:\\s*(.*?)\\s*$"));
+    const QRegularExpressionMatch m = re.match(line);
+    *firmware = m.hasMatch() ? m.captured(1) : QString();
+    *hardware = m.hasMatch() ? m.captured(2) : QString();
+}
+
+} // namespace qor

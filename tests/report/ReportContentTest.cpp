@@ -1,0 +1,244 @@
+// The configuration report of one installation: its sections follow the pages the model shows, the
+// values read as on the pages, rows not in use are left out and counted, codes are masked unless
+// asked, and the event log comes only on request, newest first. The PDF is read back with pdftotext.
+
+#include "report/ReportSupport.h"
+
+#include "data/EditorAdaptation.h"
+#include "data/ValueLists.h"
+#include "report/ConfigurationReport.h"
+#include "report/ReportPages.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+using namespace qor;
+using namespace qor::reporttest;
+
+namespace {
+
+QStringList headings(const QString& html, const char* tag)
+{
+    QStringList out;
+    const QRegularExpression re(QStringLiteral("<%1>(.*?)</%1>").arg(QLatin1String(tag)));
+    for (auto it = re.globalMatch(html); it.hasNext();)
+        out << it.next().captured(1);
+    return out;
+}
+
+// The section titles a model's report has: every main page but the PSTN page, the priorities only
+// where the model offers them.
+QStringList expectedSections(int model)
+{
+    QStringList l{"VARTOTOJAI", "IVESTYS", "ISVESTYS", "MODULIAI", "TELEFONAI", "KITI", "SRITYS", "GRUPES",
+                  "BELAIDZIAI", "SISTEMINIAI IVYKIAI", "CONTACT ID", "LAIKMACIAI", "IJUNGIMO BLOKAVIMAS",
+                  "TESTAS", "IVYKIAI", "TINKLO NUSSTATYMAI", "REDAGUOTI ZODZIUS"};
+    if (model != 7)
+        l << "PRIORITETAS";
+    return l;
+}
+
+// Positions of the texts in order; -1 for the first one not found after the one before.
+int firstOutOfOrder(const QString& text, const QStringList& parts)
+{
+    qsizetype at = 0;
+    for (int i = 0; i < parts.size(); ++i) {
+        at = text.indexOf(parts[i], at);
+        if (at < 0)
+            return i;
+        at += parts[i].size();
+    }
+    return -1;
+}
+
+class ReportOfModelThree : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(inst.ok);
+        ASSERT_TRUE(dir.isValid());
+    }
+
+    // The PDF's text for the options; fails the test when no PDF was made.
+    QString pdf(const ReportOptions& options)
+    {
+        const QString path = dir.filePath(QStringLiteral("r%1.pdf").arg(++made));
+        QString error;
+        EXPECT_TRUE(writeReport(inst.db, options, path, &error)) << error.toStdString();
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.read(5).startsWith("%PDF-"));
+        const QString text = pdfText(path);
+        EXPECT_FALSE(text.isEmpty()) << "pdftotext gave nothing";
+        return text;
+    }
+
+    Installation inst{3};
+    QTemporaryDir dir;
+    int made = 0;
+};
+
+TEST_F(ReportOfModelThree, HoldsEveryPageSectionInPageOrderWithKnownValuesAndMaskedCodes)
+{
+    ReportOptions options;
+    options.madeAt = QDateTime(QDate(2026, 5, 4), QTime(10, 30));
+    const QString text = pdf(options);
+
+    EXPECT_EQ(headings(reportHtml(inst.db, options), "h2"), expectedSections(3));
+    EXPECT_EQ(firstOutOfOrder(text, expectedSections(3)), -1) << text.toStdString();
+
+    // Header.
+    for (const char* known : {"KONFIGURACIJOS ATASKAITA", "Bandymas", "2026-05-04 10:30", "nezinoma"})
+        EXPECT_TRUE(text.contains(QLatin1String(known))) << known;
+    EXPECT_TRUE(text.contains(modelText(3)));
+    // Values as the pages show them: list texts, check marks, the owner's row.
+    for (const char* known : {"VARTOTOJO NR1", "Savinikas", "Klaviatura 1", "Taip", "Ne", "TELEFONAI 1",
+                              "CONTACT ID", "TIK MYGTUKO PASPAUDIMAS"})
+        EXPECT_TRUE(text.contains(QLatin1String(known))) << known;
+    // 63 of the 64 users have no privilege; all 64 inputs have no type.
+    EXPECT_TRUE(text.contains(QLatin1String("Nenaudojamu eiluciu nerodoma: 63.")));
+    EXPECT_TRUE(text.contains(QLatin1String("Visos 64 eilutes nenaudojamos")));
+    EXPECT_FALSE(text.contains(QLatin1String("VARTOTOJO NR2")));
+    // Codes: the owner's and the installer's are hidden and the report says so.
+    const QString installer = inst.db.master().currentValue(u"_PswInstallatore").toString();
+    ASSERT_FALSE(installer.isEmpty());
+    EXPECT_FALSE(text.contains(QLatin1String("317629")));
+    EXPECT_FALSE(text.contains(installer));
+    EXPECT_TRUE(text.contains(QLatin1String("******")));
+    EXPECT_TRUE(text.contains(QLatin1String("paslepti")));
+    // The PSTN page is never offered, so it has no section.
+    EXPECT_FALSE(headings(reportHtml(inst.db, options), "h2").contains(QStringLiteral("PSTN")));
+}
+
+TEST_F(ReportOfModelThree, ShowsCodesWhenAskedAndFourDigitsWhenTheInstallationUsesThem)
+{
+    ReportOptions options;
+    options.showCodes = true;
+    QString text = pdf(options);
+    EXPECT_TRUE(text.contains(QLatin1String("317629")));
+    EXPECT_TRUE(text.contains(inst.db.master().currentValue(u"_PswInstallatore").toString()));
+    EXPECT_FALSE(text.contains(QLatin1String("******")));
+    EXPECT_TRUE(text.contains(QLatin1String("rodomi")));
+
+    Table& pv = inst.table(u"CDSet_ParVari");
+    ASSERT_TRUE(pv.setValue(pv.current(), u"_Lunghezza_codici", 1));
+    text = pdf(options);
+    EXPECT_TRUE(text.contains(QLatin1String("3176")));
+    EXPECT_FALSE(text.contains(QLatin1String("317629")));
+    EXPECT_TRUE(text.contains(QLatin1String("KODO ILGIS")));
+    EXPECT_TRUE(text.contains(QLatin1String("xxxx")));
+}
+
+TEST_F(ReportOfModelThree, RowsInUseAreListedAndOnlyTheOthersCounted)
+{
+    Table& inputs = inst.table(u"CDSet_Ingressi");
+    const ValueList& types = valueList(2);
+    QString used;
+    for (const QString& t : types.texts)
+        if (!t.isEmpty() && t != u"Nera") {
+            used = t;
+            break;
+        }
+    ASSERT_FALSE(used.isEmpty());
+    ASSERT_TRUE(inputs.setValue(4, u"_TipoIngresso", used));
+    ASSERT_TRUE(inputs.setValue(4, u"_Nome", QStringLiteral("VIRTUVES DURYS")));
+    Table& outputs = inst.table(u"CDSet_Uscite");
+    QString function;
+    for (const QString& t : valueList(9, 3).texts)
+        if (!t.isEmpty() && t != u"Isjungta") {
+            function = t;
+            break;
+        }
+    ASSERT_FALSE(function.isEmpty());
+    ASSERT_TRUE(outputs.setValue(1, u"_FunzioneUscita", function));
+
+    const QString html = reportHtml(inst.db, {});
+    // Every input grid lists the input, the adaptation grid its row (model 3 has 8 of them).
+    EXPECT_GE(html.count(QStringLiteral("VIRTUVES DURYS")), 5);
+    EXPECT_GE(html.count(QStringLiteral("Nenaudojamu eiluciu nerodoma: 63.")), 4);
+    EXPECT_TRUE(html.contains(QStringLiteral("Nenaudojamu eiluciu nerodoma: 7.")));
+    EXPECT_TRUE(html.contains(used.toHtmlEscaped()));
+    EXPECT_TRUE(html.contains(function.toHtmlEscaped()));
+    EXPECT_TRUE(html.contains(QStringLiteral("Nenaudojamu eiluciu nerodoma: 16.")));
+}
+
+TEST_F(ReportOfModelThree, EventLogOnlyWhenAskedNewestFirst)
+{
+    Table& log = inst.table(u"CDSet_Log");
+    const struct { int id; const char* text; QDateTime at; } events[] = {
+        {1, "ZYMA VIDURINE", QDateTime(QDate(2026, 3, 2), QTime(8, 0))},
+        {2, "ZYMA SENIAUSIA", QDateTime(QDate(2026, 3, 1), QTime(8, 0))},
+        {3, "ZYMA NAUJAUSIA", QDateTime(QDate(2026, 3, 3), QTime(8, 0))},
+    };
+    for (const auto& e : events) {
+        const int pos = log.appendWithId(e.id);
+        ASSERT_GE(pos, 0);
+        log.setValue(pos, u"_IDEvento1", QString::fromLatin1(e.text));
+        log.setValue(pos, u"_DataOra1", e.at);
+    }
+
+    QString text = pdf({});
+    EXPECT_FALSE(text.contains(QLatin1String("ZYMA")));
+    EXPECT_TRUE(text.contains(QLatin1String("Ivykiu zurnalas neitrauktas.")));
+
+    ReportOptions withLog;
+    withLog.withLog = true;
+    text = pdf(withLog);
+    EXPECT_EQ(firstOutOfOrder(text, {"IVYKIAI", "ZYMA NAUJAUSIA", "ZYMA VIDURINE", "ZYMA SENIAUSIA"}), -1)
+        << text.toStdString();
+}
+
+TEST_F(ReportOfModelThree, HtmlFileIsTheSameReport)
+{
+    const QString path = dir.filePath(QStringLiteral("r.html"));
+    QString error;
+    ASSERT_TRUE(writeReport(inst.db, {}, path, &error)) << error.toStdString();
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(f.readAll());
+    EXPECT_EQ(headings(html, "h2"), expectedSections(3));
+    EXPECT_TRUE(html.contains(QStringLiteral("charset=\"utf-8\"")));
+}
+
+TEST_F(ReportOfModelThree, UnwritablePathIsReportedAndLeavesNothing)
+{
+    const QString path = dir.filePath(QStringLiteral("no-such-folder/r.pdf"));
+    QString error;
+    EXPECT_FALSE(writeReport(inst.db, {}, path, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+// The parts a model has follow the editor's adaptation table.
+TEST(ReportOfEachModel, SectionsAndPartsFollowTheModel)
+{
+    for (int model = 1; model <= kModelCount; ++model) {
+        SCOPED_TRACE(model);
+        Installation inst(model);
+        ASSERT_TRUE(inst.ok);
+        const QString html = reportHtml(inst.db, {});
+        EXPECT_EQ(headings(html, "h2"), expectedSections(model));
+        const EditorAdaptation a = adaptationFor(model);
+        const QStringList parts = headings(html, "h3");
+        EXPECT_EQ(parts.contains(QStringLiteral("433Mhz")), report::shows(a, EditorItem::Radio433Page));
+        EXPECT_EQ(parts.contains(QStringLiteral("IVYKIAI CID")), report::shows(a, EditorItem::ContactIdEventsPage));
+        EXPECT_EQ(parts.contains(QStringLiteral("TINKLO NUSTATYMAI")), report::shows(a, EditorItem::NetAddressGroup));
+        EXPECT_EQ(html.contains(QStringLiteral(">5 SRITIS<")), report::shows(a, EditorItem::Partitions5to8));
+        EXPECT_EQ(html.contains(QStringLiteral(">ID PRG8<")), report::shows(a, EditorItem::AccountCodes5to8));
+        EXPECT_EQ(html.contains(QStringLiteral(">GARSIAKALBIS<")), report::shows(a, EditorItem::HandsFreeGroup));
+    }
+}
+
+TEST(ReportVersionLine, SplitsTheStatusBarText)
+{
+    QString fw, hw;
+    splitVersionLine(QStringLiteral("Ver. FW: 1.30 HW: 4.00"), &fw, &hw);
+    EXPECT_EQ(fw, QStringLiteral("1.30"));
+    EXPECT_EQ(hw, QStringLiteral("4.00"));
+    splitVersionLine(QString(), &fw, &hw);
+    EXPECT_TRUE(fw.isEmpty());
+    EXPECT_TRUE(hw.isEmpty());
+}
+
+} // namespace
