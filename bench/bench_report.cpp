@@ -1,6 +1,6 @@
 // The configuration report of a new model-3 installation (every page's section; with the event log
 // filled to 1,001 rows for the second figure). Measures, each the median of a few runs: the HTML,
-// the document's layout, and the whole PDF; prints the PDF's size and page count.
+// the document's layout without pages, and the whole PDF; prints the PDF's size.
 // Goal: the PDF of a new model-3 installation in under 2 s.
 //
 // usage: bench_report [RUNS]   (default 5)
@@ -59,14 +59,13 @@ void measure(const char* what, Database& db, const ReportOptions& options, int r
     const QString path = dir + QStringLiteral("/report.pdf");
     QString error;
     const double html = medianMs(runs, [&] { (void)reportHtml(db, options); });
-    const double layout = medianMs(runs, [&] { (void)reportDocument(db, options)->pageCount(); });
+    const double layout = medianMs(runs, [&] { (void)reportDocument(db, options)->size(); });
     const double pdf = medianMs(runs, [&] {
         if (!writeReport(db, options, path, &error))
             std::fprintf(stderr, "%s\n", qPrintable(error));
     });
-    const int pages = reportDocument(db, options)->pageCount();
-    std::printf("%-34s html %7.1f ms  layout %7.1f ms  pdf %7.1f ms  %6.1f KiB  (~%d pages)\n", what, html, layout,
-                pdf, QFileInfo(path).size() / 1024.0, pages);
+    std::printf("%-34s html %7.1f ms  layout %7.1f ms  pdf %7.1f ms  %6.1f KiB\n", what, html, layout, pdf,
+                QFileInfo(path).size() / 1024.0);
 }
 
 } // namespace

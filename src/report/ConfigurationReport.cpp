@@ -350,7 +350,7 @@ private:
             head += QStringLiteral("<th>%1</th>").arg(esc(l.caption));
         head += QStringLiteral("</tr>");
 
-        QString body;
+        QStringList body;
         int shown = 0, omitted = 0;
         for (const auto& [owner, r] : rows) {
             QStringList links;
@@ -361,28 +361,41 @@ private:
                 continue;
             }
             ++shown;
-            body += QStringLiteral("<tr>");
+            QString line = QStringLiteral("<tr>");
             if (!part.parentTable.isEmpty())
-                body += QStringLiteral("<td>%1</td>").arg(esc(owner));
+                line += QStringLiteral("<td>%1</td>").arg(esc(owner));
             if (part.idColumn)
-                body += QStringLiteral("<td>%1</td>").arg(esc(text(t, r, u"_ID")));
+                line += QStringLiteral("<td>%1</td>").arg(esc(text(t, r, u"_ID")));
             // Names keep to one line; the other columns share what is left.
             for (const Field* f : fields)
-                body += (f->field == u"_Nome" ? QStringLiteral("<td nowrap>%1</td>") : QStringLiteral("<td>%1</td>"))
+                line += (f->field == u"_Nome" ? QStringLiteral("<td nowrap>%1</td>") : QStringLiteral("<td>%1</td>"))
                             .arg(esc(value(t, r, *f)));
             for (const QString& l : links)
-                body += QStringLiteral("<td>%1</td>").arg(esc(l));
-            body += QStringLiteral("</tr>");
+                line += QStringLiteral("<td>%1</td>").arg(esc(l));
+            body << line + QStringLiteral("</tr>");
         }
-        if (shown > 0)
-            out_ += QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\" width=\"100%\" "
-                                   "style=\"border-collapse:collapse;border-color:#808080\">")
-                    + head + body + QStringLiteral("</table>");
+        table(head, body);
         if (omitted > 0)
             note(shown > 0 ? QStringLiteral("Nenaudojamu eiluciu nerodoma: %1.").arg(omitted)
                            : QStringLiteral("Visos %1 eilutes nenaudojamos; nerodoma.").arg(omitted));
         else if (shown == 0)
             note(QStringLiteral("Eiluciu nera."));
+    }
+
+    // A grid's rows under its heading line. Long grids are cut into tables of kChunk rows, each with
+    // the heading again: it reads better on paper, and the text layout of one table of a thousand rows
+    // takes many times longer than that of twenty-five tables of forty.
+    void table(const QString& head, const QStringList& rows)
+    {
+        constexpr int kChunk = 40;
+        for (qsizetype from = 0; from < rows.size(); from += kChunk) {
+            out_ += QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\" width=\"100%\" "
+                                   "style=\"border-collapse:collapse;border-color:#808080\">")
+                    + head;
+            for (qsizetype i = from; i < std::min(rows.size(), from + kChunk); ++i)
+                out_ += rows[i];
+            out_ += QStringLiteral("</table>");
+        }
     }
 
     void form(const Part& part)
@@ -443,23 +456,23 @@ private:
         const QStringList headings = eventLogHeadings();
         const QStringList fields{QStringLiteral("_ID"),       QStringLiteral("_Categoria1"), QStringLiteral("_IDEvento1"),
                                  QStringLiteral("_Arg1"),     QStringLiteral("_Reading1"),   QStringLiteral("_DataOra1")};
-        out_ += QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\" width=\"100%\" "
-                               "style=\"border-collapse:collapse;border-color:#808080\"><tr>");
+        QString head = QStringLiteral("<tr>");
         for (const QString& h : headings)
-            out_ += QStringLiteral("<th>%1</th>").arg(esc(h));
-        out_ += QStringLiteral("</tr>");
+            head += QStringLiteral("<th>%1</th>").arg(esc(h));
+        head += QStringLiteral("</tr>");
+        QStringList body;
         for (const Row* r : rows) {
-            out_ += QStringLiteral("<tr>");
+            QString line = QStringLiteral("<tr>");
             for (const QString& f : fields) {
                 const QVariant v = cell(log, r, f);
                 const FieldDef* def = log.def().field(f);
                 const QString s = f == u"_DataOra1" ? eventLogDateTimeText(v.toDateTime())
                                                     : def ? plainText(v, def->type) : QString();
-                out_ += QStringLiteral("<td>%1</td>").arg(esc(s));
+                line += QStringLiteral("<td>%1</td>").arg(esc(s));
             }
-            out_ += QStringLiteral("</tr>");
+            body << line + QStringLiteral("</tr>");
         }
-        out_ += QStringLiteral("</table>");
+        table(head, body);
         note(QStringLiteral("Ivykiu: %1.").arg(rows.size()));
     }
 
