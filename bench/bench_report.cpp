@@ -3,7 +3,7 @@
 // the document's layout without pages, and the whole PDF; prints the PDF's size.
 // Goal: the PDF of a new model-3 installation in under 2 s.
 //
-// usage: bench_report [RUNS]   (default 5)
+// usage: bench_report [RUNS] [COPY.pdf]   (default 5 runs; the last PDF, with the log, copied to COPY.pdf)
 
 #include "data/Database.h"
 #include "data/FieldRules.h"
@@ -13,6 +13,7 @@
 #include "data/TransferFlags.h"
 #include "report/ConfigurationReport.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -94,5 +95,9 @@ int main(int argc, char** argv)
     ReportOptions withLog;
     withLog.withLog = true;
     measure("model 3, 1,001 events, --with-log", db, withLog, runs, dir.path());
+    if (argc > 2) {
+        QFile::remove(QString::fromLocal8Bit(argv[2]));
+        QFile::copy(dir.filePath(QStringLiteral("report.pdf")), QString::fromLocal8Bit(argv[2]));
+    }
     return 0;
 }

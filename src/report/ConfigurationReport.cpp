@@ -456,23 +456,32 @@ private:
         const QStringList headings = eventLogHeadings();
         const QStringList fields{QStringLiteral("_ID"),       QStringLiteral("_Categoria1"), QStringLiteral("_IDEvento1"),
                                  QStringLiteral("_Arg1"),     QStringLiteral("_Reading1"),   QStringLiteral("_DataOra1")};
-        QString head = QStringLiteral("<tr>");
-        for (const QString& h : headings)
-            head += QStringLiteral("<th>%1</th>").arg(esc(h));
-        head += QStringLiteral("</tr>");
-        QStringList body;
+        // A listing in columns of fixed-width text: a log of a thousand events lays out in a tenth of
+        // the time a table of them takes, and reads as well.
+        QVector<QStringList> lines{headings};
         for (const Row* r : rows) {
-            QString line = QStringLiteral("<tr>");
+            QStringList line;
             for (const QString& f : fields) {
                 const QVariant v = cell(log, r, f);
                 const FieldDef* def = log.def().field(f);
-                const QString s = f == u"_DataOra1" ? eventLogDateTimeText(v.toDateTime())
-                                                    : def ? plainText(v, def->type) : QString();
-                line += QStringLiteral("<td>%1</td>").arg(esc(s));
+                line << (f == u"_DataOra1" ? eventLogDateTimeText(v.toDateTime())
+                                           : def ? plainText(v, def->type) : QString());
             }
-            body << line + QStringLiteral("</tr>");
+            lines << line;
         }
-        table(head, body);
+        QList<qsizetype> widths(headings.size(), 0);
+        for (const QStringList& line : lines)
+            for (int c = 0; c < line.size(); ++c)
+                widths[c] = std::max(widths[c], line[c].size());
+        out_ += QStringLiteral("<pre style=\"font-family:'DejaVu Sans Mono',monospace;font-size:7.5pt;"
+                               "white-space:pre-wrap\">");
+        for (int i = 0; i < lines.size(); ++i) {
+            QString text;
+            for (int c = 0; c < lines[i].size(); ++c)
+                text += (c + 1 < lines[i].size() ? lines[i][c].leftJustified(widths[c] + 2) : lines[i][c]);
+            out_ += i == 0 ? QStringLiteral("<b>%1</b>\n").arg(esc(text)) : esc(text) + u'\n';
+        }
+        out_ += QStringLiteral("</pre>");
         note(QStringLiteral("Ivykiu: %1.").arg(rows.size()));
     }
 
