@@ -266,6 +266,85 @@ private:
         return parts.join(QStringLiteral(", "));
     }
 
+    // What the settings panel of the device's type shows, "CAPTION: value" joined by "; ".
+    QString device868Settings(const Table& t, const Row* r)
+    {
+        const QStringList sensitivity{QStringLiteral("AUKSTAS"), QStringLiteral("VIDUTINIS"), QStringLiteral("ZEMAS")};
+        const QStringList areaAction{QStringLiteral("ISJ"), QStringLiteral("IJ"), QStringLiteral("IJ/ISJ")};
+        const QStringList outputAction = areaAction + QStringList{QStringLiteral("--")};
+        auto check = [&](const char* caption, QStringView field) {
+            return QString::fromLatin1(caption) + QStringLiteral(": ") + (cell(t, r, field).toBool() ? kYes : kNo);
+        };
+        auto number = [&](const char* caption, QStringView field) {
+            return QString::fromLatin1(caption) + QStringLiteral(": ") + QString::number(cell(t, r, field).toInt());
+        };
+        auto item = [&](const char* caption, const QString& field, const QStringList& items) {
+            const int i = cell(t, r, field).toInt();
+            return QString::fromLatin1(caption) + QStringLiteral(": ") + items.value(i, QString::number(i));
+        };
+        auto ticked = [&](const QString& prefix, int count) {
+            QStringList on;
+            for (int i = 1; i <= count; ++i)
+                if (cell(t, r, prefix + QString::number(i)).toBool())
+                    on << QString::number(i);
+            return on.isEmpty() ? QStringLiteral("-") : on.join(u',');
+        };
+        QStringList out;
+        switch (cell(t, r, u"_Tipo").toInt()) {
+        case 1: // ALVO
+            out << check("TESTAVIMO REZIMAS", u"_RemCrt_TestMode") << check("LED", u"_RemCrt_Led")
+                << check("AKTYVUOYI", u"_RemCrt_WakeUp");
+            break;
+        case 2: // BRIN
+            out << check("TESTAVIMO REZIMAS", u"_RemCrt_TestMode") << check("LED", u"_RemCrt_Led");
+            break;
+        case 3: // CADO
+            out << item("JAUTRUMAS", QStringLiteral("_RemCrt_Sensibility"), sensitivity) << check("LED", u"_RemCrt_Led");
+            break;
+        case 4: { // DORL: the remote control and its four keys
+            out << check("TYLI PANIKA", u"_RemCrt_PanicOn") << check("PANIKA", u"_RemCrt_PanicOff")
+                << number("VARTOTOJAS", u"_RemCrt_User");
+            Table& outputs = db_.table(u"CDSet_Uscite");
+            for (int k = 1; k <= 4; ++k) {
+                const int action = cell(t, r, QStringLiteral("_RemCrt_ONOFF_OUT%1").arg(k)).toInt();
+                QString output = outputAction.value(action);
+                if (action != 3) {
+                    const int id = cell(t, r, QStringLiteral("_RemCrt_OutT%1").arg(k)).toInt();
+                    for (const Row* o : rows_.children(outputs, masterId_))
+                        if (cell(outputs, o, u"_ID").toInt() == id)
+                            output += u' ' + text(outputs, o, u"_Nome");
+                }
+                out << QStringLiteral("MYGTUKAS %1: SRITYS %2 %3, ISVESTIS %4, LED %5")
+                           .arg(k)
+                           .arg(ticked(QStringLiteral("_RemCrt_T%1P").arg(k), 8),
+                                areaAction.value(cell(t, r, QStringLiteral("_RemCrt_ONOFF_PRG%1").arg(k)).toInt()),
+                                output, ticked(QStringLiteral("_RemCrt_T%1_Led").arg(k), 4));
+            }
+            break;
+        }
+        case 5: // ESKO
+            out << item("JAUTRUMAS", QStringLiteral("_RemCrt_Sensibility"), sensitivity)
+                << check("DVIGUBAS PULSAS", u"_RemCrt_DoubleImp");
+            break;
+        case 6: // FENN
+            out << number("JAUTRUMAS", u"_RemCrt_Sensibility") << check("LED", u"_RemCrt_Led")
+                << check("AKTYVUOYI", u"_RemCrt_WakeUp");
+            break;
+        case 7: // GUNA
+            out << number("JAUTRUMAS", u"_RemCrt_Sensibility") << check("TESTAVIMO REZIMAS", u"_RemCrt_TestMode");
+            break;
+        case 8: // HALD
+            out << check("ZUMERIS", u"_RemCrt_Buzzer") << number("ZINGSNINIS JUNGIKLIS", u"_RemCrt_Switch");
+            break;
+        case 9: // ISKO
+            out << check("LED", u"_RemCrt_Led");
+            break;
+        default:
+            break;
+        }
+        return out.join(QStringLiteral("; "));
+    }
+
     bool unused(const Part& part, const Table& t, const Row* r, const QStringList& links)
     {
         auto isNone = [&](QStringView field, const QString& none) {
@@ -348,6 +427,8 @@ private:
             head += QStringLiteral("<th>%1</th>").arg(esc(f->caption));
         for (const Link& l : part.links)
             head += QStringLiteral("<th>%1</th>").arg(esc(l.caption));
+        if (part.deviceSettings)
+            head += QStringLiteral("<th>NUSTATYMAI</th>");
         head += QStringLiteral("</tr>");
 
         QStringList body;
@@ -372,6 +453,8 @@ private:
                             .arg(esc(value(t, r, *f)));
             for (const QString& l : links)
                 line += QStringLiteral("<td>%1</td>").arg(esc(l));
+            if (part.deviceSettings)
+                line += QStringLiteral("<td>%1</td>").arg(esc(device868Settings(t, r)));
             body << line + QStringLiteral("</tr>");
         }
         table(head, body);
@@ -402,6 +485,8 @@ private:
     {
         Table& t = db_.table(part.table);
         const Row* r = t.parentTable() == nullptr ? master_ : parVari_;
+        if (std::none_of(part.fields.begin(), part.fields.end(), [this](const Field& f) { return has(f.onlyIf); }))
+            return;
         out_ += QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\" "
                                "style=\"border-collapse:collapse;border-color:#808080\">");
         for (const Field& f : part.fields) {

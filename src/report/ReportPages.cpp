@@ -361,12 +361,14 @@ Page wirelessPage()
                                  + run(QStringLiteral("_Input"), 1, 5, QStringList(5, QStringLiteral("SIETI"))),
                              "DBGrid46", Unused::DeviceType),
                         I::Radio433Page);
-    p.parts << idCaption(grid("868Mhz", "CDSet_DeviceRadio800",
-                              QVector<Field>{f("_ExpNum", "Mod. Nr"), f("_Nome", "PAVADINIMAS"),
-                                             f("_NomeDevice", "TIPAS"), f("_ID_Radio", "KODAS")}
-                                  + run(QStringLiteral("_Input"), 1, 3, QStringList(3, QStringLiteral("SIETI"))),
-                              "DBGrid9", Unused::DeviceType),
-                         "Nr");
+    Part r868 = idCaption(grid("868Mhz", "CDSet_DeviceRadio800",
+                               QVector<Field>{f("_ExpNum", "Mod. Nr"), f("_Nome", "PAVADINIMAS"),
+                                              f("_NomeDevice", "TIPAS"), f("_ID_Radio", "KODAS")}
+                                   + run(QStringLiteral("_Input"), 1, 3, QStringList(3, QStringLiteral("SIETI"))),
+                               "DBGrid9", Unused::DeviceType),
+                          "Nr");
+    r868.deviceSettings = true;
+    p.parts << r868;
     return p;
 }
 

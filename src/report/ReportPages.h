@@ -78,6 +78,8 @@ struct Part {
     std::optional<EditorItem> onlyIf;
     QString grid;          // the editor grid showing the same columns, for the consistency test
     QString note;
+    // The settings panel of each 868 MHz device type, as one more column (NUSTATYMAI).
+    bool deviceSettings = false;
 };
 
 struct Page {

@@ -163,6 +163,50 @@ TEST_F(ReportOfModelThree, RowsInUseAreListedAndOnlyTheOthersCounted)
     EXPECT_TRUE(html.contains(QStringLiteral("Nenaudojamu eiluciu nerodoma: 16.")));
 }
 
+TEST_F(ReportOfModelThree, WirelessDevicesShowTheirTypesSettingsAndMessagesTheirWords)
+{
+    Table& devices = inst.table(u"CDSet_DeviceRadio800");
+    Table& outputs = inst.table(u"CDSet_Uscite");
+    ASSERT_TRUE(outputs.setValue(1, u"_Nome", QStringLiteral("VARTAI")));
+    const int outputId = outputs.intValue(1, u"_ID");
+    devices.setRaw(0, devices.fieldIndex(u"_Tipo"), 4);
+    devices.setRaw(0, devices.fieldIndex(u"_NomeDevice"), QStringLiteral("DORL"));
+    for (int i = 1; i <= 8; ++i)
+        devices.setRaw(0, devices.fieldIndex(QStringLiteral("_RemCrt_T1P%1").arg(i)), false);
+    for (int i = 1; i <= 4; ++i)
+        devices.setRaw(0, devices.fieldIndex(QStringLiteral("_RemCrt_T1_Led%1").arg(i)), false);
+    devices.setRaw(0, devices.fieldIndex(u"_RemCrt_PanicOn"), true);
+    devices.setRaw(0, devices.fieldIndex(u"_RemCrt_PanicOff"), false);
+    devices.setRaw(0, devices.fieldIndex(u"_RemCrt_T1P2"), true);
+    devices.setRaw(0, devices.fieldIndex(u"_RemCrt_T1P3"), true);
+    devices.setRaw(0, devices.fieldIndex(u"_RemCrt_ONOFF_PRG1"), 2);
+    devices.setRaw(0, devices.fieldIndex(u"_RemCrt_ONOFF_OUT1"), 1);
+    devices.setRaw(0, devices.fieldIndex(u"_RemCrt_OutT1"), outputId);
+    devices.setRaw(0, devices.fieldIndex(u"_RemCrt_T1_Led4"), true);
+    devices.setRaw(0, devices.fieldIndex(u"_RemCrt_ONOFF_OUT2"), 3);
+    devices.setRaw(1, devices.fieldIndex(u"_Tipo"), 8);
+    devices.setRaw(1, devices.fieldIndex(u"_NomeDevice"), QStringLiteral("HALD"));
+    devices.setRaw(1, devices.fieldIndex(u"_RemCrt_Buzzer"), true);
+    devices.setRaw(1, devices.fieldIndex(u"_RemCrt_Switch"), 12);
+
+    // An area's message names a vocabulary word by its index; the stored text is not what shows.
+    Table& words = inst.table(u"CDSet_Messaggi");
+    Table& areas = inst.table(u"CDSet_Parziali");
+    areas.setRaw(0, areas.fieldIndex(u"_IMsg1"), 5);
+    areas.setRaw(0, areas.fieldIndex(u"_Msg1"), QStringLiteral("SENAS"));
+    const QString word = words.text(5, u"_Messaggio");
+    ASSERT_FALSE(word.isEmpty());
+
+    const QString html = reportHtml(inst.db, {});
+    EXPECT_TRUE(html.contains(QStringLiteral("TYLI PANIKA: Taip; PANIKA: Ne")));
+    EXPECT_TRUE(html.contains(QStringLiteral("MYGTUKAS 1: SRITYS 2,3 IJ/ISJ, ISVESTIS IJ VARTAI, LED 4")));
+    EXPECT_TRUE(html.contains(QRegularExpression(QStringLiteral("MYGTUKAS 2: [^;]*, ISVESTIS --, LED"))));
+    EXPECT_TRUE(html.contains(QStringLiteral("ZUMERIS: Taip; ZINGSNINIS JUNGIKLIS: 12")));
+    EXPECT_TRUE(html.contains(QStringLiteral("Nenaudojamu eiluciu nerodoma: 110.")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<td>%1</td>").arg(word)));
+    EXPECT_FALSE(html.contains(QStringLiteral("SENAS")));
+}
+
 TEST_F(ReportOfModelThree, EventLogOnlyWhenAskedNewestFirst)
 {
     Table& log = inst.table(u"CDSet_Log");
