@@ -59,6 +59,13 @@ TEST_F(ReportFromEditor, FileMenuOffersPrintAndPdf)
         EXPECT_TRUE(a->isVisible());
         EXPECT_TRUE(menu->actions().contains(a));
     }
+    if (const QString shot = qEnvironmentVariable("QOR_MENU_SHOT"); !shot.isEmpty()) {
+        form->show();
+        menu->popup(form->mapToGlobal(QPoint(0, 20)));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(menu));
+        menu->grab().save(shot);
+        menu->hide();
+    }
 }
 
 TEST_F(ReportFromEditor, SavePdfAsksAboutCodesAndLogAndTakesThePanelVersions)
