@@ -6,9 +6,12 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace qor;
 
@@ -98,4 +101,31 @@ TEST_F(EventLogExportTest, AFileThatCannotBeCreatedIsReportedAndNothingIsWritten
         error.startsWith(QStringLiteral("EFCreateError error raised, with message : Cannot create file \"")))
         << error.toStdString();
     EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST_F(EventLogExportTest, OnlyARegularFileOrANewNameIsWritten)
+{
+    const QString target = dir.filePath(QStringLiteral("target.csv"));
+    QFile t(target);
+    ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+    t.write("kept\r\n");
+    t.close();
+    const QString link = dir.filePath(QStringLiteral("link.csv"));
+    ASSERT_TRUE(QFile::link(target, link));
+    const QString fifo = dir.filePath(QStringLiteral("fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+
+    const struct {
+        const char* what;
+        QString path;
+    } refused[] = {{"symbolic link", link}, {"FIFO", fifo}, {"device", QStringLiteral("/dev/null")},
+                   {"folder", dir.path()}};
+    for (const auto& c : refused) {
+        QString error;
+        EXPECT_FALSE(exportEventLog(log, allEventLogRows(log), eventLogHeadings(), c.path, &error)) << c.what;
+        EXPECT_TRUE(error.contains(QStringLiteral("not a regular file"))) << c.what << error.toStdString();
+    }
+    EXPECT_EQ(read(target), QStringLiteral("kept\r\n"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_FALSE(QFileInfo(fifo).isFile());
 }
