@@ -7,7 +7,23 @@
 
 #include "data/Database.h"
 #include "data/DatabaseFile.h"
+#include "data/FieldRules.h"
 #include "data/NewInstallation.h"
+#include "data/Register.h"
+#include "data/Settings.h"
+#include "data/TransferFlags.h"
+#include "link/LinkController.h"
+#include "panel-sim/FactoryImage.h"
+#include "panel-sim/SimDirectTransport.h"
+#include "panel-sim/SimPanel.h"
+#include "transfer/StepTable.h"
+#include "transfer/TransferEngine.h"
+#include "transfer/TransferObserver.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QLoggingCategory>
+#include <QTimer>
 
 #include <QDateTime>
 #include <QDir>
@@ -184,6 +200,65 @@ int measure(const QString& path, int n)
     return 0;
 }
 
+struct QuietObserver : TransferObserver {
+    QString message;
+    TransferEngine* engine = nullptr;
+    void modelQuestion(const QString&) override { engine->answerModelQuestion(true); }
+    void closingMessage(const QString& text, MessageKind) override { message = text; }
+};
+
+// A read-all into one installation of the register as the desktop program does it (register, field rules,
+// recovery journal), against the in-process simulated panel, then the save. Its cost must not grow with
+// the number of installations in the file.
+int measureReadAll(const QString& path, int n)
+{
+    using clock = std::chrono::steady_clock;
+    QTemporaryDir home;
+    Settings settings(home.filePath(QStringLiteral("settings.ini")));
+    settings.ensureFirstRun(1024, 768);
+    Database db;
+    TransferFlags flags;
+    FieldRules rules(db, flags);
+    db.setRules(&rules);
+    Register reg(db, settings);
+    reg.setTransferFlags(&flags);
+    if (!reg.openFile(path)) {
+        std::fprintf(stderr, "open: %s\n", qPrintable(reg.errorText()));
+        return 1;
+    }
+    reg.journal().start();
+    if (!reg.openInstallation(n / 2))
+        return 1;
+    SimPanel panel;
+    QString error;
+    if (!seedFactoryPanel(panel, 3, 50, &error)) {
+        std::fprintf(stderr, "panel: %s\n", qPrintable(error));
+        return 1;
+    }
+    LinkController link;
+    link.setChoice(QStringLiteral("/dev/sim-panel"));
+    link.setDirectSerial(std::make_unique<SimDirectTransport>(&panel));
+    TransferEngine engine(db, link, flags);
+    QuietObserver observer;
+    observer.engine = &engine;
+    engine.setObserver(&observer);
+    QEventLoop loop;
+    QObject::connect(&engine, &TransferEngine::transferFinished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(600000, &loop, &QEventLoop::quit);
+    auto t0 = clock::now();
+    if (engine.StartTransfer(ReadAllType, 0))
+        loop.exec();
+    const double readMs = msSince(t0);
+    t0 = clock::now();
+    const bool saved = reg.save();
+    const double saveMs = msSince(t0);
+    std::printf("%6d installations  read-all into one (in-process panel) %7.1f ms [%s], then save %6.1f ms%s\n", n,
+                readMs, qPrintable(observer.message), saveMs, saved ? "" : " FAILED");
+    std::fflush(stdout);
+    db.setRules(nullptr);
+    return saved && observer.message == QLatin1String("Atlikta") ? 0 : 1;
+}
+
 int runInChild(const std::function<int()>& work)
 {
     std::fflush(stdout);
@@ -199,6 +274,8 @@ int runInChild(const std::function<int()>& work)
 
 int main(int argc, char** argv)
 {
+    QCoreApplication app(argc, argv);
+    QLoggingCategory::setFilterRules(QStringLiteral("qor.*.debug=false\nqor.*.info=false"));
     std::vector<int> sizes;
     for (int i = 1; i < argc; ++i)
         sizes.push_back(std::max(2, atoi(argv[i])));
@@ -215,6 +292,7 @@ int main(int argc, char** argv)
         }
         std::printf("built a register of %d installations in %.1f s\n", n, msSince(t0) / 1000.0);
         rc |= runInChild([&] { return measure(path, n); });
+        rc |= runInChild([&] { return measureReadAll(path, n); });
         QFile::remove(path);
     }
     return rc;

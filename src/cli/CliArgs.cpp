@@ -10,7 +10,7 @@ namespace {
 const QSet<QString>& valueOptions(const QString& command)
 {
     static const QHash<QString, QSet<QString>> table{
-        {QString(), {QStringLiteral("db"), QStringLiteral("password")}},
+        {QString(), {QStringLiteral("db"), QStringLiteral("password"), QStringLiteral("password-file")}},
         {QStringLiteral("list"), {}},
         {QStringLiteral("new"), {QStringLiteral("model"), QStringLiteral("name")}},
         {QStringLiteral("delete"), {QStringLiteral("installation")}},
@@ -67,7 +67,7 @@ bool isCommand(const QString& word)
 QString usageText()
 {
     return QStringLiteral(
-        "usage: qorctl [--db FILE] [--password TEXT] COMMAND [options]\n"
+        "usage: qorctl [--db FILE] [--password TEXT | --password - | --password-file FILE] COMMAND [options]\n"
         "  list\n"
         "  new --model N [--name TEXT]\n"
         "  delete --installation ID\n"
@@ -78,7 +78,10 @@ QString usageText()
         "  read-all | write-all | read-log | status --installation ID --link LINK [transfer options]\n"
         "  export-log --installation ID --out FILE\n"
         "  report --installation ID --out FILE.pdf|FILE.html [--show-codes] [--with-log]\n"
-        "LINK: a serial device path, or \"cloud\" with --host HOST [--port PORT] [--cafile PEM]\n");
+        "LINK: a serial device path, or \"cloud\" with --host HOST [--port PORT] [--cafile PEM]\n"
+        "The program password: --password TEXT (other users can see it in the process list), --password -\n"
+        "(one line from standard input), --password-file FILE (its first line), the QOR_PASSWORD\n"
+        "environment variable, or else a prompt when standard input is a terminal.\n");
 }
 
 std::optional<CliArgs> parseArgs(const QStringList& args, QString* error)

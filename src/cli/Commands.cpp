@@ -16,6 +16,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcessEnvironment>
 
@@ -24,6 +25,9 @@
 namespace qor::cli {
 
 namespace {
+
+// How long a command waits for another program that is writing the same file (a transfer may take minutes).
+constexpr int kWriteLockWaitMs = 10 * 60 * 1000;
 
 int fail(const QString& text)
 {
@@ -54,17 +58,55 @@ struct Session {
     ~Session() { db.setRules(nullptr); }
 };
 
+// The first line of a file or of standard input, without its line end.
+std::optional<QString> firstLine(QFile& f)
+{
+    QByteArray line = f.readLine(4096);
+    if (f.error() != QFileDevice::NoError)
+        return std::nullopt;
+    while (line.endsWith('\n') || line.endsWith('\r'))
+        line.chop(1);
+    return QString::fromUtf8(line);
+}
+
+// The password as the user gave it, in order of precedence; nothing after a message when none was given
+// or it could not be read.
+std::optional<QString> typedPassword(const CliArgs& a)
+{
+    const QString given = a.value(QStringLiteral("password"));
+    if (a.values.contains(QStringLiteral("password")) && a.values.contains(QStringLiteral("password-file"))) {
+        fail(QStringLiteral("give either --password or --password-file, not both"));
+        return std::nullopt;
+    }
+    if (a.values.contains(QStringLiteral("password-file")) || given == QLatin1String("-")) {
+        QFile f;
+        const QString path = a.value(QStringLiteral("password-file"));
+        const bool opened = path.isEmpty() ? f.open(stdin, QIODevice::ReadOnly) : (f.setFileName(path), f.open(QIODevice::ReadOnly));
+        const auto line = opened ? firstLine(f) : std::nullopt;
+        if (!line) {
+            fail(path.isEmpty() ? QStringLiteral("cannot read the password from standard input")
+                                : QStringLiteral("cannot read the password file %1: %2").arg(path, f.errorString()));
+            return std::nullopt;
+        }
+        return line;
+    }
+    if (a.values.contains(QStringLiteral("password")))
+        return given;
+    if (const auto env = QProcessEnvironment::systemEnvironment(); env.contains(QStringLiteral("QOR_PASSWORD")))
+        return env.value(QStringLiteral("QOR_PASSWORD"));
+    if (stdinIsTerminal())
+        return promptPassword(QStringLiteral("Iveskite slaptazodi: "));
+    fail(QStringLiteral("no password given (use --password or QOR_PASSWORD)"));
+    return std::nullopt;
+}
+
 bool checkPassword(Session& s, const CliArgs& a)
 {
-    QString typed;
-    if (a.values.contains(QStringLiteral("password")))
-        typed = a.value(QStringLiteral("password"));
-    else if (const auto env = QProcessEnvironment::systemEnvironment(); env.contains(QStringLiteral("QOR_PASSWORD")))
-        typed = env.value(QStringLiteral("QOR_PASSWORD"));
-    else if (stdinIsTerminal())
-        typed = promptPassword(QStringLiteral("Iveskite slaptazodi: "));
+    const auto typed = typedPassword(a);
+    if (!typed)
+        return false;
     ProgramPassword password(s.settings);
-    const bool ok = password.checkPassword(typed);
+    const bool ok = password.checkPassword(*typed);
     if (!password.lastError().isEmpty())
         printText(stderr, password.lastError());
     if (!ok)
@@ -92,8 +134,13 @@ int openDatabase(Session& s, const CliArgs& a)
             return fail(QStringLiteral("cannot create %1: %2").arg(path, s.reg.file().errorText()));
         s.reg.file().close();
     }
-    if (!s.reg.openFile(path))
+    // A command that changes the file holds its write lock from the first read to the save, so that two
+    // commands at once never build on the same state (and never give out the same _ID or row keys).
+    const bool writes = a.command != QLatin1String("list") && a.command != QLatin1String("export-log");
+    if (!s.reg.openFile(path, writes ? kWriteLockWaitMs : -1))
         return fail(s.reg.errorText());
+    for (const QString& note : s.reg.notes())
+        printText(stderr, QStringLiteral("qorctl: %1: %2").arg(path, note));
     return kExitOk;
 }
 

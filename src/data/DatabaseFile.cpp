@@ -1,11 +1,13 @@
 #include "data/DatabaseFile.h"
 
 #include "data/DatabaseFileInternal.h"
+#include "data/OwnerOnlyFiles.h"
 #include "data/SqlValues.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <filesystem>
 
 Q_LOGGING_CATEGORY(lcDbFile, "qor.data.file")
@@ -106,6 +108,10 @@ bool DatabaseFile::create(const QString& path)
     const QString tmp = path + QStringLiteral(".new");
     QFile::remove(tmp);
     QFile::remove(tmp + QStringLiteral("-journal"));
+    // SQLite would create the file with the umask's rights; made first, it keeps 0600, and SQLite gives
+    // its rollback journal the same rights.
+    if (!createOwnerOnlyFile(tmp))
+        return fail(Error::Io, QStringLiteral("cannot create %1").arg(tmp));
     sqlite3* raw = nullptr;
     if (sqlite3_open_v2(QFile::encodeName(tmp).constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                         nullptr) != SQLITE_OK) {
@@ -185,7 +191,7 @@ bool DatabaseFile::open(const QString& path)
         return fail(Error::NotADatabase, why);
     }
     db_ = raw;
-    sqlite3_busy_timeout(db_, 5000);
+    sqlite3_busy_timeout(db_, kBusyWaitMs);
     QString why;
     const Error e = validateLayout(db_, &why);
     if (e != Error::None) {
@@ -200,10 +206,66 @@ bool DatabaseFile::open(const QString& path)
         return false;
     }
     path_ = QFileInfo(path).absoluteFilePath();
-    sqlite3_stmt* raw2 = nullptr;
-    sqlite3_prepare_v2(db_, "PRAGMA user_version", -1, &raw2, nullptr);
-    StatementPtr gen(raw2);
-    generation_ = gen && sqlite3_step(gen.get()) == SQLITE_ROW ? sqlite3_column_int64(gen.get(), 0) : 0;
+    generation_ = fileGeneration();
+    return true;
+}
+
+qint64 DatabaseFile::fileGeneration() const
+{
+    if (!db_)
+        return 0;
+    sqlite3_stmt* raw = nullptr;
+    sqlite3_prepare_v2(db_, "PRAGMA user_version", -1, &raw, nullptr);
+    StatementPtr gen(raw);
+    return gen && sqlite3_step(gen.get()) == SQLITE_ROW ? sqlite3_column_int64(gen.get(), 0) : 0;
+}
+
+bool DatabaseFile::inWriteSession() const
+{
+    return db_ && sqlite3_get_autocommit(db_) == 0;
+}
+
+bool DatabaseFile::beginWriteSession(int waitMs)
+{
+    if (!isOpen())
+        return fail(Error::Io, QStringLiteral("no database file is open"));
+    if (inWriteSession())
+        return true;
+    sqlite3_busy_timeout(db_, std::max(0, waitMs));
+    const int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    sqlite3_busy_timeout(db_, kBusyWaitMs);
+    if (rc != SQLITE_OK) {
+        return fail((rc & 0xFF) == SQLITE_BUSY ? Error::Busy : Error::Io,
+                    (rc & 0xFF) == SQLITE_BUSY ? kBusyText : sqliteMessage(db_));
+    }
+    // What is loaded from now on is what the save will build on.
+    generation_ = fileGeneration();
+    return true;
+}
+
+bool DatabaseFile::checkGeneration()
+{
+    const qint64 now = fileGeneration();
+    if (now == generation_)
+        return true;
+    return fail(Error::Conflict, QStringLiteral("another program saved the file since it was read "
+                                                "(save %1, now %2)")
+                                     .arg(generation_)
+                                     .arg(now));
+}
+
+bool DatabaseFile::readKeyFloors()
+{
+    keyFloor_.assign(tables_.size(), 0);
+    for (auto& t : tables_) {
+        sqlite3_stmt* st = t->maxKey.get();
+        ResetGuard guard{st};
+        const int rc = sqlite3_step(st);
+        if (rc != SQLITE_ROW)
+            return fail(Error::Io, sqliteMessage(db_));
+        if (sqlite3_column_type(st, 0) != SQLITE_NULL)
+            keyFloor_[size_t(t->index)] = sqlite3_column_int64(st, 0);
+    }
     return true;
 }
 
@@ -289,15 +351,54 @@ void DatabaseFile::close()
 namespace
 {
 
-std::unique_ptr<Row> readRow(sqlite3_stmt* st, const TableDef& def, const std::vector<int>& fields, int* pos)
+// More rows under one owner than any panel has (the event log excepted): the file was damaged elsewhere.
+constexpr int kMaxRowsPerOwner = 1024;
+// The first damages found are listed; more would only bury them.
+constexpr int kDamageListed = 8;
+
+// What a file written by another tool holds that this program never writes.
+struct Damage {
+    QStringList found;
+    int count = 0;
+    void add(const QString& what)
+    {
+        if (++count <= kDamageListed)
+            found << what;
+    }
+    bool any() const { return count > 0; }
+    QString text() const
+    {
+        QString t = found.join(QLatin1Char('\n'));
+        if (count > kDamageListed)
+            t += QStringLiteral("\n... %1 more").arg(count - kDamageListed);
+        return t;
+    }
+};
+
+std::unique_ptr<Row> readRow(sqlite3_stmt* st, const TableDef& def, const std::vector<int>& fields, int* pos,
+                             Damage& damage)
 {
     auto row = std::make_unique<Row>();
     row->id = sqlite3_column_int64(st, 0);
     row->parent = sqlite3_column_type(st, 1) == SQLITE_NULL ? 0 : sqlite3_column_int64(st, 1);
     *pos = sqlite3_column_type(st, 2) == SQLITE_NULL ? -1 : sqlite3_column_int(st, 2);
+    if (row->id <= 0)
+        damage.add(QStringLiteral("%1: row key %2 is not positive").arg(def.name).arg(row->id));
+    if (def.parent.isEmpty() && sqlite3_column_type(st, 1) != SQLITE_NULL)
+        damage.add(QStringLiteral("%1 row %2: an installation with an owner").arg(def.name).arg(row->id));
     row->values.resize(int(def.fields.size()));
-    for (size_t k = 0; k < fields.size(); ++k)
-        row->values[fields[k]] = readSqlValue(st, int(k) + 3, def.fields[size_t(fields[k])].type);
+    for (size_t k = 0; k < fields.size(); ++k) {
+        const FieldDef& f = def.fields[size_t(fields[k])];
+        bool fits = true;
+        row->values[fields[k]] = readSqlValue(st, int(k) + 3, f.type, &fits);
+        if (!fits) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, int(k) + 3));
+            damage.add(QStringLiteral("%1 row %2: %3 holds \"%4\", not a value of its kind")
+                           .arg(def.name)
+                           .arg(row->id)
+                           .arg(f.name, QString::fromUtf8(text).left(40)));
+        }
+    }
     return row;
 }
 
@@ -308,25 +409,93 @@ bool DatabaseFile::readMaster(Database& db, const QSet<RowId>& skip)
     TableSql& ts = sql(0);
     Table& master = db.master();
     // New rows must never take a key the file already holds, loaded or not.
-    for (auto& t : tables_) {
-        sqlite3_stmt* st = t->maxKey.get();
-        ResetGuard guard{st};
-        if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_type(st, 0) != SQLITE_NULL)
-            db.raiseRowIdFloor(t->index, sqlite3_column_int64(st, 0));
-    }
+    if (!readKeyFloors())
+        return false;
+    for (auto& t : tables_)
+        db.raiseRowIdFloor(t->index, keyFloor_[size_t(t->index)]);
     sqlite3_stmt* st = ts.selectAll.get();
     ResetGuard guard{st};
+    Damage damage;
+    std::vector<std::pair<std::unique_ptr<Row>, int>> rows;
+    const int idField = ts.def->fieldIndex(u"_ID");
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         int pos = -1;
-        auto row = readRow(st, *ts.def, ts.fields, &pos);
+        rows.emplace_back(readRow(st, *ts.def, ts.fields, &pos, damage), pos);
+    }
+    if (rc != SQLITE_DONE)
+        return fail(Error::Io, sqliteMessage(db_));
+    if (damage.any())
+        return fail(Error::Damaged, damage.text());
+    // Two installations with one _ID (left by two programs that created installations at once): the later
+    // row takes the next free number, a change saved with the next save and reported.
+    repairs_.clear();
+    QHash<int, RowId> owner;
+    int highest = 0;
+    for (const auto& [row, pos] : rows)
+        highest = std::max(highest, row->values.value(idField).toInt());
+    for (auto& [row, pos] : rows) {
+        if (idField < 0 || row->values[idField].isNull())
+            continue;
+        const int id = row->values[idField].toInt();
+        if (!owner.contains(id)) {
+            owner.insert(id, row->id);
+            continue;
+        }
+        row->values[idField] = ++highest;
+        owner.insert(highest, row->id);
+        repairs_.append({row->id, QStringLiteral("%1: row %2 had the _ID %3 of row %4; it is now %5")
+                                      .arg(ts.def->name)
+                                      .arg(row->id)
+                                      .arg(id)
+                                      .arg(owner.value(id))
+                                      .arg(highest)});
+    }
+    for (auto& [row, pos] : rows) {
         if (skip.contains(row->id) || master.rowById(row->id))
             continue;
         ts.filePos.insert(row->id, pos);
         master.adoptRow(std::move(row));
     }
-    if (rc != SQLITE_DONE)
-        return fail(Error::Io, sqliteMessage(db_));
+    for (const auto& [id, what] : std::as_const(repairs_)) {
+        db.markChanged(0, id, false);
+        qCWarning(lcDbFile) << path_ << what;
+    }
+    return true;
+}
+
+bool DatabaseFile::findOrphans()
+{
+    // Rows whose owner is gone belong to no installation and would never be shown: say so rather than
+    // hide them. They stay in the file as they are.
+    notes_.clear();
+    for (const auto& [id, what] : std::as_const(repairs_))
+        notes_ << what;
+    for (auto& ts : tables_) {
+        if (ts->parentIndex < 0)
+            continue;
+        // The owners named by the table (read from its __parent index), then only the rows of missing ones.
+        const QString table = quoted(ts->def->name);
+        const QString sqlText =
+            QStringLiteral("SELECT COUNT(*) FROM %1 WHERE \"__parent\" IS NULL OR \"__parent\" IN "
+                           "(SELECT d.p FROM (SELECT DISTINCT \"__parent\" AS p FROM %1) AS d "
+                           "WHERE NOT EXISTS (SELECT 1 FROM %2 AS o WHERE o.\"__row\" = d.p))")
+                .arg(table, quoted(tables_[size_t(ts->parentIndex)]->def->name));
+        sqlite3_stmt* raw = nullptr;
+        if (sqlite3_prepare_v2(db_, sqlText.toUtf8().constData(), -1, &raw, nullptr) != SQLITE_OK)
+            return fail(Error::Io, sqliteMessage(db_));
+        StatementPtr st(raw);
+        if (sqlite3_step(st.get()) != SQLITE_ROW)
+            return fail(Error::Io, sqliteMessage(db_));
+        if (const qint64 orphans = sqlite3_column_int64(st.get(), 0); orphans > 0) {
+            notes_ << QStringLiteral("%1: %2 rows belong to no row of %3 and are not shown")
+                          .arg(ts->def->name)
+                          .arg(orphans)
+                          .arg(tables_[size_t(ts->parentIndex)]->def->name);
+        }
+    }
+    for (const QString& n : std::as_const(notes_))
+        qCWarning(lcDbFile) << path_ << n;
     return true;
 }
 
@@ -334,40 +503,78 @@ bool DatabaseFile::loadInstallation(Database& db, RowId installation)
 {
     // The owners, table by table, whose nested rows are read next: what memory already holds (edits not
     // saved win over the file) merged with what the file holds, leaving out rows deleted but not saved.
-    std::vector<QSet<RowId>> owners(tables_.size());
+    // Rows are taken into memory only once the whole installation has been read without damage.
+    const size_t n = tables_.size();
+    std::vector<QSet<RowId>> owners(n);
+    std::vector<std::vector<std::pair<std::unique_ptr<Row>, int>>> staged(n);
+    Damage damage;
     owners[0].insert(installation);
-    for (size_t t = 1; t < tables_.size(); ++t) {
+    for (size_t t = 1; t < n; ++t) {
         TableSql& ts = *tables_[t];
         Table& table = db.tableAt(int(t));
         const QSet<RowId>& parents = owners[size_t(ts.parentIndex)];
         if (parents.isEmpty())
             continue;
         const QSet<RowId>& deleted = db.changes(int(t)).deleted;
+        const int idField = ts.def->fieldIndex(u"_ID");
+        const bool bounded = ts.def->name != QLatin1String("CDSet_Log");
         sqlite3_stmt* st = ts.selectByParent.get();
+        QSet<RowId>& mine = owners[t];
         for (RowId p : parents) {
             ResetGuard guard{st};
             sqlite3_bind_int64(st, 1, p);
+            int count = 0;
+            QSet<int> ids;
             int rc;
             while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
                 const RowId id = sqlite3_column_int64(st, 0);
                 if (deleted.contains(id))
                     continue;
+                if (bounded && ++count == kMaxRowsPerOwner + 1)
+                    damage.add(QStringLiteral("%1: more than %2 rows under row %3")
+                                   .arg(ts.def->name)
+                                   .arg(kMaxRowsPerOwner)
+                                   .arg(p));
                 if (table.rowById(id)) {
                     ts.filePos.insert(id, sqlite3_column_int(st, 2));
                     continue;
                 }
                 int pos = -1;
-                auto row = readRow(st, *ts.def, ts.fields, &pos);
-                ts.filePos.insert(id, pos);
-                table.adoptRow(std::move(row));
+                auto row = readRow(st, *ts.def, ts.fields, &pos, damage);
+                if (bounded && idField >= 0 && !row->values[idField].isNull()) {
+                    const int rowNumber = row->values[idField].toInt();
+                    if (ids.contains(rowNumber))
+                        damage.add(QStringLiteral("%1: two rows with _ID %2 under row %3")
+                                       .arg(ts.def->name)
+                                       .arg(rowNumber)
+                                       .arg(p));
+                    ids.insert(rowNumber);
+                }
+                mine.insert(id);
+                staged[t].emplace_back(std::move(row), pos);
             }
             if (rc != SQLITE_DONE)
                 return fail(Error::Io, sqliteMessage(db_));
         }
-        QSet<RowId>& mine = owners[t];
         for (const auto& r : table.allRows())
             if (parents.contains(r->parent))
                 mine.insert(r->id);
+    }
+    if (damage.any()) {
+        const Row* m = db.master().rowById(installation);
+        const QString name = m ? m->values.value(db.master().fieldIndex(u"_NomeCliente")).toString() : QString();
+        return fail(Error::Damaged, QStringLiteral("installation \"%1\" (row %2) is damaged:\n%3")
+                                        .arg(name)
+                                        .arg(installation)
+                                        .arg(damage.text()));
+    }
+    for (size_t t = 1; t < n; ++t) {
+        TableSql& ts = *tables_[t];
+        Table& table = db.tableAt(int(t));
+        for (auto& [row, pos] : staged[t]) {
+            ts.filePos.insert(row->id, pos);
+            table.adoptRow(std::move(row));
+        }
     }
     loaded_.insert(installation);
     return true;
@@ -429,7 +636,7 @@ bool DatabaseFile::loadMaster(Database& db)
     loaded_.clear();
     for (auto& ts : tables_)
         ts->filePos.clear();
-    bool ok = readMaster(db, {});
+    bool ok = readMaster(db, {}) && findOrphans();
     busy_ = false;
     follow(db);
     ok = ok && ensureCurrentLoaded(db);
@@ -475,12 +682,22 @@ bool DatabaseFile::ensureCurrentLoaded(Database& db)
     Table& master = db.master();
     const int cur = master.current();
     const RowId current = cur >= 0 ? master.rowId(cur) : 0;
+    if (current > 0 && !loaded_.contains(current) && sql(0).filePos.contains(current) &&
+        fileGeneration() != generation_) {
+        // Another program saved the file since it was read: rows read now would not fit the keys in memory.
+        // Read it all again with the edits laid over it; that loads the current installation too.
+        return restorePending(db, pendingChanges(db));
+    }
     const int loadedBefore = loadedCount();
     busy_ = true;
     bool ok = true;
     bool loadedNow = false;
     if (current > 0 && !loaded_.contains(current)) {
-        ok = loadInstallation(db, current);
+        // An installation not saved yet has nothing in the file; a row there under its key is someone else's.
+        if (sql(0).filePos.contains(current))
+            ok = loadInstallation(db, current);
+        else
+            loaded_.insert(current);
         loadedNow = true;
     }
     dropCleanInstallations(db, current);

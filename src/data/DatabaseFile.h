@@ -15,6 +15,7 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -35,6 +36,9 @@ struct PendingChanges {
         QVector<QVariant> values;
     };
     qint64 generation = 0; // the file's save counter the changes apply to
+    // Per table, the largest key the file held when the changes began: rows above it are new rows, which
+    // take other keys when the file has meanwhile given theirs to someone else's rows. Empty when unknown.
+    std::vector<RowId> keyFloor;
     RowId currentInstallation = 0;
     std::vector<RowData> rows; // in schema order: owners before their nested rows
     std::vector<std::pair<int, RowId>> deleted;
@@ -44,7 +48,7 @@ class DatabaseFile : public QObject
 {
     Q_OBJECT
   public:
-    enum class Error { None, NotFound, NotADatabase, LayoutMismatch, Io };
+    enum class Error { None, NotFound, NotADatabase, LayoutMismatch, Io, Busy, Conflict, Damaged };
 
     explicit DatabaseFile(QObject* parent = nullptr);
     ~DatabaseFile() override;
@@ -60,6 +64,12 @@ class DatabaseFile : public QObject
     QString path() const { return path_; }
     Error error() const { return error_; }
     QString errorText() const { return errorText_; }
+    // What loadMaster() found in the file that this program never writes but could open around: rows whose
+    // owner is gone (left in the file, not shown) and installations sharing an _ID (renumbered, saved with
+    // the next save); the windows and qorctl show it. Damage that would change what the
+    // installer sees (values of the wrong kind, keys that are not positive, two installations with one
+    // _ID, more rows than any panel has) refuses the file or the installation with Error::Damaged instead.
+    QStringList notes() const { return notes_; }
     // Checks a file as open() would, without keeping it open.
     static Error check(const QString& path, QString* why = nullptr);
 
@@ -73,13 +83,26 @@ class DatabaseFile : public QObject
     bool isLoaded(RowId installation) const { return loaded_.contains(installation); }
     int loadedCount() const { return int(loaded_.size()); }
 
-    // Writes every change since the last save in one transaction, then clears the changes.
+    // Writes every change since the last save in one transaction, then clears the changes. Refused with
+    // Error::Conflict, writing nothing, when another program has saved the file since it was loaded, and
+    // with Error::Busy when another program holds the write lock longer than the wait.
     bool save(Database& db);
+
+    // Takes the file's write lock now and keeps it until the next save commits (or close()): a command's
+    // whole read-modify-save then sees no other writer. Other programs may still read. Waits up to waitMs
+    // for another writer; call it before loadMaster() so that what is loaded is what the save builds on.
+    bool beginWriteSession(int waitMs);
+    bool inWriteSession() const;
+    // The save counter as the file holds it now; differs from generation() once another program saved.
+    qint64 fileGeneration() const;
     // Counts the saves of the file; a recovery journal is only valid for the generation it was made for.
     qint64 generation() const { return generation_; }
 
     PendingChanges pendingChanges(const Database& db) const;
-    // Reloads the database from the file and lays the pending changes over it (they stay unsaved).
+    // Reloads the database from the file and lays the pending changes over it (they stay unsaved). Changes
+    // made on an older state of the file are laid over the newer one: their changed rows replace the file's,
+    // new rows and new installations take keys and _IDs nobody else holds, and rows of installations that
+    // are gone from the file are left out. Without key floors (an old journal) only the same state is taken.
     bool restorePending(Database& db, const PendingChanges& pending);
 
     // Test seam: called at numbered points inside save()'s transaction.
@@ -103,12 +126,19 @@ class DatabaseFile : public QObject
     bool deleteCascade(int tableIndex, RowId id);
     bool writeRow(int tableIndex, const Row& row, int pos);
     void probe(int point) const;
+    bool readKeyFloors();
+    bool findOrphans();
+    bool checkGeneration();
+    PendingChanges rebased(const PendingChanges& pending);
 
     sqlite3* db_ = nullptr;
     QString path_;
     Error error_ = Error::None;
     QString errorText_;
     qint64 generation_ = 0;
+    std::vector<RowId> keyFloor_;
+    QStringList notes_;
+    QList<std::pair<RowId, QString>> repairs_; // per table, the largest key in the file when it was last read or saved
     std::vector<std::unique_ptr<TableSql>> tables_;
     QSet<RowId> loaded_;
     Database* followed_ = nullptr;

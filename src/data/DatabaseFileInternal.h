@@ -22,6 +22,11 @@ struct StatementDeleter {
 };
 using StatementPtr = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 
+// How long a save waits for another program's write to finish before it gives up.
+inline constexpr int kBusyWaitMs = 5000;
+inline const QString kBusyText =
+    QStringLiteral("the database file is being written by another program; try again when it has finished");
+
 inline QString quoted(const QString& identifier)
 {
     QString q = identifier;

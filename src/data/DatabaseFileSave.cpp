@@ -10,6 +10,35 @@ namespace qor
 
 using namespace filedetail;
 
+namespace
+{
+
+// A new installation whose _ID another program has meanwhile given to one of its own takes the next free
+// _ID, so that no two installations answer to the same number.
+void renumberNewInstallations(Table& master, const QSet<RowId>& inFile)
+{
+    const int idField = master.fieldIndex(u"_ID");
+    if (idField < 0)
+        return;
+    QSet<int> taken;
+    int highest = 0;
+    for (const auto& r : master.allRows()) {
+        const int id = r->values.value(idField).toInt();
+        highest = std::max(highest, id);
+        if (inFile.contains(r->id))
+            taken.insert(id);
+    }
+    for (const auto& r : master.allRows()) {
+        if (inFile.contains(r->id) || !taken.contains(r->values.value(idField).toInt()))
+            continue;
+        r->values[idField] = ++highest;
+        taken.insert(highest);
+        master.invalidateView();
+    }
+}
+
+} // namespace
+
 // ---- saving --------------------------------------------------------------------------------------------
 
 bool DatabaseFile::writeRow(int tableIndex, const Row& row, int pos)
@@ -67,8 +96,20 @@ bool DatabaseFile::save(Database& db)
         return true;
     error_ = Error::None;
     errorText_.clear();
-    if (!exec("BEGIN IMMEDIATE"))
-        return false;
+    // In a write session the transaction is already open and this save ends it.
+    if (!inWriteSession()) {
+        const int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK)
+            return fail((rc & 0xFF) == SQLITE_BUSY ? Error::Busy : Error::Io,
+                        (rc & 0xFF) == SQLITE_BUSY ? kBusyText : sqliteMessage(db_));
+    }
+    // Rows and keys in memory were read at one state of the file: written over a newer one they would
+    // replace someone else's rows.
+    if (!checkGeneration()) {
+        const QString why = errorText_;
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return fail(Error::Conflict, why);
+    }
     busy_ = true;
     const size_t n = tables_.size();
     std::vector<QSet<RowId>> touched(n); // owners whose nested rows changed, per table
@@ -172,6 +213,7 @@ bool DatabaseFile::save(Database& db)
     }
     ++generation_;
     db.clearChanges();
+    readKeyFloors();
     busy_ = false;
     probe(5);
     const int cur = db.master().current();
@@ -186,6 +228,7 @@ PendingChanges DatabaseFile::pendingChanges(const Database& db) const
     auto& dbm = const_cast<Database&>(db);
     PendingChanges pc;
     pc.generation = generation_;
+    pc.keyFloor = keyFloor_;
     const int cur = dbm.master().current();
     pc.currentInstallation = cur >= 0 ? dbm.master().rowId(cur) : 0;
     for (int t = 0; t < dbm.tableCount(); ++t) {
@@ -207,12 +250,56 @@ PendingChanges DatabaseFile::pendingChanges(const Database& db) const
     return pc;
 }
 
-bool DatabaseFile::restorePending(Database& db, const PendingChanges& pending)
+PendingChanges DatabaseFile::rebased(const PendingChanges& pending)
+{
+    PendingChanges out = pending;
+    out.generation = generation_;
+    out.keyFloor = keyFloor_;
+    const size_t n = tables_.size();
+    // New rows whose keys the file has meanwhile given to other rows move above everything in use.
+    std::vector<RowId> next(n);
+    for (size_t t = 0; t < n; ++t)
+        next[t] = keyFloor_[t] + 1;
+    for (const auto& r : pending.rows)
+        if (r.table >= 0 && size_t(r.table) < n)
+            next[size_t(r.table)] = std::max(next[size_t(r.table)], r.id + 1);
+    std::vector<QHash<RowId, RowId>> moved(n);
+    auto isNew = [&pending](int t, RowId id) { return id > pending.keyFloor[size_t(t)]; };
+    // Keys first, then owners: a nested table may come before its owner's table in schema order.
+    for (auto& r : out.rows) {
+        if (r.table < 0 || size_t(r.table) >= n || !isNew(r.table, r.id) || r.id > keyFloor_[size_t(r.table)])
+            continue;
+        const RowId to = next[size_t(r.table)]++;
+        moved[size_t(r.table)].insert(r.id, to);
+        r.id = to;
+    }
+    for (auto& r : out.rows) {
+        if (r.table < 0 || size_t(r.table) >= n)
+            continue;
+        const int parentTable = tables_[size_t(r.table)]->parentIndex;
+        if (parentTable >= 0)
+            r.parent = moved[size_t(parentTable)].value(r.parent, r.parent);
+        r.installation = moved[0].value(r.installation, r.installation);
+    }
+    // A new row deleted again never reached the file; its key may now be someone else's row.
+    out.currentInstallation = moved[0].value(out.currentInstallation, out.currentInstallation);
+    std::erase_if(out.deleted, [&](const std::pair<int, RowId>& d) {
+        return d.first < 0 || size_t(d.first) >= n || isNew(d.first, d.second);
+    });
+    return out;
+}
+
+bool DatabaseFile::restorePending(Database& db, const PendingChanges& source)
 {
     if (!isOpen())
         return fail(Error::Io, QStringLiteral("no database file is open"));
-    if (pending.generation != generation_)
+    generation_ = fileGeneration();
+    if (!readKeyFloors())
+        return false;
+    const bool older = source.generation != generation_;
+    if (older && source.keyFloor.size() != tables_.size())
         return fail(Error::Io, QStringLiteral("the edits were made on an older state of the file"));
+    const PendingChanges pending = older ? rebased(source) : source;
     busy_ = true;
     db.beginBulk();
     db.master().dropAllRows();
@@ -229,10 +316,18 @@ bool DatabaseFile::restorePending(Database& db, const PendingChanges& pending)
             masterDeleted.insert(id);
     }
     bool ok = readMaster(db, masterDeleted);
+    QSet<RowId> inFile;
+    for (const auto& r : db.master().allRows())
+        inFile.insert(r->id);
     QSet<RowId> installations;
     for (const auto& rd : pending.rows) {
         if (rd.table < 0 || rd.table >= db.tableCount())
             continue;
+        // Edits in an installation another program deleted meanwhile have nothing left to go into.
+        if (older && rd.table != 0 && !inFile.contains(rd.installation) && !db.master().rowById(rd.installation)) {
+            qCWarning(lcDbFile) << "edits of a deleted installation left out:" << rd.installation;
+            continue;
+        }
         Table& table = db.tableAt(rd.table);
         if (Row* r = table.rowById(rd.id)) {
             r->values = rd.values;
@@ -252,6 +347,8 @@ bool DatabaseFile::restorePending(Database& db, const PendingChanges& pending)
     for (RowId m : std::as_const(installations))
         ok = ok && loadInstallation(db, m);
     Table& master = db.master();
+    if (older)
+        renumberNewInstallations(master, inFile);
     const int pos = master.positionOf(pending.currentInstallation);
     if (pos >= 0)
         master.setCurrent(pos);

@@ -1,5 +1,7 @@
 #include "data/RecoveryJournal.h"
 
+#include "data/OwnerOnlyFiles.h"
+
 #include <QDataStream>
 #include <QFile>
 #include <QLoggingCategory>
@@ -14,7 +16,8 @@ namespace
 {
 
 constexpr quint32 kMagic = 0x514F524A; // "QORJ"
-constexpr quint32 kFormat = 1;
+// Format 2 adds the key floors, which let edits made on an older state of the file be laid over a newer one.
+constexpr quint32 kFormat = 2;
 constexpr QDataStream::Version kStreamVersion = QDataStream::Qt_6_4;
 
 void writeChanges(QDataStream& out, const PendingChanges& pc)
@@ -26,6 +29,9 @@ void writeChanges(QDataStream& out, const PendingChanges& pc)
     out << quint32(pc.deleted.size());
     for (const auto& [t, id] : pc.deleted)
         out << qint32(t) << qint64(id);
+    out << quint32(pc.keyFloor.size());
+    for (RowId k : pc.keyFloor)
+        out << qint64(k);
 }
 
 bool readChanges(QDataStream& in, PendingChanges& pc)
@@ -33,7 +39,7 @@ bool readChanges(QDataStream& in, PendingChanges& pc)
     quint32 magic = 0, format = 0, count = 0;
     qint64 generation = 0, current = 0;
     in >> magic >> format >> generation >> current;
-    if (in.status() != QDataStream::Ok || magic != kMagic || format != kFormat)
+    if (in.status() != QDataStream::Ok || magic != kMagic || format < 1 || format > kFormat)
         return false;
     pc.generation = generation;
     pc.currentInstallation = current;
@@ -51,6 +57,14 @@ bool readChanges(QDataStream& in, PendingChanges& pc)
         qint64 id = 0;
         in >> t >> id;
         pc.deleted.emplace_back(t, id);
+    }
+    if (format >= 2) {
+        in >> count;
+        for (quint32 i = 0; i < count && i < 4096 && in.status() == QDataStream::Ok; ++i) {
+            qint64 k = 0;
+            in >> k;
+            pc.keyFloor.push_back(k);
+        }
     }
     return in.status() == QDataStream::Ok;
 }
@@ -138,6 +152,7 @@ bool RecoveryJournal::writeNow()
         qCWarning(lcJournal) << "cannot write" << p << f.errorString();
         return false;
     }
+    restrictToOwner(f);
     QDataStream out(&f);
     out.setVersion(kStreamVersion);
     writeChanges(out, file_.pendingChanges(db_));

@@ -1,6 +1,7 @@
 #include "data/Register.h"
 
 #include "data/NewInstallation.h"
+#include "data/OwnerOnlyFiles.h"
 #include "data/TransferFlags.h"
 
 #include <QDir>
@@ -22,11 +23,38 @@ Register::~Register()
     journal_.stop();
 }
 
+namespace
+{
+
+// The row count plus one, unless a deletion left that number in use: then one above the highest.
+int freeInstallationId(const Table& master)
+{
+    const int idField = master.fieldIndex(u"_ID");
+    const int wanted = master.count();
+    int highest = 0;
+    bool taken = false;
+    for (const auto& r : master.allRows()) {
+        const int id = r->values.value(idField).toInt();
+        highest = std::max(highest, id);
+        taken = taken || id == wanted;
+    }
+    return taken ? highest + 1 : wanted;
+}
+
+} // namespace
+
 bool Register::fail(const QString& text)
 {
     errorText_ = text;
     qCWarning(lcRegister) << text << file_.errorText();
     return false;
+}
+
+QString Register::unreadableText() const
+{
+    // A damaged file says what is wrong with it; other refusals keep the short message.
+    return file_.error() == DatabaseFile::Error::Damaged ? kUnreadableDatabaseText + QLatin1Char('\n') + file_.errorText()
+                                                         : kUnreadableDatabaseText;
 }
 
 void Register::afterSwitch()
@@ -62,8 +90,8 @@ Register::StartupResult Register::openAtStartup()
     const QString path = settings_.database();
     if (!path.isEmpty() && QFileInfo(path).isFile()) {
         if (!file_.open(path) || !file_.loadMaster(db_)) {
+            fail(unreadableText());
             file_.close();
-            fail(kUnreadableDatabaseText);
             return StartupResult::Unreadable;
         }
         settings_.setDatabase(file_.path());
@@ -81,12 +109,23 @@ Register::StartupResult Register::openAtStartup()
     return StartupResult::CreatedTemporary;
 }
 
-bool Register::openFile(const QString& path)
+bool Register::openFile(const QString& path, int writeLockWaitMs)
 {
     errorText_.clear();
-    if (!file_.open(path) || !file_.loadMaster(db_)) {
+    if (!file_.open(path)) {
+        fail(unreadableText());
         file_.close();
-        return fail(kUnreadableDatabaseText);
+        return false;
+    }
+    if (writeLockWaitMs >= 0 && !file_.beginWriteSession(writeLockWaitMs)) {
+        const QString why = file_.errorText();
+        file_.close();
+        return fail(why);
+    }
+    if (!file_.loadMaster(db_)) {
+        fail(unreadableText());
+        file_.close();
+        return false;
     }
     afterSwitch();
     return true;
@@ -116,7 +155,7 @@ int Register::createInstallation(int model)
     if (pos < 0)
         return -1;
     const RowId id = master.rowId(pos);
-    master.setValue(pos, u"_ID", master.count());
+    master.setValue(pos, u"_ID", freeInstallationId(master));
     if (!AddDataSet(db_, model)) {
         master.remove(master.positionOf(id));
         return -1;
@@ -157,7 +196,14 @@ int Register::findInstallation(int id)
 bool Register::save()
 {
     errorText_.clear();
-    if (!file_.save(db_))
+    merged_ = false;
+    bool ok = file_.save(db_);
+    if (!ok && file_.error() == DatabaseFile::Error::Conflict) {
+        qCInfo(lcRegister) << "the file changed under us; reading it again before saving";
+        ok = file_.restorePending(db_, file_.pendingChanges(db_)) && file_.save(db_);
+        merged_ = ok;
+    }
+    if (!ok)
         return fail(file_.errorText());
     if (journal_.isWatching())
         journal_.writeNow(); // nothing unsaved: removes it
@@ -205,6 +251,7 @@ bool Register::exportDatabase(const QString& chosenName)
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly))
         return fail(out.errorString());
+    restrictToOwner(out);
     QByteArray chunk;
     while (!(chunk = in.read(1 << 20)).isEmpty()) {
         if (out.write(chunk) != chunk.size()) {

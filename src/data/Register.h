@@ -23,6 +23,9 @@ inline const QString kUnreadableDatabaseText =
 inline const QString kImportMismatchText = QStringLiteral("Katalogas neatitinka pagal duomenu lentele");
 inline const QString kNoInstallationText = QStringLiteral("Nepasirinkti nustatymai");
 inline const QString kDeleteQuestionText = QStringLiteral("Pasalinti pasirinktus nustatymus?");
+inline const QString kFileChangedText =
+    QStringLiteral("Duomenu baze pakeista kitos programos. Jos pakeitimai perskaityti is naujo, "
+                   "jusu pakeisti irasai irasyti virs ju.");
 
 class Register
 {
@@ -37,6 +40,8 @@ class Register
     RecoveryJournal& journal() { return journal_; }
     QString databasePath() const { return file_.path(); }
     QString errorText() const { return errorText_; }
+    // What opening the file repaired or found but left (see DatabaseFile::notes), for the user to read.
+    QStringList notes() const { return file_.notes(); }
     // When set, opening an installation clears MessageListSent so that the vocabulary goes out again.
     void setTransferFlags(TransferFlags* flags) { flags_ = flags; }
 
@@ -48,8 +53,10 @@ class Register
     };
     // Opens the "DATABASE" file, or creates the temporary one, and records the path in "DATABASE".
     StartupResult openAtStartup();
-    // Opens an existing file as the database without touching the settings (qorctl --db).
-    bool openFile(const QString& path);
+    // Opens an existing file as the database without touching the settings (qorctl --db). With a wait of 0
+    // or more, the file's write lock is taken before anything is read and kept until the next save, so
+    // that a command's read-modify-save sees no other writer (see DatabaseFile::beginWriteSession).
+    bool openFile(const QString& path, int writeLockWaitMs = -1);
 
     // The recovery journal left beside the file by an earlier run: the windows ask once whether to restore
     // it. Until it is applied or discarded, nothing is journalled and saves leave it alone.
@@ -68,8 +75,11 @@ class Register
     // Position of the installation whose _ID is id, -1 when none.
     int findInstallation(int id);
 
-    // Writes the changes to the current file.
+    // Writes the changes to the current file. When another program saved the file meanwhile, the file is
+    // read again and the edits laid over it before they are written (see DatabaseFile::restorePending);
+    // mergedLastSave() then tells the windows to say so.
     bool save();
+    bool mergedLastSave() const { return merged_; }
     // Saves the current database, then makes the chosen file the database. A file that is not a database
     // of this layout is refused with "Katalogas neatitinka pagal duomenu lentele" and the current database
     // stays open and usable.
@@ -87,6 +97,7 @@ class Register
 
   private:
     bool fail(const QString& text);
+    QString unreadableText() const;
     void afterSwitch();
 
     Database& db_;
@@ -95,6 +106,7 @@ class Register
     RecoveryJournal journal_;
     TransferFlags* flags_ = nullptr;
     QString errorText_;
+    bool merged_ = false;
 };
 
 } // namespace qor

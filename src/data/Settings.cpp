@@ -1,9 +1,11 @@
 #include "data/Settings.h"
 
+#include "data/OwnerOnlyFiles.h"
 #include "data/ProgramPassword.h"
 #include "data/ProgramVersion.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <cmath>
 
@@ -33,13 +35,30 @@ Settings::Settings()
     : settings_(std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
                                             QStringLiteral("Telvaro"), QStringLiteral("Qor")))
 {
+    keepOwnerOnly();
     settings_->beginGroup(groupName());
 }
 
 Settings::Settings(const QString& iniFile)
     : settings_(std::make_unique<QSettings>(iniFile, QSettings::IniFormat))
 {
+    keepOwnerOnly();
     settings_->beginGroup(groupName());
+}
+
+void Settings::keepOwnerOnly()
+{
+    // The settings hold the password hash. QSettings rewrites the file through a temporary file that takes
+    // over the existing file's rights, so a file made 0600 before the first write stays 0600.
+    const QString path = settings_->fileName();
+    if (path.isEmpty())
+        return;
+    if (QFileInfo::exists(path)) {
+        restrictToOwner(path);
+        return;
+    }
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    createOwnerOnlyFile(path);
 }
 
 Settings::~Settings() = default;

@@ -63,6 +63,7 @@ class Settings
     QSettings& store() { return *settings_; }
 
   private:
+    void keepOwnerOnly();
     std::unique_ptr<QSettings> settings_;
 };
 

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
+#include <limits>
 #include <sqlite3.h>
 
 namespace qor
@@ -81,25 +82,38 @@ void bindSqlValue(sqlite3_stmt* st, int index, FieldType type, const QVariant& v
     }
 }
 
-QVariant readSqlValue(sqlite3_stmt* st, int column, FieldType type)
+QVariant readSqlValue(sqlite3_stmt* st, int column, FieldType type, bool* fits)
 {
-    if (sqlite3_column_type(st, column) == SQLITE_NULL)
+    const int stored = sqlite3_column_type(st, column);
+    bool ignored = true;
+    bool& ok = fits ? *fits : ignored;
+    ok = true;
+    if (stored == SQLITE_NULL)
         return {};
     switch (type) {
-    case FieldType::Integer:
-        return int(sqlite3_column_int64(st, column));
-    case FieldType::Boolean:
-        return sqlite3_column_int64(st, column) != 0;
+    case FieldType::Integer: {
+        const qint64 v = sqlite3_column_int64(st, column);
+        ok = stored == SQLITE_INTEGER && v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
+        return int(v);
+    }
+    case FieldType::Boolean: {
+        const qint64 v = sqlite3_column_int64(st, column);
+        ok = stored == SQLITE_INTEGER && (v == 0 || v == 1);
+        return v != 0;
+    }
     case FieldType::Date: {
         const QDate d = QDate::fromString(columnText(st, column), kDateFormat);
+        ok = stored == SQLITE_TEXT && d.isValid();
         return validOrEmpty(d, d.isValid());
     }
     case FieldType::Time: {
         const QTime t = QTime::fromString(columnText(st, column), kTimeFormat);
+        ok = stored == SQLITE_TEXT && t.isValid();
         return validOrEmpty(t, t.isValid());
     }
     case FieldType::DateTime: {
         const QDateTime dt = QDateTime::fromString(columnText(st, column), kDateTimeFormat);
+        ok = stored == SQLITE_TEXT && dt.isValid();
         return validOrEmpty(dt, dt.isValid());
     }
     case FieldType::Text:

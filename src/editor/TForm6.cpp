@@ -176,6 +176,8 @@ void TForm6::createActions()
         commitPendingEdits(this);
         if (register_ && !register_->save())
             showWarning(this, register_->errorText());
+        else if (register_ && register_->mergedLastSave())
+            showWarning(this, kFileChangedText);
     });
     connect(action(QStringLiteral("Action18")), &QAction::triggered, this, [this] { onPageTransfer(0); });
     connect(action(QStringLiteral("Action8")), &QAction::triggered, this, [this] { onPageTransfer(1); });

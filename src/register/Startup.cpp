@@ -90,6 +90,10 @@ bool Startup::createDataModule()
         emit exitRequested(0);
         return false;
     }
+    if (const QStringList notes = dm_->registry().notes(); !notes.isEmpty()) {
+        WaitWindow::close();
+        prompter().message(nullptr, notes.join(QLatin1Char('\n')), Prompter::Kind::Warning);
+    }
 
     register_ = std::make_unique<TForm_Anagrafica>(*dm_);
     windowsCreated_ = true;

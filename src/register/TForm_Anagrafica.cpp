@@ -524,6 +524,8 @@ void TForm_Anagrafica::saveAs()
             ok = reg.exportDatabase(target) && reg.importDatabase(target);
         if (!ok)
             showError();
+        else if (reg.mergedLastSave())
+            prompter().message(this, kFileChangedText, Prompter::Kind::Warning);
     }
     showDatabasePath();
 }

@@ -105,21 +105,26 @@ TEST_F(JournalFixture, RefusedTheJournalIsRemovedAndTheFileStaysAsSaved)
     EXPECT_FALSE(s.db.hasChanges());
 }
 
-TEST_F(JournalFixture, AJournalOlderThanTheFileIsNotApplied)
+TEST_F(JournalFixture, AJournalOlderThanTheFileIsLaidOverTheNewerFile)
 {
     crashedRun();
     {
-        Session other(path); // saves something else first
+        Session other(path); // another run saves something else first
         other.db.master().setValue(2, u"_NomeCliente", QStringLiteral("Kitas"));
         ASSERT_TRUE(other.file.save(other.db));
     }
     Session s(path);
     ASSERT_TRUE(s.journal.hasJournal());
-    EXPECT_FALSE(s.journal.applyJournal(s.db));
-    EXPECT_TRUE(s.journal.hasJournal()) << "kept for the user to decide";
-    EXPECT_EQ(s.db.master().count(), 3);
-    EXPECT_EQ(s.db.master().text(2, u"_NomeCliente"), "Kitas");
+    ASSERT_TRUE(s.journal.applyJournal(s.db)) << s.file.errorText().toStdString();
+    QStringList names;
+    for (int i = 0; i < s.db.master().count(); ++i)
+        names << s.db.master().text(i, u"_ID") + QLatin1Char(':') + s.db.master().text(i, u"_NomeCliente");
+    EXPECT_EQ(names, (QStringList{QStringLiteral("1:Pervadintas"), QStringLiteral("3:Kitas"),
+                                  QStringLiteral("4:Naujas")}));
+    ASSERT_TRUE(s.file.save(s.db));
+    EXPECT_EQ(fileContent().size(), 3);
 
+    // A journal that cannot be read is not applied and changes nothing.
     QFile garbage(journalPath);
     ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
     garbage.write("not a journal");

@@ -85,7 +85,14 @@ inline int addInstallation(Database& db, int model, const QString& customer)
     Table& m = db.master();
     const int pos = m.append();
     const RowId id = m.rowId(pos);
-    m.setValue(pos, u"_ID", m.count());
+    // The row count, unless a deletion left that number in use.
+    int highest = 0;
+    bool taken = false;
+    for (int i = 0; i < m.count(); ++i) {
+        highest = std::max(highest, m.value(i, u"_ID").toInt());
+        taken = taken || (i != pos && m.value(i, u"_ID").toInt() == m.count());
+    }
+    m.setValue(pos, u"_ID", taken ? highest + 1 : m.count());
     AddDataSet(db, model);
     const int at = m.positionOf(id);
     m.setCurrent(at);
