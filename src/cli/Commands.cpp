@@ -136,7 +136,8 @@ int openDatabase(Session& s, const CliArgs& a)
     }
     // A command that changes the file holds its write lock from the first read to the save, so that two
     // commands at once never build on the same state (and never give out the same _ID or row keys).
-    const bool writes = a.command != QLatin1String("list") && a.command != QLatin1String("export-log");
+    const bool writes = a.command != QLatin1String("list") && a.command != QLatin1String("export-log") &&
+                        a.command != QLatin1String("report");
     if (!s.reg.openFile(path, writes ? kWriteLockWaitMs : -1))
         return fail(s.reg.errorText());
     for (const QString& note : s.reg.notes())
