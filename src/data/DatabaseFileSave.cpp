@@ -281,8 +281,8 @@ PendingChanges DatabaseFile::rebased(const PendingChanges& pending)
             r.parent = moved[size_t(parentTable)].value(r.parent, r.parent);
         r.installation = moved[0].value(r.installation, r.installation);
     }
-    // A new row deleted again never reached the file; its key may now be someone else's row.
     out.currentInstallation = moved[0].value(out.currentInstallation, out.currentInstallation);
+    // A new row deleted again never reached the file; its key may now be someone else's row.
     std::erase_if(out.deleted, [&](const std::pair<int, RowId>& d) {
         return d.first < 0 || size_t(d.first) >= n || isNew(d.first, d.second);
     });

@@ -204,7 +204,7 @@ bool Register::save()
         merged_ = ok;
     }
     if (!ok)
-        return fail(file_.errorText());
+        return fail(file_.error() == DatabaseFile::Error::Busy ? kFileBusyText : file_.errorText());
     if (journal_.isWatching())
         journal_.writeNow(); // nothing unsaved: removes it
     return true;

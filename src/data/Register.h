@@ -23,6 +23,8 @@ inline const QString kUnreadableDatabaseText =
 inline const QString kImportMismatchText = QStringLiteral("Katalogas neatitinka pagal duomenu lentele");
 inline const QString kNoInstallationText = QStringLiteral("Nepasirinkti nustatymai");
 inline const QString kDeleteQuestionText = QStringLiteral("Pasalinti pasirinktus nustatymus?");
+inline const QString kFileBusyText =
+    QStringLiteral("Duomenu baze siuo metu rasoma kitos programos. Pakeitimai neissaugoti, bandykite veliau.");
 inline const QString kFileChangedText =
     QStringLiteral("Duomenu baze pakeista kitos programos. Jos pakeitimai perskaityti is naujo, "
                    "jusu pakeisti irasai irasyti virs ju.");

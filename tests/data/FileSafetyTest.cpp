@@ -242,6 +242,19 @@ TEST_F(SafetyFixture, AWriteSessionKeepsOtherWritersOutUntilItsSaveCommits)
     EXPECT_EQ(other.db.master().count(), 1);
     EXPECT_FALSE(other.file.beginWriteSession(50));
     EXPECT_EQ(other.file.error(), DatabaseFile::Error::Busy);
+    {
+        // The desktop program's save waits a few seconds, then says so and keeps the edits.
+        QTemporaryDir home;
+        Settings settings(home.filePath(QStringLiteral("settings.ini")));
+        ASSERT_TRUE(settings.ensureFirstRun(1024, 768));
+        Database db;
+        Register reg(db, settings);
+        ASSERT_TRUE(reg.openFile(path));
+        db.master().setValue(0, u"_NomeCliente", QStringLiteral("Laukia"));
+        EXPECT_FALSE(reg.save());
+        EXPECT_EQ(reg.errorText(), kFileBusyText);
+        EXPECT_TRUE(db.hasChanges());
+    }
 
     addInstallation(holder.db, 1, QStringLiteral("Laikantis"));
     ASSERT_TRUE(holder.file.save(holder.db));
