@@ -23,7 +23,7 @@ const QString kHeightKey = QStringLiteral("Height");
 const QString kWidthKey = QStringLiteral("Width");
 const QString kVerKey = QStringLiteral("ver");
 
-// Rounds to the nearest integer, halves to even, as the original's rounding did.
+// Rounds to the nearest integer, halves to even: the first-run position is an eighth of the screen.
 int roundHalfEven(double v)
 {
     return int(std::nearbyint(v));

@@ -1,7 +1,7 @@
 #pragma once
-// The per-user settings: one group per program version, named like the original registry key
-// ("Software\Telvaro\Qor for (NORA-SERIES)-" and the version text), so that every version starts as on
-// a first run. Values: "DATABASE", "LogIn", "Top", "Left", "Height", "Width", "ver", "BaudRate".
+// The per-user settings: one group per program version, "Software/Telvaro/Qor for (NORA-SERIES)-" and the
+// version text, so that every version starts as on a first run. Values: "DATABASE", "LogIn", "Top", "Left",
+// "Height", "Width", "ver", "BaudRate".
 
 #include <QSettings>
 #include <QString>
@@ -48,7 +48,7 @@ class Settings
 
     // "DATABASE": empty when missing.
     QString database() const { return value(QStringLiteral("DATABASE")).toString(); }
-    // Written only when the group exists, as the original only wrote into an existing key.
+    // Written only when the group exists: a version that has not had its first run keeps no settings.
     void setDatabase(const QString& path);
     // "BaudRate": the link's response time-out in ms, despite its name.
     int baudRate(int fallback) const;

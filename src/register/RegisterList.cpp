@@ -120,7 +120,7 @@ void MasterListModel::onViewReset(Table* table)
 
 QColor RegisterCellDelegate::readOnlyColour()
 {
-    // The inactive window border colour of the original desktop.
+    // A pale blue-grey: the columns the register shows but does not let the user type into.
     return QColor(244, 247, 252);
 }
 
