@@ -114,7 +114,12 @@ std::optional<TransferRequest> transferRequest(const CliArgs& a, QString* error)
 int runTransfer(TransferContext& ctx, const TransferRequest& request)
 {
     LinkController link;
-    QObject::connect(&link, &LinkController::userMessage, [](const QString& text) { printText(stderr, text); });
+    // While the serial line opens, its failure is reported once below, with the device's name.
+    bool opening = false;
+    QObject::connect(&link, &LinkController::userMessage, [&opening](const QString& text) {
+        if (!opening)
+            printText(stderr, text);
+    });
     link.setSerialTimeoutMs(request.timeoutMs.value_or(ctx.settings.baudRate(kDefaultTimeoutMs)));
     link.setCloudIntervalSeconds(request.intervalSeconds);
 
@@ -124,7 +129,10 @@ int runTransfer(TransferContext& ctx, const TransferRequest& request)
             return badInput(QStringLiteral("no such device: %1").arg(request.link));
         link.setChoice(request.link);
         QString error;
-        if (!link.openSerialChoice(&error))
+        opening = true;
+        const bool opened = link.openSerialChoice(&error);
+        opening = false;
+        if (!opened)
             return badInput(QStringLiteral("%1: %2").arg(request.link, error));
     } else {
         Table& m = ctx.db.master();
