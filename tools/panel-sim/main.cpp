@@ -13,6 +13,8 @@
 #include <QSocketNotifier>
 
 #include <csignal>
+#include <limits>
+#include <optional>
 #include <cstdio>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -27,6 +29,26 @@ void onSignal(int)
     [[maybe_unused]] const auto n = ::write(signalPipe[1], &c, 1);
 }
 
+// The model id is a nibble of the status image; the event log holds at most 1001 events.
+constexpr int kMinModel = 0;
+constexpr int kMaxModel = 15;
+constexpr int kMaxEvents = 1001;
+
+// The option's value as a whole number within [min, max]; nothing after a message naming the option,
+// the range and what was given.
+std::optional<int> rangedOption(const QCommandLineParser& parser, const QCommandLineOption& opt, int min, int max,
+                                const char* note)
+{
+    bool ok = false;
+    const QString text = parser.value(opt);
+    const int v = text.toInt(&ok);
+    if (ok && v >= min && v <= max)
+        return v;
+    std::fprintf(stderr, "panel-sim: --%s must be a whole number from %d to %d%s, not \"%s\"\n",
+                 qPrintable(opt.names().constFirst()), min, max, note, qPrintable(text));
+    return std::nullopt;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -37,7 +59,7 @@ int main(int argc, char** argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Simulated alarm panel on a pseudo-terminal"));
     parser.addHelpOption();
-    const QCommandLineOption modelOpt(QStringLiteral("model"), QStringLiteral("Model id in the status image."),
+    const QCommandLineOption modelOpt(QStringLiteral("model"), QStringLiteral("Model id in the status image (0..15; 1..7 are the known models)."),
                                       QStringLiteral("N"), QStringLiteral("1"));
     const QCommandLineOption eventsOpt(QStringLiteral("events"), QStringLiteral("Events in the log (0..1001)."),
                                        QStringLiteral("N"), QStringLiteral("0"));
@@ -56,22 +78,18 @@ int main(int argc, char** argv)
     parser.process(app);
 
     qor::SimPanel panel;
-    bool ok = false;
-    const int model = parser.value(modelOpt).toInt(&ok);
-    if (!ok || model < 0 || model > 15) {
-        std::fprintf(stderr, "panel-sim: bad --model\n");
+    const auto model = rangedOption(parser, modelOpt, kMinModel, kMaxModel,
+                                    " (1 to 7 are the known models with their factory programming)");
+    if (!model)
         return 2;
-    }
-    panel.setModelId(model);
-    const int events = parser.value(eventsOpt).toInt(&ok);
-    if (!ok || events < 0) {
-        std::fprintf(stderr, "panel-sim: bad --events\n");
+    panel.setModelId(*model);
+    const auto events = rangedOption(parser, eventsOpt, 0, kMaxEvents, "");
+    if (!events)
         return 2;
-    }
-    panel.setEventCount(events);
+    panel.setEventCount(*events);
     // A panel of a known model starts with the factory programming of that model.
     QString seedError;
-    if (!qor::seedFactoryPanel(panel, model, events, &seedError)) {
+    if (!qor::seedFactoryPanel(panel, *model, *events, &seedError)) {
         std::fprintf(stderr, "panel-sim: %s\n", qPrintable(seedError));
         return 1;
     }
@@ -80,18 +98,16 @@ int main(int argc, char** argv)
     if (parser.isSet(modeOpt)) {
         const auto mode = qor::SimFailureMode::fromName(parser.value(modeOpt));
         if (!mode) {
-            std::fprintf(stderr, "panel-sim: unknown --mode\n");
+            std::fprintf(stderr, "panel-sim: unknown --mode %s\n", qPrintable(parser.value(modeOpt)));
             return 2;
         }
         panel.setFailureMode(*mode);
     }
     if (parser.isSet(silentOpt)) {
-        const int k = parser.value(silentOpt).toInt(&ok);
-        if (!ok || k < 0) {
-            std::fprintf(stderr, "panel-sim: bad --silent\n");
+        const auto k = rangedOption(parser, silentOpt, 0, std::numeric_limits<int>::max(), "");
+        if (!k)
             return 2;
-        }
-        panel.setFailureMode(qor::SimFailureMode::silentFirst(k));
+        panel.setFailureMode(qor::SimFailureMode::silentFirst(*k));
     }
 
     qor::PtySimServer server(&panel);
