@@ -1,8 +1,15 @@
 #include "cli/CliArgs.h"
 
+#include "data/Settings.h"
+
 #include <QSet>
 
 namespace qor::cli {
+
+QString defaultDatabaseText()
+{
+    return Settings::defaultDatabasePath();
+}
 
 namespace {
 
@@ -12,6 +19,8 @@ const QSet<QString>& valueOptions(const QString& command)
     static const QHash<QString, QSet<QString>> table{
         {QString(), {QStringLiteral("db"), QStringLiteral("password"), QStringLiteral("password-file")}},
         {QStringLiteral("list"), {}},
+        {QStringLiteral("fields"), {QStringLiteral("table")}},
+        {QStringLiteral("get"), {QStringLiteral("installation")}},
         {QStringLiteral("new"), {QStringLiteral("model"), QStringLiteral("name")}},
         {QStringLiteral("delete"), {QStringLiteral("installation")}},
         {QStringLiteral("set"), {QStringLiteral("installation")}},
@@ -31,9 +40,12 @@ const QSet<QString>& flagOptions(const QString& command)
 {
     static const QSet<QString> transfer{QStringLiteral("accept-model-mismatch")};
     static const QSet<QString> report{QStringLiteral("show-codes"), QStringLiteral("with-log")};
+    static const QSet<QString> json{QStringLiteral("json")};
     static const QSet<QString> none;
     if (command == QLatin1String("report"))
         return report;
+    if (command == QLatin1String("list") || command == QLatin1String("get") || command == QLatin1String("fields"))
+        return json;
     return command == QLatin1String("transfer") ? transfer : none;
 }
 
@@ -54,7 +66,8 @@ bool isCommand(const QString& word)
 {
     if (word == QLatin1String("transfer") || word == QLatin1String("list") || word == QLatin1String("new")
         || word == QLatin1String("delete") || word == QLatin1String("set") || word == QLatin1String("export-log")
-        || word == QLatin1String("report"))
+        || word == QLatin1String("report") || word == QLatin1String("fields") || word == QLatin1String("get")
+        || word == QLatin1String("help"))
         return true;
     for (const Alias& a : kAliases)
         if (word == QLatin1String(a.name))
@@ -64,24 +77,105 @@ bool isCommand(const QString& word)
 
 } // namespace
 
+namespace {
+
+struct CommandHelp {
+    const char* name;
+    const char* usage;   // the command's line(s) in the usage
+    const char* details; // more for `qorctl help COMMAND`
+};
+
+// Each command's usage and help, in the order of the usage text.
+const CommandHelp kCommandHelp[] = {
+    {"list", "  list [--json]\n",
+     "Lists the installations of the database file: _ID, client name and model, tab-separated\n"
+     "(--json: an array of objects).\n"},
+    {"new", "  new --model N [--name TEXT]\n",
+     "Creates an installation of model N (1..7) with the model's defaults and prints its _ID.\n"
+     "The name follows the same rule as set _NomeCliente (at most 30 characters).\n"},
+    {"delete", "  delete --installation ID\n", "Deletes the installation with that _ID and all its rows.\n"},
+    {"fields", "  fields [--table TABLE] [--json]\n",
+     "Lists every table and field: table, field, type, size, range and a description (input rule,\n"
+     "the texts a list field accepts, read-only keys), tab-separated. TABLE is a table name\n"
+     "(CDSet_Ingressi) or its nested field (_Ingressi). Needs no password and no database.\n"},
+    {"get", "  get --installation ID [FIELD | TABLE | TABLE[ROW] | TABLE[ROW].FIELD]... [--json]\n",
+     "Prints values of the installation. FIELD is a field of the installation's own row; TABLE[ROW]\n"
+     "is the row of a nested table whose _ID is ROW, chained for deeper tables\n"
+     "(CDSet_Parziali[1].CDSet_Zone[2]._Nome); TABLE alone gives all its rows. One FIELD alone prints\n"
+     "just its value; otherwise every value is a line PATH=VALUE. With nothing named, every field of\n"
+     "the installation's own row. --json: one object with the names as keys.\n"},
+    {"set", "  set --installation ID FIELD=VALUE | TABLE[ROW].FIELD=VALUE...\n",
+     "Changes values as the editor does, with the same input rules: text length and pattern, number\n"
+     "ranges, IP addresses, the texts of list fields (qorctl fields shows them). _ID and the model are\n"
+     "read-only. Every assignment is checked before any is made: one bad value changes nothing.\n"
+     "Booleans take 0, 1, true or false; dates YYYY-MM-DD; times HH:MM:SS.\n"},
+    {"transfer",
+     "  transfer --installation ID --type T --direction read|write --link LINK\n"
+     "           [--timeout MS] [--interval S] [--accept-model-mismatch] [--cycles K]\n"
+     "           [--host HOST] [--port PORT] [--cafile PEM]\n",
+     "Runs a transfer of type T with the panel. A read keeps what the panel sent in the file.\n"
+     "--timeout: ms of silence that ends a serial reply; --interval: seconds between cloud polls;\n"
+     "--cycles: status images to read (type 100); --accept-model-mismatch answers the model question\n"
+     "with yes.\n"},
+    {"read-all", "  read-all | write-all | read-log | status --installation ID --link LINK [transfer options]\n",
+     "Short forms of transfer: read-all = type 103 read, write-all = type 104 write, read-log = type\n"
+     "102 read, status = type 100 read.\n"},
+    {"export-log", "  export-log --installation ID --out FILE\n",
+     "Writes the installation's event log to FILE as text.\n"},
+    {"report", "  report --installation ID --out FILE.pdf|FILE.html [--show-codes] [--with-log]\n",
+     "Writes the configuration report of the installation.\n"},
+    {"help", "  help [COMMAND]\n", "Shows the usage, or one command's help.\n"},
+};
+
+const CommandHelp* findHelp(const QString& command)
+{
+    for (const CommandHelp& h : kCommandHelp) {
+        if (command == QLatin1String(h.name))
+            return &h;
+    }
+    for (const char* alias : {"write-all", "read-log", "status"}) {
+        if (command == QLatin1String(alias))
+            return findHelp(QStringLiteral("read-all"));
+    }
+    return nullptr;
+}
+
+} // namespace
+
 QString usageText()
 {
-    return QStringLiteral(
-        "usage: qorctl [--db FILE] [--password TEXT | --password - | --password-file FILE] COMMAND [options]\n"
-        "  list\n"
-        "  new --model N [--name TEXT]\n"
-        "  delete --installation ID\n"
-        "  set --installation ID FIELD=VALUE...\n"
-        "  transfer --installation ID --type T --direction read|write --link LINK\n"
-        "           [--timeout MS] [--interval S] [--accept-model-mismatch] [--cycles K]\n"
-        "           [--host HOST] [--port PORT] [--cafile PEM]\n"
-        "  read-all | write-all | read-log | status --installation ID --link LINK [transfer options]\n"
-        "  export-log --installation ID --out FILE\n"
-        "  report --installation ID --out FILE.pdf|FILE.html [--show-codes] [--with-log]\n"
+    QString text = QStringLiteral("usage: qorctl [--db FILE] [--password TEXT | --password - | --password-file FILE] COMMAND [options]\n");
+    for (const CommandHelp& h : kCommandHelp)
+        text += QString::fromUtf8(h.usage);
+    text += QStringLiteral(
         "LINK: a serial device path, or \"cloud\" with --host HOST [--port PORT] [--cafile PEM]\n"
+        "Transfer types (--type T), by number; 0 to 18 read or write one page of the editor:\n"
+        "  0 VARTOTOJAI (users)        1 IVESTYS (inputs)          2 ISVESTYS (outputs)\n"
+        "  3 MODULIAI (modules)        4 TELEFONAI (phone book)    5 KITI (miscellaneous)\n"
+        "  6 SRITYS (areas)            7 GRUPES (groups)           8 BELAIDZIAI (wireless devices)\n"
+        "  9 SISTEMINIAI IVYKIAI (system events)                  10 CONTACT ID\n"
+        "  11 LAIKMACIAI (timers)      12 IJUNGIMO BLOKAVIMAS (arming block)  14 PSTN\n"
+        "  16 TINKLO NUSSTATYMAI (network)  17 REDAGUOTI ZODZIUS (message words)  18 PRIORITETAS\n"
+        "  19 GPRS, CMS and CMS NET settings (no page)\n"
+        "  100 live status (status)    101 disconnect              102 event log (read-log)\n"
+        "  103 read all (read-all)     104 write all (write-all)\n"
+        "  105 read the 868 MHz wireless devices                   106 write them\n"
         "The program password: --password TEXT (other users can see it in the process list), --password -\n"
         "(one line from standard input), --password-file FILE (its first line), the QOR_PASSWORD\n"
-        "environment variable, or else a prompt when standard input is a terminal.\n");
+        "environment variable, or else a prompt when standard input is a terminal.\n"
+        "The database file: --db FILE, else the file last opened by the program, else %1\n"
+        "Exit status: 0 success (a transfer that ended with \"Atlikta\"), 1 a transfer that ended with\n"
+        "another message, 2 bad input of any kind (usage, password, file, values).\n"
+        "qorctl help COMMAND shows one command's help.\n");
+    return text.arg(defaultDatabaseText());
+}
+
+std::optional<QString> commandHelp(const QString& command)
+{
+    const CommandHelp* h = findHelp(command);
+    if (!h)
+        return std::nullopt;
+    return QStringLiteral("usage: qorctl [global options]\n") + QString::fromUtf8(h->usage) + QString::fromUtf8(h->details);
 }
 
 std::optional<CliArgs> parseArgs(const QStringList& args, QString* error)
@@ -151,7 +245,9 @@ std::optional<CliArgs> parseArgs(const QStringList& args, QString* error)
         *error = QStringLiteral("no command given");
         return std::nullopt;
     }
-    if (out.command != QLatin1String("set") && !out.words.isEmpty()) {
+    const bool takesWords = out.command == QLatin1String("set") || out.command == QLatin1String("get")
+                            || out.command == QLatin1String("help");
+    if (!takesWords && !out.words.isEmpty()) {
         *error = QStringLiteral("unexpected argument %1").arg(out.words.first());
         return std::nullopt;
     }

@@ -28,6 +28,10 @@ std::optional<CliArgs> parseArgs(const QStringList& args, QString* error);
 
 // The usage text printed by --help and after a usage error.
 QString usageText();
+// One command's help (`qorctl help COMMAND`, `qorctl COMMAND --help`); nothing for an unknown command.
+std::optional<QString> commandHelp(const QString& command);
+// Where the database file is when neither --db nor the program's settings name one.
+QString defaultDatabaseText();
 
 // Reads an integer option; nothing (and *error set) when present but not a number in [min, max].
 std::optional<int> intOption(const CliArgs& a, const QString& name, int min, int max, QString* error);

@@ -2,12 +2,14 @@
 
 #include "cli/CliArgs.h"
 #include "cli/ConsoleObserver.h"
+#include "cli/FieldCommands.h"
 #include "cli/PasswordPrompt.h"
 #include "cli/ReportCommand.h"
 #include "cli/TransferCommand.h"
 #include "data/Database.h"
 #include "data/EventLogExport.h"
 #include "data/FieldRules.h"
+#include "data/InputRules.h"
 #include "data/ProgramPassword.h"
 #include "data/Register.h"
 #include "data/Settings.h"
@@ -137,7 +139,7 @@ int openDatabase(Session& s, const CliArgs& a)
     // A command that changes the file holds its write lock from the first read to the save, so that two
     // commands at once never build on the same state (and never give out the same _ID or row keys).
     const bool writes = a.command != QLatin1String("list") && a.command != QLatin1String("export-log") &&
-                        a.command != QLatin1String("report");
+                        a.command != QLatin1String("report") && a.command != QLatin1String("get");
     if (!s.reg.openFile(path, writes ? kWriteLockWaitMs : -1))
         return fail(s.reg.errorText());
     for (const QString& note : s.reg.notes())
@@ -173,15 +175,6 @@ int save(Session& s)
     return kExitOk;
 }
 
-int cmdList(Session& s)
-{
-    Table& m = s.db.master();
-    for (int pos = 0; pos < m.count(); ++pos)
-        printText(stdout, m.text(pos, u"_ID") + u'\t' + m.text(pos, u"_NomeCliente") + u'\t'
-                              + m.text(pos, u"_TipoCentrale"));
-    return kExitOk;
-}
-
 int cmdNew(Session& s, const CliArgs& a)
 {
     QString error;
@@ -190,12 +183,19 @@ int cmdNew(Session& s, const CliArgs& a)
     const auto model = intOption(a, QStringLiteral("model"), 1, 7, &error);
     if (!model)
         return fail(error);
+    // The name is checked as set checks it, before anything is created.
+    Table& m = s.db.master();
+    QString name;
+    if (a.values.contains(QStringLiteral("name"))) {
+        const auto typed = checkTypedText(*m.def().field(u"_NomeCliente"), a.value(QStringLiteral("name")), &error);
+        if (!typed)
+            return fail(QStringLiteral("--name: %1").arg(error));
+        name = *typed;
+    }
     const int pos = s.reg.createInstallation(*model);
     if (pos < 0)
         return fail(QStringLiteral("the installation could not be created %1").arg(s.reg.errorText()).trimmed());
-    Table& m = s.db.master();
-    if (a.values.contains(QStringLiteral("name"))
-        && !m.setValue(pos, u"_NomeCliente", a.value(QStringLiteral("name")), ChangeOrigin::User))
+    if (a.values.contains(QStringLiteral("name")) && !m.setValue(pos, u"_NomeCliente", name, ChangeOrigin::User))
         return fail(QStringLiteral("the name was refused"));
     if (const int rc = save(s); rc != kExitOk)
         return rc;
@@ -213,96 +213,22 @@ int cmdDelete(Session& s, const CliArgs& a)
     return save(s);
 }
 
-// Converts the text of FIELD=VALUE for the field's type; nothing when it does not fit.
-std::optional<QVariant> fieldValue(const FieldDef& f, const QString& text, QString* why)
-{
-    switch (f.type) {
-    case FieldType::Integer: {
-        bool ok = false;
-        const int v = text.toInt(&ok);
-        if (!ok) {
-            *why = QStringLiteral("not a whole number");
-            return std::nullopt;
-        }
-        return QVariant(v);
-    }
-    case FieldType::Boolean: {
-        const QString t = text.trimmed().toLower();
-        if (t == QLatin1String("1") || t == QLatin1String("true"))
-            return QVariant(true);
-        if (t == QLatin1String("0") || t == QLatin1String("false"))
-            return QVariant(false);
-        *why = QStringLiteral("not 0, 1, true or false");
-        return std::nullopt;
-    }
-    case FieldType::Text:
-        if (f.size > 0 && text.size() > f.size) {
-            *why = QStringLiteral("longer than %1 characters").arg(f.size);
-            return std::nullopt;
-        }
-        return QVariant(text);
-    case FieldType::Memo:
-        return QVariant(text);
-    case FieldType::Date: {
-        const QDate d = QDate::fromString(text, Qt::ISODate);
-        if (!d.isValid()) {
-            *why = QStringLiteral("not a date YYYY-MM-DD");
-            return std::nullopt;
-        }
-        return QVariant(d);
-    }
-    case FieldType::Time: {
-        const QTime t = QTime::fromString(text, Qt::ISODate);
-        if (!t.isValid()) {
-            *why = QStringLiteral("not a time HH:MM:SS");
-            return std::nullopt;
-        }
-        return QVariant(t);
-    }
-    case FieldType::DateTime: {
-        const QDateTime dt = QDateTime::fromString(text, Qt::ISODate);
-        if (!dt.isValid()) {
-            *why = QStringLiteral("not a date and time YYYY-MM-DDTHH:MM:SS");
-            return std::nullopt;
-        }
-        return QVariant(dt);
-    }
-    case FieldType::Nested:
-        break;
-    }
-    *why = QStringLiteral("a nested table, not a field");
-    return std::nullopt;
-}
-
 int cmdSet(Session& s, const CliArgs& a)
 {
     if (a.words.isEmpty())
         return fail(QStringLiteral("set needs FIELD=VALUE"));
-    const int pos = openInstallation(s, a);
-    if (pos < 0)
+    if (openInstallation(s, a) < 0)
         return kExitBadInput;
-    Table& m = s.db.master();
-    // Every assignment is checked before any is made, so bad input changes nothing.
-    QList<std::pair<int, QVariant>> changes;
-    for (const QString& w : a.words) {
-        const qsizetype eq = w.indexOf(u'=');
-        if (eq <= 0)
-            return fail(QStringLiteral("expected FIELD=VALUE, got %1").arg(w));
-        const QString name = w.left(eq);
-        const int field = m.fieldIndex(name);
-        if (field < 0)
-            return fail(QStringLiteral("unknown field %1").arg(name));
-        QString why;
-        const auto v = fieldValue(m.def().fields[size_t(field)], w.mid(eq + 1), &why);
-        if (!v)
-            return fail(QStringLiteral("%1: %2").arg(name, why));
-        changes.append({field, *v});
-    }
-    for (const auto& [field, v] : changes) {
-        if (!m.setValue(m.current(), field, v, ChangeOrigin::User))
-            return fail(QStringLiteral("%1: the value was refused").arg(m.def().fields[size_t(field)].name));
-    }
+    if (const int rc = applyAssignments(s.db, a.words); rc != kExitOk)
+        return rc;
     return save(s);
+}
+
+int cmdGet(Session& s, const CliArgs& a)
+{
+    if (openInstallation(s, a) < 0)
+        return kExitBadInput;
+    return runGet(s.db, a);
 }
 
 int cmdExportLog(Session& s, const CliArgs& a)
@@ -329,10 +255,25 @@ int run(const QStringList& args)
         return kExitBadInput;
     }
     const CliArgs& a = *parsed;
-    if (a.flags.contains(QStringLiteral("help"))) {
-        printText(stdout, usageText().trimmed());
+    if (a.command == QLatin1String("help") || a.flags.contains(QStringLiteral("help"))) {
+        // `qorctl help COMMAND` and `qorctl COMMAND --help` give that command's help.
+        const QString topic = a.command == QLatin1String("help") ? a.words.value(0)
+                                                                 : (a.alias.isEmpty() ? a.command : a.alias);
+        if (a.words.size() > 1)
+            return fail(QStringLiteral("help takes one command"));
+        if (topic.isEmpty()) {
+            printText(stdout, usageText().trimmed());
+            return kExitOk;
+        }
+        const auto help = commandHelp(topic);
+        if (!help)
+            return fail(QStringLiteral("unknown command %1 (qorctl --help lists them)").arg(topic));
+        printText(stdout, help->trimmed());
         return kExitOk;
     }
+    // The schema needs neither the password nor a database file.
+    if (a.command == QLatin1String("fields"))
+        return runFields(a);
     // Usage of the transfer is checked before anything is opened.
     std::optional<TransferRequest> transfer;
     if (a.command == QLatin1String("transfer")) {
@@ -350,7 +291,9 @@ int run(const QStringList& args)
         return rc;
 
     if (a.command == QLatin1String("list"))
-        return cmdList(s);
+        return runList(s.db, a);
+    if (a.command == QLatin1String("get"))
+        return cmdGet(s, a);
     if (a.command == QLatin1String("new"))
         return cmdNew(s, a);
     if (a.command == QLatin1String("delete"))
