@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/FieldRules.h"
+#include "data/InputRules.h"
 #include "data/Table.h"
 
 #include <QAbstractButton>
@@ -106,27 +107,6 @@ private:
     bool upper_;
 };
 
-QString localisedPattern(QString pattern)
-{
-    const QString time = QRegularExpression::escape(localeTimeSeparator());
-    const QString date = QRegularExpression::escape(localeDateSeparator());
-    QString out;
-    for (int i = 0; i < pattern.size(); ++i) {
-        const QChar c = pattern[i];
-        if (c == u'\\' && i + 1 < pattern.size()) {
-            out += c;
-            out += pattern[++i];
-        } else if (c == u':') {
-            out += time;
-        } else if (c == u'/') {
-            out += date;
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
 } // namespace
 
 void applyInputRule(QLineEdit* edit, const FieldDef& d)
@@ -134,7 +114,7 @@ void applyInputRule(QLineEdit* edit, const FieldDef& d)
     if (d.type == FieldType::Text && d.size > 0)
         edit->setMaxLength(d.size);
     if (!d.inputPattern.isEmpty())
-        edit->setValidator(new InputRuleValidator(localisedPattern(d.inputPattern), d.upperCase, edit));
+        edit->setValidator(new InputRuleValidator(localisedInputPattern(d.inputPattern), d.upperCase, edit));
     else if (d.upperCase)
         edit->setValidator(new InputRuleValidator(QStringLiteral(".*"), true, edit));
 }
