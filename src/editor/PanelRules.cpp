@@ -78,10 +78,13 @@ void labelOnOffBox(QCheckBox* box)
         return;
     auto* row = new QWidget;
     row->setObjectName(box->objectName() + QStringLiteral("Row"));
-    if (!layout->replaceWidget(box, row)) {
+    // The layout hands back the box's old item; it is ours to free.
+    QLayoutItem* old = layout->replaceWidget(box, row);
+    if (!old) {
         delete row;
         return;
     }
+    delete old;
     auto* rl = new QHBoxLayout(row);
     rl->setContentsMargins(0, 0, 0, 0);
     auto* label = new QLabel(box->text());

@@ -479,6 +479,7 @@ void TForm6::readGeometry()
     const Settings::Geometry g = settings_.geometry();
     if (!g.complete)
         return;
+    // "Top" and "Left" place the frame, "Height" and "Width" size the client area, as written at close.
     resize(g.width, g.height);
     move(g.left, g.top);
 }
@@ -669,7 +670,8 @@ void TForm6::onReceiveAll()
 {
     if (pageControl_->currentIndex() == PageEvents)
         return;
-    if (askYesNo(this, QStringLiteral("Pakeisti esamus nustatymus ?")))
+    // Yes overwrites every setting shown: a warning, not a mere question.
+    if (prompter().askWarning(this, QStringLiteral("Pakeisti esamus nustatymus ?"), Prompter::Buttons::YesNo))
         startTransfer(103, 0);
 }
 
@@ -711,8 +713,10 @@ void TForm6::ShutdownEditor()
     if (settings_.exists()) {
         if (register_)
             settings_.setDatabase(register_->databasePath());
-        const QRect g = geometry();
-        settings_.setGeometry(g.top(), g.left(), g.height(), g.width());
+        // The frame's position (what move() takes back) and the client area's size (what resize() takes
+        // back): the window opens where it was left, however tall the title bar is.
+        const QPoint at = pos();
+        settings_.setGeometry(at.y(), at.x(), height(), width());
         settings_.setBaudRate(comSet_ ? comSet_->timeoutMs() : 180);
         settings_.sync();
     }

@@ -140,6 +140,7 @@ private:
     void onEventsPopup(const QPoint& pos);
     void onFilterByCell();
     void onClearFilter();
+    void setFilterCaption(const QString& caption);
     void onSelectionToggle(bool on);
     void onLinkAdd();
     void onLinkRemove();

@@ -75,7 +75,7 @@ void TForm6::onEventsPopup(const QPoint& pos)
     const bool usable = logView_ && logView_->rowCount() > 0 && cur.isValid() && cur.column() > 1;
     filterMenu_->setEnabled(usable);
     if (usable)
-        action(QStringLiteral("Action11"))->setText(QStringLiteral("RUSIUOTI PAGAL... ") + cur.data().toString());
+        setFilterCaption(QStringLiteral("RUSIUOTI PAGAL... ") + cur.data().toString());
     eventsPopup_->popup(g->viewport()->mapToGlobal(pos));
 }
 
@@ -94,6 +94,16 @@ void TForm6::onClearFilter()
 {
     if (logView_)
         logView_->clearFilterAndSort();
+    // No filter: the filter action names no cell any more.
+    setFilterCaption(QStringLiteral("RUSIUOTI PAGAL..."));
+}
+
+void TForm6::setFilterCaption(const QString& caption)
+{
+    // The icon text is set too: derived from the text, it would lose the "..." on the toolbar.
+    QAction* filter = action(QStringLiteral("Action11"));
+    filter->setText(caption);
+    filter->setIconText(caption);
 }
 
 void TForm6::onSelectionToggle(bool on)

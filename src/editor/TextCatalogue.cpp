@@ -293,7 +293,11 @@ void ApplyTextCatalogue(TForm6& form)
     // 1. Menus and actions.
     for (const ActionText& a : kActions) {
         if (QAction* act = form.action(QString::fromLatin1(a.name))) {
-            act->setText(QString::fromLatin1(a.text));
+            const QString text = QString::fromLatin1(a.text);
+            act->setText(text);
+            // Toolbars show the icon text, which Qt derives from the text without a trailing "...".
+            if (text.endsWith(QStringLiteral("...")))
+                act->setIconText(text);
             act->setToolTip(QString::fromLatin1(a.hint));
         }
     }

@@ -30,6 +30,12 @@ public:
         return QMessageBox::question(parent, programCaption(), text, QMessageBox::Yes | no, no) == QMessageBox::Yes;
     }
 
+    bool askWarning(QWidget* parent, const QString& text, Buttons buttons) override
+    {
+        const auto no = buttons == Buttons::YesNo ? QMessageBox::No : QMessageBox::Cancel;
+        return QMessageBox::warning(parent, programCaption(), text, QMessageBox::Yes | no, no) == QMessageBox::Yes;
+    }
+
     std::optional<QString> inputText(QWidget* parent, const QString& title, const QString& prompt,
                                      const QString& preset) override
     {

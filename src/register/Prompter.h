@@ -22,6 +22,11 @@ public:
     virtual void message(QWidget* parent, const QString& text, Kind kind) = 0;
     // A question; true for Yes.
     virtual bool ask(QWidget* parent, const QString& text, Buttons buttons) = 0;
+    // A question whose Yes overwrites or loses something, shown with the warning icon; true for Yes.
+    virtual bool askWarning(QWidget* parent, const QString& text, Buttons buttons)
+    {
+        return ask(parent, text, buttons);
+    }
     // An input box; nullopt when cancelled.
     virtual std::optional<QString> inputText(QWidget* parent, const QString& title, const QString& prompt,
                                              const QString& preset) = 0;

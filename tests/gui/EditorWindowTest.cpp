@@ -16,8 +16,23 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <cstdlib>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/lsan_interface.h>
+#endif
+#endif
 
 using namespace qor;
 using namespace qor::editortest;
@@ -188,14 +203,14 @@ TEST_F(EditorWindowTest, ClosingWritesTheSettingsAndEnds)
 {
     ASSERT_TRUE(settings->ensureFirstRun(1280, 800));
     com->timeoutSlider()->setValue(260);
-    form->setGeometry(40, 30, 900, 600);
+    form->setGeometry(40, 30, 700, 500);
     form->close();
     EXPECT_EQ(exitCode, 0);
-    const QRect g = form->geometry();
-    EXPECT_EQ(settings->value(QStringLiteral("Top")).toInt(), g.top());
-    EXPECT_EQ(settings->value(QStringLiteral("Left")).toInt(), g.left());
-    EXPECT_EQ(settings->value(QStringLiteral("Height")).toInt(), g.height());
-    EXPECT_EQ(settings->value(QStringLiteral("Width")).toInt(), g.width());
+    // The frame's place and the client area's size.
+    EXPECT_EQ(settings->value(QStringLiteral("Top")).toInt(), form->pos().y());
+    EXPECT_EQ(settings->value(QStringLiteral("Left")).toInt(), form->pos().x());
+    EXPECT_EQ(settings->value(QStringLiteral("Height")).toInt(), form->height());
+    EXPECT_EQ(settings->value(QStringLiteral("Width")).toInt(), form->width());
     EXPECT_EQ(settings->value(QStringLiteral("BaudRate")).toInt(), 260);
     EXPECT_TRUE(form->editorLists().EntryTimeList.isEmpty()); // the lists are released
 }
@@ -223,6 +238,49 @@ TEST_F(EditorWindowTest, GeometryOfTheLastRunIsRestored)
     EXPECT_EQ(second.pos(), QPoint(60, 50));
     EXPECT_EQ(second.size(), QSize(930, 610));
     engine->setObserver(nullptr);
+}
+
+TEST_F(EditorWindowTest, TenRunsLeaveTheWindowWhereItWas)
+{
+    ASSERT_TRUE(settings->ensureFirstRun(1024, 768));
+    settings->setGeometry(60, 50, 520, 700);
+    form.reset();
+    QPoint first;
+    for (int run = 0; run < 10; ++run) {
+        SCOPED_TRACE(run);
+        TForm6 window(db, *settings, *engine);
+        window.setExitHandler([](int) {});
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        if (run == 0)
+            first = window.frameGeometry().topLeft();
+        EXPECT_EQ(window.frameGeometry().topLeft(), first);
+        EXPECT_EQ(window.size(), QSize(700, 520));
+        window.close();
+    }
+    EXPECT_EQ(first, QPoint(50, 60));
+}
+
+TEST_F(EditorWindowTest, ReceiveAllAsksWithTheWarningIcon)
+{
+    ScopedPrompter real(nullptr); // the program's own message boxes
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString text;
+    QTimer answer;
+    answer.setInterval(20);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            icon = box->icon();
+            text = box->text();
+            box->button(QMessageBox::No)->click();
+        }
+    });
+    answer.start();
+    action("Action5")->trigger(); // returns once the question is answered
+    answer.stop();
+    EXPECT_EQ(text, QStringLiteral("Pakeisti esamus nustatymus ?"));
+    EXPECT_EQ(icon, QMessageBox::Warning);
+    EXPECT_FALSE(engine->running());
 }
 
 TEST_F(EditorWindowTest, CataloguedTextsReplaceTheDesignTexts)
@@ -326,8 +384,52 @@ TEST_F(EditorWindowTest, EventsPopupFiltersByTheSelectedCellAndExports)
     EXPECT_EQ(lines.size(), shown + 2); // heading, the shown records, and the end after the last line break
     EXPECT_TRUE(lines.first().startsWith("Nr;IVYKIO TIPAS;IVYKIO APRASYMAS;OBJEKTAS;SKAITOMA;DATA"));
 
+    // The toolbar shows the whole caption; removing the filter forgets the cell.
+    auto* bar = form->findChild<QToolBar*>(QStringLiteral("ToolBarEvents"));
+    ASSERT_TRUE(bar);
+    auto* filterButton = qobject_cast<QToolButton*>(bar->widgetForAction(action("Action11")));
+    ASSERT_TRUE(filterButton);
+    EXPECT_EQ(filterButton->text(), QStringLiteral("RUSIUOTI PAGAL... ") + category);
     action("Action12")->trigger();
     EXPECT_EQ(log->model()->rowCount(), 12);
+    EXPECT_EQ(action("Action11")->text(), QStringLiteral("RUSIUOTI PAGAL..."));
+    EXPECT_EQ(filterButton->text(), QStringLiteral("RUSIUOTI PAGAL..."));
+}
+
+TEST_F(EditorWindowTest, FilterCaptionKeepsItsDotsOnTheToolbar)
+{
+    auto* bar = form->findChild<QToolBar*>(QStringLiteral("ToolBarEvents"));
+    ASSERT_TRUE(bar);
+    auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action("Action11")));
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->text(), QStringLiteral("RUSIUOTI PAGAL..."));
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define QOR_LEAK_CHECK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QOR_LEAK_CHECK 1
+#endif
+#endif
+
+// Run in a fresh process of its own, so that only this window's allocations are looked at.
+TEST_F(EditorWindowTest, AClosedEditorWindowLeavesNoLayoutItemsBehind)
+{
+#ifndef QOR_LEAK_CHECK
+    GTEST_SKIP() << "needs a build with AddressSanitizer (LeakSanitizer)";
+#else
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            form.reset();
+            com.reset();
+            sending.reset();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            std::_Exit(__lsan_do_recoverable_leak_check() ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
+#endif
 }
 
 } // namespace
