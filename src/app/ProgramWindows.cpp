@@ -62,7 +62,6 @@ EditorHost* ProgramWindows::createMainWindow(TDM& dm, TForm_Anagrafica& reg, TTy
     main_->setFrameMonitor(frameMonitor_.get());
     main_->setRegisterWindow(&reg);
     TForm6* main = main_.get();
-    comSet_->setEndpointProvider([main] { return main->cloudEndpoint(); });
     // The live status panel on the status page, fed by every complete status image; its 868 MHz
     // names are reloaded whenever the page is shown.
     auto* status = new TPannello112(main);

@@ -415,21 +415,7 @@ QWidget* buildNetworkPage(PageKit& kit)
     nl->addWidget(kit.check(QStringLiteral("DBCheckBoxNotifyAlarms"), QStringLiteral("ALIARMAI"), m,
                             QStringLiteral("_Net_Notify_Allarmi")));
     c.add(notify);
-    c.next();
-    // The relay's address, for service staff only (a key combination shows it).
-    QGroupBox* mgmt = kit.box(QStringLiteral("GroupBoxCloudManagement"), QStringLiteral("CLOUD MANAGEMENT"));
-    auto* mg = new QGridLayout(mgmt);
-    auto* port = new QLineEdit(QStringLiteral("443"));
-    port->setObjectName(QStringLiteral("EditCloudPort"));
-    port->setValidator(nullptr);
-    port->setMaxLength(5);
-    auto* host = new QLineEdit;
-    host->setObjectName(QStringLiteral("EditCloudUrl"));
-    host->setText(defaultRelayHost());
-    PageKit::row(mg, 0, kit.label(QStringLiteral("LabelCloudPort"), QStringLiteral("PORT")), port);
-    PageKit::row(mg, 1, kit.label(QStringLiteral("LabelCloudUrl"), QStringLiteral("URL")), host);
-    mgmt->setVisible(false);
-    c.add(mgmt);
+    // The relay this program connects through is set in the connection dialog.
     return c.done();
 }
 

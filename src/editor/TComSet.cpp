@@ -10,18 +10,23 @@
 #include "editor/icons/Icons.h"
 #include "link/LinkController.h"
 #include "link/SerialTransport.h"
+#include "register/Prompter.h"
 #include "register/WaitWindow.h"
 
 #include <QComboBox>
+#include <QIntValidator>
+#include <QScreen>
+#include <QShowEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QSlider>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace qor {
 
@@ -40,6 +45,10 @@ TComSet::TComSet(LinkController& link, Database& db, Settings* settings, QWidget
     combo_ = new QComboBox;
     combo_->setObjectName(QStringLiteral("ComboBox1"));
     combo_->setMinimumWidth(220);
+    // Any device path can be typed; a typed path is not added to the list.
+    combo_->setEditable(true);
+    combo_->setInsertPolicy(QComboBox::NoInsert);
+    label->setBuddy(combo_);
     choiceRow->addWidget(label);
     choiceRow->addWidget(combo_, 1);
     l->addLayout(choiceRow);
@@ -102,6 +111,39 @@ TComSet::TComSet(LinkController& link, Database& db, Settings* settings, QWidget
     rl->addRow(QStringLiteral("INZINIERIAUS KODAS"), installer);
     rl->addRow(QStringLiteral("ADMINISTRATORIAUS KODAS"), remote);
     rl->addRow(QStringLiteral("UID:"), uid);
+    // Where the relay is.
+    relayHost_ = new QLineEdit(defaultRelayHost());
+    relayHost_->setObjectName(QStringLiteral("EditCloudUrl"));
+    relayPort_ = new QLineEdit(QStringLiteral("443"));
+    relayPort_->setObjectName(QStringLiteral("EditCloudPort"));
+    relayPort_->setMaxLength(5);
+    relayPort_->setValidator(new QIntValidator(1, 65535, relayPort_));
+    caFile_ = new QLineEdit;
+    caFile_->setObjectName(QStringLiteral("EditCloudCaFile"));
+    caFile_->setPlaceholderText(QStringLiteral("(sistemos sertifikatai)"));
+    auto* browse = new QPushButton(QStringLiteral("..."));
+    browse->setObjectName(QStringLiteral("ButtonCloudCaFile"));
+    browse->setAccessibleName(QStringLiteral("Pasirinkti CA faila"));
+    browse->setToolTip(QStringLiteral("Pasirinkti CA faila"));
+    browse->setFixedWidth(browse->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 24);
+    auto* caRow = new QHBoxLayout;
+    caRow->addWidget(caFile_, 1);
+    caRow->addWidget(browse);
+    const struct { const char* name; const char* caption; QLineEdit* edit; } relayRows[] = {
+        {"LabelCloudUrl", "URL", relayHost_},
+        {"LabelCloudPort", "PORT", relayPort_},
+        {"LabelCloudCaFile", "CA FAILAS", caFile_},
+    };
+    for (const auto& r : relayRows) {
+        auto* caption = new QLabel(QString::fromLatin1(r.caption));
+        caption->setObjectName(QString::fromLatin1(r.name));
+        caption->setBuddy(r.edit);
+        if (r.edit == caFile_)
+            rl->addRow(caption, caRow);
+        else
+            rl->addRow(caption, r.edit);
+    }
+    connect(browse, &QPushButton::clicked, this, &TComSet::chooseCaFile);
     l->addWidget(remoteBox_);
 
     auto* buttons = new QHBoxLayout;
@@ -115,15 +157,21 @@ TComSet::TComSet(LinkController& link, Database& db, Settings* settings, QWidget
     buttons->addWidget(cancel_);
     l->addLayout(buttons);
     l->setSizeConstraint(QLayout::SetFixedSize);
+    // Wide enough for the whole caption, with room for the title bar's icon and buttons.
+    l->addStrut(fontMetrics().horizontalAdvance(windowTitle()) + 160);
 
     connect(combo_, &QComboBox::currentIndexChanged, this, &TComSet::ComboBox1Change);
+    connect(combo_, &QComboBox::editTextChanged, this, &TComSet::ComboBox1Change);
     connect(timeout_, &QSlider::valueChanged, this, &TComSet::updateTimeoutLabel);
     connect(interval_, &QSlider::valueChanged, this, &TComSet::updateIntervalLabel);
     connect(ok_, &QPushButton::clicked, this, &TComSet::ConnectClick);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::hide);
 
-    connect(&connector_, &CloudConnector::userMessage, this, [this](const QString& t) { showWarning(this, t); });
-    connect(&connector_, &CloudConnector::started, this, [this] { showSplash(QStringLiteral("Jungiasi...")); });
+    connect(&connector_, &CloudConnector::userMessage, this, &TComSet::onConnectorMessage);
+    connect(&connector_, &CloudConnector::started, this, [this] {
+        attemptMessages_.clear();
+        showSplash(QStringLiteral("Jungiasi..."));
+    });
     connect(&connector_, &CloudConnector::finished, this, &TComSet::onConnectorFinished);
     connect(&link_, &LinkController::userMessage, this, [this](const QString& t) { showWarning(this, t); });
     // An exchange found no cloud client for the remote entry: the OK action connects it.
@@ -141,6 +189,14 @@ TComSet::TComSet(LinkController& link, Database& db, Settings* settings, QWidget
             timeout_->setValue(stored);
         else
             settings_->setBaudRate(timeout_->value());
+        CloudEndpoint ep = endpoint();
+        ep.host = settings_->value(QStringLiteral("CloudUrl"), ep.host).toString();
+        ep.port = quint16(settings_->value(QStringLiteral("CloudPort"), ep.port).toUInt());
+        ep.caFile = settings_->value(QStringLiteral("CloudCaFile")).toString();
+        setEndpoint(ep);
+        const QString last = settings_->value(QStringLiteral("Port")).toString();
+        if (!last.isEmpty())
+            selectChoice(last);
     }
     updateTimeoutLabel();
     ComboBox1Change();
@@ -148,35 +204,77 @@ TComSet::TComSet(LinkController& link, Database& db, Settings* settings, QWidget
 
 TComSet::~TComSet()
 {
-    if (settings_)
-        settings_->setBaudRate(timeout_->value());
+    storeSettings();
     closeSplash();
+}
+
+void TComSet::storeSettings()
+{
+    if (!settings_)
+        return;
+    settings_->setBaudRate(timeout_->value());
+    const CloudEndpoint ep = endpoint();
+    settings_->setValue(QStringLiteral("CloudUrl"), ep.host);
+    settings_->setValue(QStringLiteral("CloudPort"), ep.port);
+    settings_->setValue(QStringLiteral("CloudCaFile"), ep.caFile);
+}
+
+CloudEndpoint TComSet::endpoint() const
+{
+    CloudEndpoint ep;
+    ep.host = relayHost_->text().trimmed();
+    if (ep.host.isEmpty())
+        ep.host = defaultRelayHost();
+    bool ok = false;
+    const uint port = relayPort_->text().trimmed().toUInt(&ok);
+    ep.port = ok && port > 0 && port <= 65535 ? quint16(port) : 443;
+    ep.caFile = caFile_->text().trimmed();
+    return ep;
+}
+
+void TComSet::setEndpoint(const CloudEndpoint& endpoint)
+{
+    relayHost_->setText(endpoint.host);
+    relayPort_->setText(QString::number(endpoint.port ? endpoint.port : 443));
+    caFile_->setText(endpoint.caFile);
+}
+
+void TComSet::chooseCaFile()
+{
+    const QString path = prompter().openFileName(this, QStringLiteral("CA FAILAS"),
+                                                 QStringLiteral("PEM (*.pem *.crt *.cer);;* (*)"));
+    if (!path.isEmpty())
+        caFile_->setText(path);
 }
 
 void TComSet::refreshPorts()
 {
     const QString keep = combo_->currentText();
-    const QSignalBlocker block(combo_);
-    combo_->clear();
-    QStringList entries = serialPortList();
-    if (entries.isEmpty() || !entries.first().isEmpty())
-        entries.prepend(QString());
-    if (!entries.contains(LinkController::remoteEntry()))
-        entries << LinkController::remoteEntry();
-    combo_->addItems(entries);
-    const int i = combo_->findText(keep);
-    combo_->setCurrentIndex(i >= 0 ? i : 0);
+    {
+        const QSignalBlocker block(combo_);
+        combo_->clear();
+        QStringList entries = serialPortList();
+        if (entries.isEmpty() || !entries.first().isEmpty())
+            entries.prepend(QString());
+        if (!entries.contains(LinkController::remoteEntry()))
+            entries << LinkController::remoteEntry();
+        combo_->addItems(entries);
+        combo_->setCurrentIndex(0);
+    }
+    // A typed or remembered path the system does not list stays the choice.
+    selectChoice(keep);
 }
 
 void TComSet::selectChoice(const QString& choice)
 {
-    int i = combo_->findText(choice);
+    int i = combo_->findText(choice, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (i < 0) {
         // A port the system list does not show (a pseudo-terminal): offered before the remote entry.
         i = std::max(1, combo_->count() - 1);
         combo_->insertItem(i, choice);
     }
     combo_->setCurrentIndex(i);
+    combo_->setEditText(choice);
 }
 
 QString TComSet::choice() const
@@ -199,10 +297,19 @@ void TComSet::ComboBox1Change()
     const QString c = combo_->currentText();
     const bool remote = c == LinkController::remoteEntry();
     const bool port = !c.isEmpty() && !remote;
+    if (remoteBox_->isVisibleTo(this) == remote && intervalBox_->isVisibleTo(this) == remote
+        && timeoutBox_->isVisibleTo(this) == port) {
+        ok_->setEnabled(!connector_.busy());
+        return;
+    }
     remoteBox_->setVisible(remote);
     intervalBox_->setVisible(remote);
     timeoutBox_->setVisible(port);
-    ok_->setEnabled(true);
+    ok_->setEnabled(!connector_.busy());
+    // The new size now, and the same centre as before.
+    layout()->activate();
+    if (isVisible())
+        recentre();
 }
 
 void TComSet::updateTimeoutLabel()
@@ -229,6 +336,9 @@ void TComSet::ConnectClick()
     }
     if (connector_.busy())
         return;
+    if (settings_)
+        settings_->setValue(QStringLiteral("Port"), c);
+    storeSettings();
     ok_->setEnabled(false);
     link_.setChoice(c);
     if (c != LinkController::remoteEntry()) {
@@ -238,14 +348,21 @@ void TComSet::ConnectClick()
         ok_->setEnabled(true);
         return;
     }
-    CloudEndpoint ep = endpoint_ ? endpoint_() : CloudEndpoint{};
-    if (ep.host.isEmpty())
-        ep.host = defaultRelayHost();
-    connector_.setEndpoint(ep);
+    connector_.setEndpoint(endpoint());
     Table& m = db_.master();
     connector_.connectRemote(m.currentValue(u"_Net_IDCode").toString(),
                              m.currentValue(u"_PswInstallatore").toString(),
                              m.currentValue(u"_PswTeleGestione").toString());
+}
+
+void TComSet::onConnectorMessage(const QString& text)
+{
+    if (!connector_.busy()) {
+        showWarning(this, text); // the link ended later: said at once
+        return;
+    }
+    if (!attemptMessages_.contains(text))
+        attemptMessages_ << text;
 }
 
 void TComSet::onConnectorFinished(bool connected)
@@ -254,11 +371,24 @@ void TComSet::onConnectorFinished(bool connected)
         hide();
     closeSplash();
     ok_->setEnabled(true);
+    QStringList said = std::exchange(attemptMessages_, {});
+    if (said.isEmpty())
+        return;
+    // One box per attempt: the reason, and where the relay was, rather than the reason and then
+    // a bare "disconnected !!!!".
+    if (said.size() > 1)
+        said.removeAll(CloudConnector::disconnectedText());
+    if (!said.contains(CloudConnector::incompleteDataText())) {
+        const CloudEndpoint ep = connector_.endpoint();
+        said << QStringLiteral("Serveris: ") + ep.host + QLatin1Char(':') + QString::number(ep.port);
+    }
+    showWarning(this, said.join(QStringLiteral("\r\n")));
 }
 
 void TComSet::showSplash(const QString& text)
 {
-    splashShown_ = WaitWindow::show(parentWidget() ? parentWidget() : this, text);
+    // Owned by this dialog, which stays on top: the wait window is kept above it, centred on it.
+    splashShown_ = WaitWindow::show(this, text);
 }
 
 void TComSet::closeSplash()
@@ -270,10 +400,27 @@ void TComSet::closeSplash()
 
 void TComSet::showEvent(QShowEvent* event)
 {
+    // A USB adapter plugged in since the last time is offered too.
+    if (!event->spontaneous())
+        refreshPorts();
     QDialog::showEvent(event);
     refreshBindings(this);
-    if (QWidget* p = parentWidget())
-        move(p->geometry().center() - rect().center());
+    recentre();
+}
+
+void TComSet::recentre()
+{
+    QWidget* on = anchor_ ? anchor_.data() : parentWidget();
+    QRect area;
+    if (on && on->isVisible())
+        area = on->frameGeometry();
+    else if (QScreen* s = screen())
+        area = s->availableGeometry();
+    if (!area.isValid())
+        return;
+    QRect frame = frameGeometry();
+    frame.moveCenter(area.center());
+    move(frame.topLeft());
 }
 
 } // namespace qor

@@ -1,12 +1,18 @@
 #pragma once
 // The connection dialog: a serial port or the cloud relay ("NUOTOLINIS VALDYMAS"), the serial
-// time-out (stored as "BaudRate"), the cloud reply interval, and the installation's codes and panel
-// identifier for remote control. OK opens the chosen link.
+// time-out (stored as "BaudRate"), the cloud reply interval, the installation's codes and panel
+// identifier for remote control, and where the relay is (host, port, and the CA file of a relay with a
+// private authority). OK opens the chosen link.
+//
+// The port list is editable: any device path can be typed (a USB adapter, a pseudo-terminal,
+// /dev/serial/by-id/...). The last choice, the relay's host, port and CA file are kept in the settings
+// ("Port", "CloudUrl", "CloudPort", "CloudCaFile").
 
 #include "link/CloudConnector.h"
 
 #include <QDialog>
-#include <functional>
+#include <QPointer>
+#include <QStringList>
 
 class QComboBox;
 class QGroupBox;
@@ -31,9 +37,13 @@ public:
     TComSet(LinkController& link, Database& db, Settings* settings, QWidget* parent = nullptr);
     ~TComSet() override; // writes "BaudRate"
 
-    // Where the relay is: asked each time a remote connection starts (the main window's hidden box).
-    void setEndpointProvider(std::function<CloudEndpoint()> provider) { endpoint_ = std::move(provider); }
+    // The window the dialog is centred on, whenever it shows or its layout changes.
+    void setAnchorWindow(QWidget* window) { anchor_ = window; }
     CloudConnector& cloudConnector() { return connector_; }
+
+    // The relay as the remote fields give it (port 443 and the default host when they are empty).
+    CloudEndpoint endpoint() const;
+    void setEndpoint(const CloudEndpoint& endpoint);
 
     // Rebuilds the connection list: an empty entry, the serial ports, the remote entry. The choice is kept
     // when it is still offered.
@@ -60,15 +70,20 @@ protected:
 private:
     void updateTimeoutLabel();
     void updateIntervalLabel();
+    void onConnectorMessage(const QString& text);
     void onConnectorFinished(bool connected);
     void showSplash(const QString& text);
     void closeSplash();
+    void recentre();
+    void storeSettings();
+    void chooseCaFile();
 
     LinkController& link_;
     Database& db_;
     Settings* settings_;
     CloudConnector connector_;
-    std::function<CloudEndpoint()> endpoint_;
+    QPointer<QWidget> anchor_;
+    QStringList attemptMessages_; // what a remote attempt reported, shown once when it ends
 
     QComboBox* combo_;
     QGroupBox* timeoutBox_;
@@ -78,6 +93,9 @@ private:
     QLabel* intervalLabel_;
     QSlider* timeout_;
     QSlider* interval_;
+    QLineEdit* relayHost_;
+    QLineEdit* relayPort_;
+    QLineEdit* caFile_;
     QPushButton* ok_;
     QPushButton* cancel_;
     bool splashShown_ = false;

@@ -437,10 +437,6 @@ void TForm6::createShortcuts()
         s->setContext(Qt::WindowShortcut);
         connect(s, &QShortcut::activated, this, handler);
     };
-    add(Qt::Key_F9, [this] {
-        if (auto* box = findChild<QGroupBox*>(QStringLiteral("GroupBoxCloudManagement")))
-            box->setVisible(!box->isVisibleTo(box->parentWidget()));
-    });
     add(Qt::Key_F8, [this] { debugItem_->setVisible(!debugItem_->isVisible()); });
     add(Qt::Key_F10, [this] {
         for (const char* a : {"Action24_temp_recv", "Action24_temp_send"}) {
@@ -526,7 +522,7 @@ void TForm6::setComSet(TComSet* dialog)
     comSet_ = dialog;
     if (comSet_) {
         comSet_->setWindowIcon(editorIcon(EditorIcon::Program));
-        comSet_->setEndpointProvider([this] { return cloudEndpoint(); });
+        comSet_->setAnchorWindow(this);
     }
 }
 
@@ -579,19 +575,6 @@ void TForm6::setModelPicture(int picture)
 {
     modelPicture_ = picture;
     modelPictureLabel_->setPixmap(qor::modelPicture(picture, 20));
-}
-
-CloudEndpoint TForm6::cloudEndpoint() const
-{
-    CloudEndpoint ep;
-    if (auto* host = findChild<QLineEdit*>(QStringLiteral("EditCloudUrl")))
-        ep.host = host->text().trimmed();
-    if (auto* port = findChild<QLineEdit*>(QStringLiteral("EditCloudPort"))) {
-        bool ok = false;
-        const uint p = port->text().trimmed().toUInt(&ok);
-        ep.port = ok && p > 0 && p <= 65535 ? quint16(p) : 443;
-    }
-    return ep;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -693,9 +676,7 @@ void TForm6::showConnectionDialog()
 {
     if (!comSet_)
         return;
-    comSet_->show();
-    comSet_->adjustSize();
-    comSet_->move(geometry().center() - comSet_->rect().center());
+    comSet_->show(); // centred on this window by the dialog itself
     comSet_->raise();
     comSet_->activateWindow();
 }

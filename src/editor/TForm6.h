@@ -7,7 +7,6 @@
 
 #include "editor/TextCatalogue.h"
 #include "register/EditorHost.h"
-#include "link/CloudConnector.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -76,9 +75,6 @@ public:
     void setModelPicture(int picture);
     int modelPicture() const { return modelPicture_; }
     int activityFrame() const { return activityFrame_; }
-
-    // Host and port of the cloud relay from the hidden "CLOUD MANAGEMENT" box.
-    CloudEndpoint cloudEndpoint() const;
 
     // The page-change handler of the main tab control: highlighting, action enable states.
     void applyPageRules();

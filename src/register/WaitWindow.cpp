@@ -20,7 +20,10 @@ bool WaitWindow::show(QWidget* owner, const QString& text)
 {
     if (waitWindow)
         return false;
-    auto* w = new QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    // A window of the owner's window: the window manager keeps it above its owner, even when the
+    // owner itself stays on top (the connection dialog).
+    QWidget* ownerWindow = owner ? owner->window() : nullptr;
+    auto* w = new QWidget(ownerWindow, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     w->setObjectName(QStringLiteral("WaitWindow"));
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->setAttribute(Qt::WA_ShowWithoutActivating);
@@ -52,6 +55,7 @@ bool WaitWindow::show(QWidget* owner, const QString& text)
 
     waitWindow = w;
     w->show();
+    w->raise();
     w->repaint();
     return true;
 }

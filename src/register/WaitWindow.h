@@ -1,6 +1,7 @@
 #pragma once
 // The "please wait" window of long operations. At most one exists at a time: a captionless, always on
-// top, input-disabled window 300 pixels wide, centred on its owner, showing one bold centred text
+// top, input-disabled window 300 pixels wide, centred on its owner and kept above the owner's window,
+// showing one bold centred text
 // (a carriage return starts a second line). It is painted at once, since the work that follows keeps
 // the event loop busy.
 

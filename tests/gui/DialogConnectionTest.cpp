@@ -3,9 +3,14 @@
 #include "EditorTestSupport.h"
 
 #include "editor/TForm1.h"
+#include "link/CloudClient.h"
 #include "link/FrameMonitor.h"
+#include "panel-sim/RelayCertificate.h"
+#include "panel-sim/RelayServer.h"
 #include "register/WaitWindow.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -101,7 +106,7 @@ TEST_F(ComSetTest, IncompleteRemoteDataIsRefusedBeforeAnyNetwork)
     m.setValue(0, u"_PswTeleGestione", QStringLiteral("222222"));
     m.setValue(0, u"_Net_IDCode", QString(31, QLatin1Char('A')));
     auto dlg = makeDialog();
-    dlg->setEndpointProvider([] { return CloudEndpoint{QStringLiteral("127.0.0.1"), 9, {}, {}}; });
+    dlg->setEndpoint(CloudEndpoint{QStringLiteral("127.0.0.1"), 9, {}, {}});
     dlg->show();
     dlg->selectChoice(LinkController::remoteEntry());
     QSignalSpy finished(&dlg->cloudConnector(), &CloudConnector::finished);
@@ -131,6 +136,143 @@ TEST_F(ComSetTest, OkOpensTheChosenPortOrHidesOnAnEmptyChoice)
     dlg->ConnectClick();
     EXPECT_FALSE(dlg->isVisible());
     EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST_F(ComSetTest, PortListTakesATypedPathAndRemembersTheLastChoice)
+{
+    const QString typed = dir.filePath(QStringLiteral("no-such-adapter"));
+    {
+        auto dlg = makeDialog();
+        dlg->show();
+        QComboBox* list = dlg->connectionList();
+        ASSERT_TRUE(list->isEditable());
+        ASSERT_TRUE(list->lineEdit());
+        list->lineEdit()->selectAll();
+        QTest::keyClicks(list->lineEdit(), typed);
+        EXPECT_TRUE(dlg->findChild<QGroupBox*>(QStringLiteral("GroupBoxTimeOut"))->isVisibleTo(dlg.get()));
+        dlg->ConnectClick();
+        EXPECT_EQ(link.choice(), typed); // tried, and refused by the system
+        ASSERT_EQ(prompts.messages.size(), 1u);
+        EXPECT_TRUE(dlg->isVisible());
+        // Shown again (the port list is read again): the typed path stays.
+        dlg->hide();
+        dlg->show();
+        EXPECT_EQ(dlg->choice(), typed);
+    }
+    auto next = makeDialog();
+    EXPECT_EQ(next->choice(), typed);
+    EXPECT_EQ(next->connectionList()->itemText(0), QString());
+    EXPECT_EQ(next->connectionList()->itemText(next->connectionList()->count() - 1), LinkController::remoteEntry());
+}
+
+TEST_F(ComSetTest, RelayIsSetInTheRemoteLayoutAndKept)
+{
+    const QString ca = dir.filePath(QStringLiteral("private-ca.pem"));
+    {
+        auto dlg = makeDialog();
+        dlg->show();
+        auto* host = dlg->findChild<QLineEdit*>(QStringLiteral("EditCloudUrl"));
+        auto* port = dlg->findChild<QLineEdit*>(QStringLiteral("EditCloudPort"));
+        auto* caFile = dlg->findChild<QLineEdit*>(QStringLiteral("EditCloudCaFile"));
+        ASSERT_TRUE(host && port && caFile);
+        for (const QString& choice : {QStringLiteral("/dev/ttyS7"), LinkController::remoteEntry()}) {
+            dlg->selectChoice(choice);
+            const bool remote = choice == LinkController::remoteEntry();
+            for (QLineEdit* e : {host, port, caFile})
+                EXPECT_EQ(e->isVisible(), remote) << e->objectName().toStdString();
+        }
+        EXPECT_EQ(dlg->endpoint().port, 443);
+        host->clear();
+        QTest::keyClicks(host, QStringLiteral("relay.example.lt"));
+        port->clear();
+        QTest::keyClicks(port, QStringLiteral("8443x"));
+        EXPECT_EQ(port->text(), QStringLiteral("8443")); // digits only
+        QTest::keyClicks(caFile, ca);
+        // Each field is named for assistive tools by its caption.
+        for (QLineEdit* e : {host, port, caFile}) {
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(e);
+            ASSERT_TRUE(a);
+            EXPECT_FALSE(a->text(QAccessible::Name).isEmpty()) << e->objectName().toStdString();
+        }
+        dlg->ConnectClick(); // incomplete codes: refused, but the relay is kept
+        QSignalSpy done(&dlg->cloudConnector(), &CloudConnector::finished);
+        ASSERT_TRUE(done.wait(kWaitMs));
+    }
+    EXPECT_EQ(settings->value(QStringLiteral("CloudUrl")).toString(), QStringLiteral("relay.example.lt"));
+    EXPECT_EQ(settings->value(QStringLiteral("CloudPort")).toInt(), 8443);
+    EXPECT_EQ(settings->value(QStringLiteral("CloudCaFile")).toString(), ca);
+    auto next = makeDialog();
+    const CloudEndpoint ep = next->endpoint();
+    EXPECT_EQ(ep.host, QStringLiteral("relay.example.lt"));
+    EXPECT_EQ(ep.port, 8443);
+    EXPECT_EQ(ep.caFile, ca);
+    EXPECT_EQ(next->choice(), LinkController::remoteEntry());
+}
+
+TEST_F(ComSetTest, CertificateFailureIsOneMessageNamingTheRelayAndTheWaitWindowIsAboveTheDialog)
+{
+    // A relay whose certificate the chosen CA file does not vouch for.
+    const auto served = makeRelayCertificate();
+    const auto other = makeRelayCertificate();
+    ASSERT_TRUE(served && other);
+    ASSERT_TRUE(other->writeTo(dir.path()));
+    RelayServer relay;
+    QString error;
+    ASSERT_TRUE(relay.start(served->certPem, served->keyPem, 0, &error)) << error.toStdString();
+
+    Table& m = db.master();
+    m.setValue(0, u"_PswInstallatore", QStringLiteral("111111"));
+    m.setValue(0, u"_PswTeleGestione", QStringLiteral("222222"));
+    m.setValue(0, u"_Net_IDCode", QString(32, QLatin1Char('A')));
+    auto dlg = makeDialog();
+    dlg->setEndpoint({QStringLiteral("127.0.0.1"), relay.port(), {}, dir.filePath(QStringLiteral("ca.pem"))});
+    dlg->show();
+    dlg->selectChoice(LinkController::remoteEntry());
+    QWidget* waitOwner = nullptr;
+    QRect waitArea;
+    QObject::connect(&dlg->cloudConnector(), &CloudConnector::started, dlg.get(), [&] {
+        if (QWidget* w = WaitWindow::current()) {
+            waitOwner = w->parentWidget();
+            waitArea = w->frameGeometry();
+        }
+    });
+    QSignalSpy finished(&dlg->cloudConnector(), &CloudConnector::finished);
+    dlg->ConnectClick();
+    ASSERT_TRUE(finished.wait(kWaitMs));
+    EXPECT_FALSE(finished.first().first().toBool());
+
+    // The "Jungiasi..." window belonged to the dialog, over it.
+    EXPECT_EQ(waitOwner, dlg.get());
+    EXPECT_TRUE(dlg->frameGeometry().contains(waitArea.center()));
+    ASSERT_EQ(prompts.messages.size(), 1u) << prompts.texts().join(QStringLiteral(" | ")).toStdString();
+    const QString said = prompts.messages.front().text;
+    EXPECT_EQ(prompts.messages.front().kind, Prompter::Kind::Warning);
+    EXPECT_TRUE(said.startsWith(CloudClient::certificateRefusedText())) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("127.0.0.1:%1").arg(relay.port()))) << said.toStdString();
+    EXPECT_FALSE(said.contains(CloudConnector::disconnectedText()));
+    EXPECT_EQ(WaitWindow::current(), nullptr);
+}
+
+TEST_F(ComSetTest, DialogStaysCentredOnTheMainWindowAndShowsItsWholeCaption)
+{
+    QWidget main;
+    main.setGeometry(120, 90, 640, 480);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    auto dlg = makeDialog();
+    dlg->setAnchorWindow(&main);
+    dlg->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg.get()));
+    const int caption = dlg->fontMetrics().horizontalAdvance(dlg->windowTitle());
+    for (const QString& choice : {LinkController::remoteEntry(), QStringLiteral("/dev/ttyS7"), QString(),
+                                  LinkController::remoteEntry()}) {
+        SCOPED_TRACE(choice.toStdString());
+        dlg->selectChoice(choice);
+        QApplication::processEvents();
+        const QPoint off = dlg->frameGeometry().center() - main.frameGeometry().center();
+        EXPECT_LE(off.manhattanLength(), 2) << off.x() << "," << off.y();
+        EXPECT_GE(dlg->width(), caption + 100);
+    }
 }
 
 TEST(SendingDlgTest, CaptionAndClosingWhileRecordsAreExchanged)

@@ -167,19 +167,17 @@ TEST_F(EditorWindowTest, KeyCombinationsShowTheHiddenItems)
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     const auto ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
     auto* debug = form->findChild<QAction*>(QStringLiteral("Debug1"));
-    auto* cloud = form->findChild<QGroupBox*>(QStringLiteral("GroupBoxCloudManagement"));
-    ASSERT_TRUE(debug && cloud);
+    ASSERT_TRUE(debug);
     EXPECT_FALSE(debug->isVisible());
     EXPECT_FALSE(action("Action24_temp_recv")->isVisible());
-    EXPECT_FALSE(cloud->isVisibleTo(cloud->parentWidget()));
+    // The relay's address is in the connection dialog, behind no key.
+    EXPECT_EQ(form->findChild<QGroupBox*>(QStringLiteral("GroupBoxCloudManagement")), nullptr);
 
     QTest::keyClick(form.get(), Qt::Key_F8, ctrlShift);
     QTest::keyClick(form.get(), Qt::Key_F10, ctrlShift);
-    QTest::keyClick(form.get(), Qt::Key_F9, ctrlShift);
     EXPECT_TRUE(debug->isVisible());
     EXPECT_TRUE(action("Action24_temp_recv")->isVisible());
     EXPECT_TRUE(action("Action24_temp_send")->isVisible());
-    EXPECT_TRUE(cloud->isVisibleTo(cloud->parentWidget()));
 
     QTest::keyClick(form.get(), Qt::Key_F8, ctrlShift);
     EXPECT_FALSE(debug->isVisible());
