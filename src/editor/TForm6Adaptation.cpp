@@ -39,8 +39,11 @@ public:
     {
         if (a == Adapt::Keep)
             return;
-        if (auto* t = form_.findChild<QTabWidget*>(QString::fromLatin1(tabs)))
+        if (auto* t = form_.findChild<QTabWidget*>(QString::fromLatin1(tabs))) {
+            // Disabled as well: plain tab controls (the status panel's) step over disabled tabs only.
             t->setTabVisible(index, a == Adapt::On);
+            t->setTabEnabled(index, a == Adapt::On);
+        }
     }
     void enable(Adapt a, const char* name) const
     {

@@ -208,7 +208,7 @@ void TPannello112::highlightRadioTab()
 {
     QTabBar* bar = radioTabs_->tabBar();
     for (int i = 0; i < radioTabs_->count(); ++i)
-        bar->setTabTextColor(i, i == radioTabs_->currentIndex() ? kTabHighlight : palette().color(QPalette::WindowText));
+        bar->setTabTextColor(i, i == radioTabs_->currentIndex() ? kTabHighlight : QColor()); // the palette's, when painted
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -149,8 +149,33 @@ TEST_F(EditorTabsTest, NoKeyOrCallShowsTheHiddenPstnPage)
     EXPECT_TRUE(tabs->isTabVisible(tabs->currentIndex()));
 }
 
+TEST_F(EditorTabsTest, TheStatusPanelsHidden433TabIsNotReachedByKeys)
+{
+    form->setStatusPanel(new TPannello112(form.get()));
+    int without433 = 0;
+    for (int model = 1; model <= 7; ++model)
+        if (adaptationFor(model).visibility(EditorItem::Radio433Page) == Adapt::Off)
+            without433 = model;
+    ASSERT_GT(without433, 0);
+    form->applyInstallation(adaptationFor(without433));
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    form->PageControl()->setCurrentIndex(TForm6::PageStatus);
+    auto* radio = form->findChild<QTabWidget*>(QStringLiteral("PageControlRadioStatus"));
+    ASSERT_TRUE(radio);
+    ASSERT_FALSE(radio->isTabVisible(0));
+    ASSERT_EQ(radio->currentIndex(), 1);
+    for (const auto& [key, modifiers] : {std::pair{Qt::Key_Tab, Qt::KeyboardModifiers(Qt::ControlModifier)},
+                                         std::pair{Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier},
+                                         std::pair{Qt::Key_Left, Qt::KeyboardModifiers()}}) {
+        QTest::keyClick(radio->tabBar(), key, modifiers);
+        EXPECT_EQ(radio->currentIndex(), 1) << key << " " << int(modifiers);
+    }
+}
+
 TEST_F(EditorTabsTest, InactiveTabsAreNotGreyAfterOpeningWhileDisabled)
 {
+    form->setStatusPanel(new TPannello112(form.get())); // its radio tabs too
     // The register disables the editor while it opens an installation into it.
     form->show();
     form->setEnabled(false);
