@@ -23,6 +23,10 @@ public:
     virtual void close() = 0;
     // Drops input that has arrived but not been read yet.
     virtual void purgeInput() = 0;
+    // Hands on at once (bytesArrived, before returning) input that has reached the device but has
+    // not been read yet; true when there was some. A time-out that fires while bytes wait unread
+    // (a busy event loop) asks here first.
+    virtual bool readPending() { return false; }
     // Sends the bytes; returns how many were accepted (0 = nothing sent).
     virtual qint64 send(const QByteArray& bytes) = 0;
     virtual QString errorText() const = 0;

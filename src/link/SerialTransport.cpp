@@ -79,6 +79,18 @@ void SerialTransport::purgeInput()
         port_.clear(QSerialPort::Input);
 }
 
+bool SerialTransport::readPending()
+{
+    if (!port_.isOpen())
+        return false;
+    // A zero wait polls the device: bytes waiting there are read and readyRead runs now.
+    arrived_ = false;
+    port_.waitForReadyRead(0);
+    if (!arrived_ && port_.bytesAvailable() > 0)
+        onReadyRead();
+    return arrived_;
+}
+
 qint64 SerialTransport::send(const QByteArray& bytes)
 {
     if (!port_.isOpen()) {
@@ -97,8 +109,10 @@ qint64 SerialTransport::send(const QByteArray& bytes)
 void SerialTransport::onReadyRead()
 {
     const QByteArray bytes = port_.readAll();
-    if (!bytes.isEmpty())
-        emit bytesArrived(bytes);
+    if (bytes.isEmpty())
+        return;
+    arrived_ = true;
+    emit bytesArrived(bytes);
 }
 
 void SerialTransport::onError(QSerialPort::SerialPortError error)

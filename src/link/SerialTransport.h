@@ -35,6 +35,7 @@ public:
     bool open() override;
     void close() override;
     void purgeInput() override;
+    bool readPending() override;
     qint64 send(const QByteArray& bytes) override;
     QString errorText() const override { return error_; }
 
@@ -45,6 +46,7 @@ private:
     QSerialPort port_;
     QString name_;
     QString error_;
+    bool arrived_ = false; // set when bytes were handed on (readPending asks)
 };
 
 } // namespace qor

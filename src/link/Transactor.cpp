@@ -26,6 +26,7 @@ Transactor::Transactor(QObject* parent) : QObject(parent), replyData_(frame::Rep
     timer_.setSingleShot(true);
     timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, &Transactor::onTimeout);
+    clock_.start();
 }
 
 Transactor::~Transactor() = default;
@@ -37,7 +38,7 @@ void Transactor::setTransport(PanelTransport* transport)
     if (transport_)
         disconnect(transport_, nullptr, this, nullptr);
     transport_ = transport;
-    surplus_.clear();
+    pending_.clear();
     if (transport_) {
         connect(transport_, &PanelTransport::bytesArrived, this, &Transactor::onBytes);
         connect(transport_, &PanelTransport::envelopeArrived, this, &Transactor::onEnvelope);
@@ -131,27 +132,32 @@ void Transactor::Transact(quint16 command, quint8 recordIndex, const QByteArray&
         startSerial();
 }
 
+void Transactor::cancel()
+{
+    if (phase_ == Phase::Idle)
+        return;
+    timer_.stop();
+    ++sequence_; // a result already queued is not delivered
+    phase_ = Phase::Idle;
+    rx_.clear();
+}
+
 void Transactor::startSerial()
 {
     phase_ = Phase::Serial;
     if (!transport_->isOpen() && !transport_->open()) {
         qCInfo(lcLink) << "cannot reopen the port:" << transport_->errorText();
-        surplus_.clear();
         finish(result::NotSent);
         return;
     }
-    // Late bytes of an earlier exchange must not be taken for this reply; bytes that came with the
-    // previous reply after its end are the start of this one.
+    // Whatever is still queued belongs to an exchange that has ended.
     transport_->purgeInput();
-    rx_ = surplus_;
-    surplus_.clear();
+    rx_.clear();
+    noteSent();
     if (transport_->send(request_) <= 0) {
         qCInfo(lcLink) << "nothing sent:" << transport_->errorText();
+        pending_.removeLast();
         finish(result::NotSent);
-        return;
-    }
-    if (serialReplyComplete()) {
-        finishSerial();
         return;
     }
     timer_.start(serialTimeoutMs_ + wireTimeMs(request_.size()));
@@ -160,7 +166,9 @@ void Transactor::startSerial()
 void Transactor::startCloud()
 {
     phase_ = Phase::Cloud;
+    noteSent();
     if (transport_->send(CloudEnvelope(request_)) <= 0) {
+        pending_.removeLast();
         qCInfo(lcLink) << "nothing sent to the relay:" << transport_->errorText();
         finish(result::NotSent);
         return;
@@ -168,13 +176,185 @@ void Transactor::startCloud()
     timer_.start(cloudTimeoutMs_);
 }
 
-bool Transactor::serialReplyComplete() const
+int Transactor::lateWindowMs() const
 {
-    if (rx_.size() >= frame::MaxReply)
-        return true;
-    if (rx_.size() < 3)
-        return false;
-    return rx_.size() >= quint8(rx_[2]) + frame::Overhead;
+    const int wait = transport_ && transport_->kind() == PanelTransport::Kind::Cloud ? cloudTimeoutMs_
+                                                                                       : serialTimeoutMs_;
+    return std::max(2000, 4 * wait);
+}
+
+void Transactor::noteSent()
+{
+    const qint64 now = clock_.elapsed();
+    // A reply later than this is not waited for any more; a bound keeps the list short.
+    const qint64 window = lateWindowMs();
+    pending_.erase(std::remove_if(pending_.begin(), pending_.end(),
+                                  [&](const Pending& p) { return now - p.sentMs > window; }),
+                   pending_.end());
+    constexpr int MaxPending = 16;
+    if (pending_.size() >= MaxPending)
+        pending_.remove(0, pending_.size() - MaxPending + 1);
+    if (pending_.isEmpty() || pending_.last().frame != request_)
+        droppedOwnKey_.clear(); // a new request, not a retry
+    pending_.append({request_, quint8(request_[4]), quint8(quint8(request_[3]) & 0x7F), now});
+}
+
+bool Transactor::expectsStatusReply(const QByteArray& request)
+{
+    return (quint8(request[3]) & 0x80) != 0 || quint8(request[4]) == 0; // a write, or the login
+}
+
+bool Transactor::isShortReply(const QByteArray& f)
+{
+    return f.size() == frame::ShortReplySize && quint8(f[4]) == 0x00;
+}
+
+Transactor::Fit Transactor::classify(const QByteArray& reply) const
+{
+    if (isShortReply(reply)) {
+        // A status reply names no record. It is what a write and the login get: while an earlier
+        // such request still waits for its reply, a status reply is taken as that one's.
+        const bool earlier = std::any_of(pending_.cbegin(), pending_.cend(), [&](const Pending& p) {
+            return p.frame != request_ && expectsStatusReply(p.frame);
+        });
+        return earlier ? Fit::Late : Fit::Answer;
+    }
+    const quint8 command2 = quint8(reply[4]);
+    const quint8 record = quint8(reply[3]) & 0x7F;
+    // An earlier request (not a retry of this one) waiting for a reply with these names.
+    const bool earlier = std::any_of(pending_.cbegin(), pending_.cend(), [&](const Pending& p) {
+        return p.frame != request_ && p.command2 == command2 && p.record == record;
+    });
+    const bool mine = command2 == quint8(request_[4]) && record == (quint8(request_[3]) & 0x7F);
+    if (mine)
+        // Event-log pages share their names: the earlier page's late copy comes first.
+        return earlier ? Fit::Late : Fit::Answer;
+    return earlier ? Fit::Late : Fit::Foreign;
+}
+
+void Transactor::settle(const QByteArray& reply, Fit fit)
+{
+    if (fit == Fit::Answer) {
+        // One reply answers one attempt; another attempt of the same request may still answer late.
+        // When the frame equals one dropped before as an earlier request's, that one was ours too.
+        const bool seenBefore = !droppedOwnKey_.isEmpty() && droppedOwnKey_ == reply;
+        for (qsizetype i = 0; i < pending_.size();) {
+            if (pending_[i].frame == request_) {
+                pending_.remove(i);
+                if (!seenBefore)
+                    return;
+            } else {
+                ++i;
+            }
+        }
+        return;
+    }
+    const bool shortReply = isShortReply(reply);
+    const quint8 command2 = quint8(reply[4]);
+    const quint8 record = quint8(reply[3]) & 0x7F;
+    for (qsizetype i = 0; i < pending_.size(); ++i) {
+        const Pending& p = pending_[i];
+        const bool owner = shortReply ? expectsStatusReply(p.frame) && p.frame != request_
+                                      : p.command2 == command2 && p.record == record
+                                            && (fit != Fit::Late || p.frame != request_);
+        if (owner) {
+            pending_.remove(i);
+            break;
+        }
+    }
+    if (fit == Fit::Late && !shortReply && command2 == quint8(request_[4])
+        && record == (quint8(request_[3]) & 0x7F))
+        droppedOwnKey_ = reply;
+}
+
+namespace {
+
+enum class FrameAt { Whole, Partial, None };
+
+// What starts at `at`: a whole valid frame of at most 72 bytes (its length in *length), the
+// beginning of one, or nothing a reply can be.
+FrameAt frameAt(const QByteArray& bytes, qsizetype at, int* length)
+{
+    const qsizetype left = bytes.size() - at;
+    if (left <= 0 || quint8(bytes[at]) != frame::Stx)
+        return FrameAt::None;
+    if (left < 3)
+        return FrameAt::Partial;
+    const int n = quint8(bytes[at + 2]) + frame::Overhead;
+    if (n > frame::MaxReply)
+        return FrameAt::None;
+    if (left < n)
+        return FrameAt::Partial;
+    *length = n;
+    return isValidFrame(bytes.mid(at, n)) ? FrameAt::Whole : FrameAt::None;
+}
+
+} // namespace
+
+void Transactor::scanSerial()
+{
+    while (phase_ == Phase::Serial && !rx_.isEmpty()) {
+        int length = 0;
+        const FrameAt at = frameAt(rx_, 0, &length);
+        if (at == FrameAt::Partial)
+            return;
+        if (at == FrameAt::None) {
+            // Bytes that start no reply: the tail of an earlier reply cut by the purge, or noise.
+            // They are passed over only when a reply starts after them; else the time-out judges.
+            qsizetype next = -1;
+            for (qsizetype i = 1; i < rx_.size() && next < 0; ++i) {
+                int n = 0;
+                if (quint8(rx_[i]) == frame::Stx && frameAt(rx_, i, &n) != FrameAt::None)
+                    next = i;
+            }
+            if (next < 0) {
+                if (rx_.size() >= frame::MaxReply) {
+                    dump(rx_, frame::MaxReply, DumpKind::Received, true);
+                    finish(result::BadReply);
+                }
+                return;
+            }
+            rx_.remove(0, next);
+            continue;
+        }
+        const QByteArray reply = rx_.left(length);
+        const Fit fit = classify(reply);
+        settle(reply, fit);
+        if (fit == Fit::Late) {
+            qCDebug(lcLink) << "late reply dropped:" << reply.toHex(' ');
+            rx_.remove(0, length);
+            continue;
+        }
+        if (fit == Fit::Foreign) {
+            qCInfo(lcLink) << "reply does not answer the request:" << reply.toHex(' ');
+            dump(reply, length, DumpKind::Received, true);
+            finish(result::BadReply);
+            return;
+        }
+        settleRest(length);
+        finishSerial(reply);
+        return;
+    }
+}
+
+void Transactor::settleRest(qsizetype from)
+{
+    // Copies that came in the same read as the answer are accounted for, then dropped with it.
+    qsizetype at = from;
+    int length = 0;
+    while (frameAt(rx_, at, &length) == FrameAt::Whole) {
+        const QByteArray f = rx_.mid(at, length);
+        for (qsizetype i = 0; i < pending_.size(); ++i) {
+            const Pending& p = pending_[i];
+            const bool owner = isShortReply(f) ? expectsStatusReply(p.frame)
+                                               : p.command2 == quint8(f[4]) && p.record == (quint8(f[3]) & 0x7F);
+            if (owner) {
+                pending_.remove(i);
+                break;
+            }
+        }
+        at += length;
+    }
 }
 
 void Transactor::onBytes(const QByteArray& bytes)
@@ -182,24 +362,31 @@ void Transactor::onBytes(const QByteArray& bytes)
     if (phase_ != Phase::Serial)
         return; // stale: nobody is waiting for them
     rx_.append(bytes);
-    if (serialReplyComplete())
-        finishSerial();
-    else
-        timer_.start(serialTimeoutMs_);
+    // The inter-byte time-out counts from the last byte received.
+    timer_.start(serialTimeoutMs_);
+    scanSerial();
 }
 
 void Transactor::onEnvelope(const QByteArray& envelope)
 {
     if (phase_ != Phase::Cloud)
         return;
-    timer_.stop();
     const QByteArray reply = replyFrameFromEnvelope(envelope);
     const int count = int(reply.size());
     dump(reply, count, DumpKind::Received);
 
-    const bool matches = isValidFrame(reply) && quint8(reply[4]) == (command_ & 0xFF)
+    const bool valid = isValidFrame(reply);
+    const Fit fit = valid && !isShortReply(reply) ? classify(reply) : Fit::Foreign;
+    if (fit == Fit::Late) {
+        // The reply to an earlier request that timed out: this request's reply may still come.
+        settle(reply, fit);
+        qCDebug(lcLink) << "late envelope dropped";
+        return;
+    }
+    const bool matches = valid && quint8(reply[4]) == (command_ & 0xFF)
                          && (quint8(reply[3]) & 0x7F) == recordIndex_;
     if (matches) {
+        settle(reply, Fit::Answer);
         // Only the announced DATA is replaced; the rest of ReplyData keeps earlier bytes.
         const int n = std::min({int(quint8(reply[2])), count - frame::Overhead, frame::ReplyDataSize});
         std::copy_n(reply.constBegin() + frame::HeaderSize, n, replyData_.begin());
@@ -208,6 +395,7 @@ void Transactor::onEnvelope(const QByteArray& envelope)
         return;
     }
     if (count == frame::ShortReplySize && quint8(reply[4]) == 0x00) {
+        settle(reply, Fit::Answer);
         const quint8 code = quint8(reply[5]);
         pendingRetriesReset_ = code == 0x00;
         finish(shortReplyResult(code, command_));
@@ -219,38 +407,36 @@ void Transactor::onEnvelope(const QByteArray& envelope)
 void Transactor::onTimeout()
 {
     if (phase_ == Phase::Serial) {
-        finishSerial();
+        // Bytes that reached the port while the event loop was busy are not a silence.
+        if (transport_ && transport_->readPending())
+            return;
+        serialTimedOut();
     } else if (phase_ == Phase::Cloud) {
         pendingProgressLine_ = QStringLiteral("retry to send...");
         finish(result::NoReply);
     }
 }
 
-void Transactor::finishSerial()
+void Transactor::serialTimedOut()
+{
+    const int count = int(std::min<qsizetype>(rx_.size(), frame::MaxReply));
+    dump(rx_, count, DumpKind::Received, true);
+    // Nothing at all is a silence; anything that did not make a reply in time is a bad one
+    // (a frame shorter than its DATALENGTH, a wrong checksum, noise).
+    finish(count == 0 ? result::NoReply : result::BadReply);
+}
+
+void Transactor::finishSerial(const QByteArray& reply)
 {
     timer_.stop();
-    int count = int(std::min<qsizetype>(rx_.size(), frame::MaxReply));
-    if (count >= 3)
-        count = std::min(count, quint8(rx_[2]) + frame::Overhead);
-    surplus_ = rx_.mid(count);
-    rx_.truncate(count);
-    dump(rx_, count, DumpKind::Received, true);
-
-    if (count == 0) {
-        finish(result::NoReply);
-        return;
-    }
-    if (!isValidFrame(rx_, count)) {
-        finish(result::BadReply);
-        return;
-    }
+    const int count = int(reply.size());
+    dump(reply, count, DumpKind::Received, true);
     replyData_.fill('\0');
-    // DATALENGTH may claim more than arrived: copy only DATA bytes really received.
-    const int n = std::min({int(quint8(rx_[2])), count - frame::Overhead, frame::ReplyDataSize});
-    std::copy_n(rx_.constBegin() + frame::HeaderSize, n, replyData_.begin());
+    const int n = std::min(int(quint8(reply[2])), frame::ReplyDataSize);
+    std::copy_n(reply.constBegin() + frame::HeaderSize, n, replyData_.begin());
 
-    if (count == frame::ShortReplySize && quint8(rx_[4]) == 0x00) {
-        const quint8 code = quint8(rx_[5]);
+    if (isShortReply(reply)) {
+        const quint8 code = quint8(reply[5]);
         pendingRetriesReset_ = code == 0x00;
         finish(shortReplyResult(code, command_));
         return;

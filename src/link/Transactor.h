@@ -7,6 +7,14 @@
 //                      [cloud]  envelope sent --envelope or INTERVAL TIME--> result
 //   Every path ends in exactly one queued transactDone; nothing is emitted inside Transact itself.
 //
+// A reply belongs to the request it answers. Input is purged before each request, so nothing of an
+// ended exchange is glued to the next reply, and a serial frame is taken only when its COMMAND2 and
+// record (the low seven bits of COMMAND1) are the request's and it is as long as its DATALENGTH says;
+// an 8-byte status reply (COMMAND2 0x00) names no record and answers any request. A frame that
+// answers an earlier request still waiting for its reply (one that timed out) is a late reply: it is
+// dropped and the wait goes on; a status reply is taken as late while an earlier write or login
+// waits for one. Any other frame that does not fit is a bad reply (6).
+//
 // Results: 4 good reply (ReplyData holds its DATA), 2 refused (0x01, 0x80), 7 keypad in use on the
 // status step (0x81), 8 remote access not enabled (0x82), 6 bad frame / wrong data / unknown code,
 // 5 nothing sent or (cloud) a reply that answers another request, 10 no reply.
@@ -19,6 +27,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
+#include <QVector>
 
 namespace qor {
 
@@ -57,6 +66,9 @@ public:
     void setFrameMonitor(FrameMonitor* monitor);
 
     void Transact(quint16 command, quint8 recordIndex, const QByteArray& data, quint8 direction);
+    // Ends the exchange in flight without a result (the user stopped the transfer). Its reply, if it
+    // still comes, is dropped like any late reply.
+    void cancel();
     // DATA of the last good reply; always 128 bytes.
     const QByteArray& ReplyData() const { return replyData_; }
     bool busy() const { return phase_ != Phase::Idle; }
@@ -72,14 +84,31 @@ signals:
 
 private:
     enum class Phase { Idle, Serial, Cloud, Finishing };
+    enum class Fit { Answer, Late, Foreign };
+
+    // A request sent whose reply has not been seen yet.
+    struct Pending {
+        QByteArray frame;
+        quint8 command2;
+        quint8 record;
+        qint64 sentMs;
+    };
 
     void startSerial();
     void startCloud();
     void onBytes(const QByteArray& bytes);
     void onEnvelope(const QByteArray& envelope);
     void onTimeout();
-    bool serialReplyComplete() const;
-    void finishSerial();
+    void noteSent();
+    int lateWindowMs() const;
+    Fit classify(const QByteArray& reply) const;
+    static bool isShortReply(const QByteArray& frame);
+    static bool expectsStatusReply(const QByteArray& request);
+    void settle(const QByteArray& reply, Fit fit);
+    void scanSerial();
+    void settleRest(qsizetype from);
+    void finishSerial(const QByteArray& reply);
+    void serialTimedOut();
     void finish(quint8 result);
     void deliver(quint64 sequence);
     void dump(const QByteArray& bytes, int count, DumpKind kind, bool withComputedChecksum = false);
@@ -97,9 +126,11 @@ private:
     quint16 command_ = 0;
     quint8 recordIndex_ = 0;
     QByteArray request_;
-    QByteArray rx_;      // the serial reply being collected
-    QByteArray surplus_; // bytes that came with a reply but after its end: the start of the next one
+    QByteArray rx_; // serial bytes of this exchange not yet taken or dropped
     QByteArray replyData_;
+    QVector<Pending> pending_;
+    QByteArray droppedOwnKey_; // the last frame dropped as late that carried this request's key
+    QElapsedTimer clock_;
 
     // What deliver() emits once the event loop runs.
     quint8 pendingResult_ = 0;

@@ -31,6 +31,15 @@ public:
     }
     void close() override { open_ = false; }
     void purgeInput() override { ++purges; }
+    bool readPending() override
+    {
+        if (unread.isEmpty())
+            return false;
+        const QByteArray bytes = unread;
+        unread.clear();
+        emit bytesArrived(bytes);
+        return true;
+    }
     qint64 send(const QByteArray& bytes) override
     {
         if (!acceptSends)
@@ -48,6 +57,7 @@ public:
     int openCalls = 0;
     int purges = 0;
     QVector<QByteArray> sent;
+    QByteArray unread; // bytes at the device that no readyRead has announced yet
 
 private:
     Kind kind_;

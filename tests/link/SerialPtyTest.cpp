@@ -67,10 +67,13 @@ const std::map<QString, Expected>& serialExpectations()
         {QStringLiteral("truncated(4)"), {6, 6}},
         {QStringLiteral("truncated(5)"), {6, 6}},
         {QStringLiteral("truncated(6)"), {6, 6}},
-        {QStringLiteral("wrongRecord"), {4, 4}}, // the serial path does not compare
+        {QStringLiteral("wrongRecord"), {6, 6}}, // a reply for another record does not fit
         {QStringLiteral("halves"), {4, 4}},      // only the relay splits
         {QStringLiteral("surplus"), {4, 4}},
-        {QStringLiteral("overlong"), {4, 4}},
+        {QStringLiteral("overlong"), {6, 6}},    // shorter than its DATALENGTH
+        {QStringLiteral("late(250)"), {10, 10}},
+        // The first reply comes with the second request's: dropped as late, the second is taken.
+        {QStringLiteral("lateJoined"), {10, 4}},
     };
     return table;
 }
@@ -100,6 +103,9 @@ const std::map<QString, Expected>& cloudExpectations()
         {QStringLiteral("halves"), {4, 4}},
         {QStringLiteral("surplus"), {4, 4}},
         {QStringLiteral("overlong"), {5, 5}},
+        {QStringLiteral("late(250)"), {10, 10}},
+        // One envelope carries only the first of the two replies: the late one, dropped.
+        {QStringLiteral("lateJoined"), {10, 10}},
     };
     return table;
 }
@@ -140,6 +146,7 @@ TEST_F(PtyLink, EveryFailureMode)
         panel.setFailureMode(mode);
         EXPECT_EQ(transact(tr, 5, 2, readData(), 0), it->second.read) << mode.name().toStdString();
         EXPECT_EQ(transact(tr, 1, 2, readData(), 0), it->second.statusRead) << mode.name().toStdString();
+        QTRY_COMPARE_WITH_TIMEOUT(server->pendingReplies(), 0, 3000); // late replies leave first
     }
 }
 
@@ -151,19 +158,23 @@ TEST_F(PtyLink, SilentFirstThenAnswers)
     EXPECT_EQ(transact(tr, 5, 0, readData(), 0), 4);
 }
 
-TEST_F(PtyLink, WrongRecordIsTakenAsItComes)
+TEST_F(PtyLink, LateRepliesAtWireTiming)
 {
-    panel.setFailureMode(SimFailureMode::wrongRecord());
-    EXPECT_EQ(transact(tr, 5, 2, readData(), 0), 4);
-    EXPECT_EQ(tr.ReplyData().left(64), SimPanel::patternSeed(5, 3));
-}
-
-TEST_F(PtyLink, DataLengthLargerThanBytesReceived)
-{
-    panel.setFailureMode(SimFailureMode::overlong());
-    EXPECT_EQ(transact(tr, 5, 0, readData(), 0), 4);
-    // 32 of the announced 64 bytes came; nothing beyond them is taken.
-    EXPECT_EQ(tr.ReplyData(), SimPanel::patternSeed(5, 0).left(32) + QByteArray(96, '\0'));
+    // Every reply 250 ms late against a 100 ms time-out: each record needs a second request, the
+    // late reply answers it, and the second request's reply then arrives while the next record
+    // waits. Every record must still get its own data.
+    server->setWireTimeEmulation(true);
+    panel.setFailureMode(SimFailureMode::late(250));
+    for (quint8 record = 0; record < 4; ++record) {
+        std::optional<int> result;
+        int attempts = 0;
+        do {
+            result = transact(tr, 5, record, readData(), 0);
+            ++attempts;
+        } while (result == 10 && attempts < 5);
+        EXPECT_EQ(result, 4) << int(record);
+        EXPECT_EQ(tr.ReplyData().left(64), SimPanel::patternSeed(5, record)) << int(record);
+    }
 }
 
 TEST_F(PtyLink, LoginCodeChecked)
@@ -234,6 +245,7 @@ TEST(CloudPath, EveryFailureMode)
         panel.setFailureMode(mode);
         EXPECT_EQ(transact(tr, 5, 2, readData(), 0), it->second.read) << mode.name().toStdString();
         EXPECT_EQ(transact(tr, 1, 2, readData(), 0), it->second.statusRead) << mode.name().toStdString();
+        QTRY_COMPARE_WITH_TIMEOUT(link.pendingReplies(), 0, 3000);
     }
 }
 

@@ -66,25 +66,44 @@ TEST_F(SerialExchange, CompleteAsSoonAsDataLengthPlusSevenBytesArrive)
     EXPECT_EQ(link.sent.first(), BuildFrame(5, 0, 0, readData()));
 }
 
-TEST_F(SerialExchange, ReplyForAnotherStepIsStillAccepted)
+TEST_F(SerialExchange, ReplyMustFitTheRequest)
 {
-    start(5, 0);
-    link.arrive(reply(9, 3, QByteArray(64, 'z')));
-    EXPECT_EQ(result(), 4);
+    struct Case {
+        const char* what;
+        QByteArray reply;
+        int expected;
+    };
+    const Case cases[] = {
+        {"own step and record", reply(5, 2, QByteArray(64, 'a')), 4},
+        {"direction bit ignored", reply(5, 0x80 | 2, QByteArray(64, 'a')), 4},
+        {"shorter DATA", reply(5, 2, QByteArray(36, 'a')), 4},
+        {"status reply names no record", SimPanel::makeShortReply(0x00, 0x17), 4},
+        {"other record", reply(5, 3, QByteArray(64, 'a')), 6},
+        {"other step", reply(9, 2, QByteArray(64, 'a')), 6},
+    };
+    for (const Case& c : cases) {
+        start(5, 2);
+        link.arrive(c.reply);
+        EXPECT_EQ(result(), c.expected) << c.what;
+    }
 }
 
-TEST_F(SerialExchange, SurplusAfterTheReplyStartsTheNextOne)
+TEST_F(SerialExchange, BytesAfterTheReplyAreDropped)
 {
     start();
     link.arrive(reply(5, 0, QByteArray(64, 'a')) + SimPanel::makeShortReply(0x00));
     EXPECT_EQ(result(), 4);
 
-    // The queued acknowledgement is the whole reply of the next exchange.
+    // The acknowledgement that came along is not the next exchange's reply: that one waits for
+    // its own.
     QSignalSpy reset(&tr, &Transactor::retriesReset);
     start(5, 1);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(done->isEmpty());
+    link.arrive(reply(5, 1, QByteArray(64, 'b')));
     EXPECT_EQ(result(), 4);
-    EXPECT_EQ(reset.count(), 1);
-    EXPECT_EQ(tr.ReplyData(), QByteArray(128, '\0'));
+    EXPECT_EQ(reset.count(), 0);
+    EXPECT_EQ(tr.ReplyData().left(64), QByteArray(64, 'b'));
 }
 
 TEST_F(SerialExchange, BytesBetweenExchangesAreStale)
@@ -100,19 +119,131 @@ TEST_F(SerialExchange, BytesBetweenExchangesAreStale)
     EXPECT_EQ(tr.ReplyData().left(64), QByteArray(64, 'b'));
 }
 
-TEST_F(SerialExchange, NoMoreThan72BytesMakeAReply)
+TEST_F(SerialExchange, WhatStartsNoReplyIsPassedOverWhenAReplyFollows)
 {
-    // DATALENGTH 0xFF would ask for 262 bytes: the 72nd byte ends the reply, the rest waits.
-    QByteArray longReply = reply(5, 0, QByteArray(65, 'q'));
-    longReply[2] = char(0xFF);
-    longReply[70] = char(FrameChecksum(longReply, 72));
-    start();
-    link.arrive(longReply + SimPanel::makeShortReply(0x82));
-    EXPECT_EQ(result(), 4);
-    EXPECT_EQ(tr.ReplyData(), QByteArray(65, 'q') + QByteArray(63, '\0'));
+    QByteArray impossible = reply(5, 0, QByteArray(65, 'q'));
+    impossible[2] = char(0xFF); // would be 262 bytes: no reply is that long
+    impossible[70] = char(FrameChecksum(impossible, 72));
+    const QByteArray own = reply(5, 0, QByteArray(64, 'r'));
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        int expected;
+    };
+    const Case cases[] = {
+        {"72 bytes that make no reply", impossible, 6},
+        {"noise, then the reply", QByteArray("\x55\x03\x00", 3) + own, 4},
+        {"tail of an earlier reply, then the reply", own.right(20) + own, 4},
+        {"an impossible frame, then the reply", impossible + own, 4},
+    };
+    for (const Case& c : cases) {
+        start();
+        link.arrive(c.bytes);
+        EXPECT_EQ(result(), c.expected) << c.what;
+        if (c.expected == 4) {
+            EXPECT_EQ(tr.ReplyData().left(64), QByteArray(64, 'r')) << c.what;
+        }
+    }
+}
 
-    start(5, 1);
-    EXPECT_EQ(result(), 8);
+namespace {
+
+// One exchange of a run and the bytes that arrive while it waits.
+struct Exchange {
+    quint16 command;
+    quint8 record; // the page for step 50; 0x80 | record for a write
+    QVector<QByteArray> arrivals;
+    int expected;
+    char data = 0; // the first DATA byte a good reply leaves in ReplyData
+};
+
+QByteArray page(quint8 n)
+{
+    return SimPanel::makeFrame(0, 50, QByteArray(63, char('A' + n)));
+}
+
+QByteArray record(quint8 n)
+{
+    return SimPanel::makeFrame(n, 5, QByteArray(64, char('a' + n)));
+}
+
+} // namespace
+
+TEST(LateReply, BelongsToTheRequestItAnswers)
+{
+    struct Case {
+        const char* what;
+        QVector<Exchange> run;
+    };
+    const Case cases[] = {
+        {"late reply, then the retry's copy in the next exchange",
+         {{5, 0, {}, 10},
+          {5, 0, {record(0)}, 4, 'a'},
+          {5, 1, {record(0), record(1)}, 4, 'b'},
+          {5, 2, {record(2)}, 4, 'c'}}},
+        {"both copies in one read",
+         {{5, 0, {}, 10}, {5, 0, {record(0) + record(0)}, 4, 'a'}, {5, 1, {record(1)}, 4, 'b'}}},
+        {"a copy that never comes",
+         {{5, 0, {}, 10}, {5, 0, {record(0)}, 4, 'a'}, {5, 1, {record(1)}, 4, 'b'}}},
+        {"event-log pages share their names: the earlier page's copy comes first",
+         {{50, 5, {}, 10},
+          {50, 5, {page(5)}, 4, 'F'},
+          {50, 6, {page(5), page(6)}, 4, 'G'},
+          {50, 7, {page(7)}, 4, 'H'}}},
+        {"an event-log page whose late copy never came costs one retry, not one per page",
+         {{50, 5, {}, 10},
+          {50, 5, {page(5)}, 4, 'F'},
+          {50, 6, {page(6)}, 10},
+          {50, 6, {page(6)}, 4, 'G'},
+          {50, 7, {page(7)}, 4, 'H'},
+          {50, 8, {page(8)}, 4, 'I'}}},
+        {"a frame for no request sent is a bad reply", {{5, 0, {record(0)}, 4, 'a'}, {5, 1, {record(3)}, 6}}},
+        {"the login's second status reply comes while the status is read",
+         {{0, 0, {}, 10},
+          {0, 0, {SimPanel::makeShortReply(0x00)}, 4, 0},
+          {1, 0, {SimPanel::makeShortReply(0x00), SimPanel::makeFrame(0, 1, QByteArray(64, 's'))}, 4, 's'}}},
+        {"a write's late acknowledgement is not the next write's",
+         {{5, 0x80, {}, 10},
+          {5, 0x80, {SimPanel::makeShortReply(0x00)}, 4, 0},
+          {5, 0x81, {SimPanel::makeShortReply(0x00)}, 10},
+          {5, 0x81, {SimPanel::makeShortReply(0x00)}, 4, 0}}},
+    };
+    for (const Case& c : cases) {
+        FakeTransport link;
+        Transactor tr;
+        tr.setTransport(&link);
+        tr.setSerialTimeoutMs(40);
+        int n = 0;
+        for (const Exchange& e : c.run) {
+            QSignalSpy done(&tr, &Transactor::transactDone);
+            const bool log = e.command == 50;
+            const quint8 direction = e.record >> 7; // 0x80 | record: a write
+            tr.Transact(e.command, log ? 0 : e.record & 0x7F, QByteArray(1, char(log ? e.record : 0)), direction);
+            for (const QByteArray& bytes : e.arrivals)
+                link.arrive(bytes);
+            ASSERT_TRUE(done.wait(5000)) << c.what;
+            EXPECT_EQ(done.first().first().toInt(), e.expected) << c.what << ", exchange " << n;
+            if (e.expected == 4) {
+                EXPECT_EQ(tr.ReplyData()[0], e.data) << c.what << ", exchange " << n;
+            }
+            ++n;
+        }
+    }
+}
+
+TEST(SerialTimeout, BytesWaitingUnreadAreNotASilence)
+{
+    FakeTransport link;
+    Transactor tr;
+    tr.setTransport(&link);
+    tr.setSerialTimeoutMs(20);
+    QSignalSpy done(&tr, &Transactor::transactDone);
+    tr.Transact(5, 1, readData(), 0);
+    // The reply reached the port, but the busy event loop has not read it when the time-out fires.
+    link.unread = record(1);
+    ASSERT_TRUE(done.wait(5000));
+    EXPECT_EQ(done.first().first().toInt(), 4);
+    EXPECT_EQ(tr.ReplyData()[0], 'b');
 }
 
 TEST(SerialTimeout, PartialReplyIsJudgedAfterTimeOut)
@@ -130,7 +261,7 @@ TEST(SerialTimeout, PartialReplyIsJudgedAfterTimeOut)
         {QByteArray(), 10, {}},
         {good.left(1), 6, {}},
         {good.left(6), 6, {}},
-        {overstated, 4, QByteArray("abcdefghij") + QByteArray(118, '\0')},
+        {overstated, 6, {}}, // shorter than its DATALENGTH says
     };
     for (const Case& c : cases) {
         FakeTransport link;
@@ -143,8 +274,9 @@ TEST(SerialTimeout, PartialReplyIsJudgedAfterTimeOut)
             link.arrive(c.bytes);
         ASSERT_TRUE(done.wait(5000));
         EXPECT_EQ(done.first().first().toInt(), c.expected) << c.bytes.toHex().constData();
-        if (c.expected == 4)
+        if (c.expected == 4) {
             EXPECT_EQ(tr.ReplyData(), c.replyData);
+        }
     }
 }
 

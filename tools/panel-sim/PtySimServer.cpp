@@ -113,12 +113,15 @@ void PtySimServer::queueReply(const QByteArray& reply, qint64 requestFirstByteNs
     Outgoing o;
     o.reply = reply;
     o.dueNs.resize(reply.size());
+    const qint64 delayNs = panel_ ? qint64(panel_->failureMode().replyDelayMs()) * 1'000'000 : 0;
     if (wireTime_) {
-        qint64 t = requestFirstByteNs + requestBytes * ByteTimeNs;
+        qint64 t = requestFirstByteNs + requestBytes * ByteTimeNs + delayNs;
         if (!out_.isEmpty())
             t = std::max(t, out_.last().dueNs.last());
         for (qsizetype i = 0; i < reply.size(); ++i)
             o.dueNs[i] = t + (i + 1) * ByteTimeNs;
+    } else if (delayNs > 0) {
+        o.dueNs.fill(clock_.nsecsElapsed() + delayNs);
     }
     out_.append(std::move(o));
 }

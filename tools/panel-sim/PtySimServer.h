@@ -35,6 +35,9 @@ public:
     QString slavePath() const { return slavePath_; }
     QString errorText() const { return error_; }
 
+    // Replies queued or being written (late replies wait here).
+    int pendingReplies() const { return int(out_.size()); }
+
     void setWireTimeEmulation(bool on) { wireTime_ = on; }
     bool wireTimeEmulation() const { return wireTime_; }
 

@@ -3,6 +3,8 @@
 #include "link/Frame.h"
 #include "panel-sim/SimPanel.h"
 
+#include <QTimer>
+
 namespace qor {
 
 SimDirectTransport::SimDirectTransport(SimPanel* panel, Kind kind, QObject* parent)
@@ -23,6 +25,7 @@ bool SimDirectTransport::open()
 void SimDirectTransport::close()
 {
     open_ = false;
+    ++openCount_;
     ++generation_;
 }
 
@@ -64,6 +67,22 @@ qint64 SimDirectTransport::send(const QByteArray& bytes)
 
 void SimDirectTransport::deliver(quint64 generation, const QByteArray& payload, bool envelope)
 {
+    const int delayMs = panel_ ? panel_->failureMode().replyDelayMs() : 0;
+    if (delayMs > 0) {
+        // A late reply is still on its way when the next purge comes: only closing the link loses it.
+        ++pending_;
+        const quint64 openCount = openCount_;
+        QTimer::singleShot(delayMs, this, [this, openCount, payload, envelope] {
+            --pending_;
+            if (openCount != openCount_ || !open_)
+                return;
+            if (envelope)
+                emit envelopeArrived(payload);
+            else
+                emit bytesArrived(payload);
+        });
+        return;
+    }
     QMetaObject::invokeMethod(
         this,
         [this, generation, payload, envelope] {

@@ -29,6 +29,8 @@ public:
     // the connection lost, as an unplugged adapter does.
     void setAvailable(bool available);
     int sentCount() const { return sentCount_; }
+    // Late replies (failure mode late(ms)) not delivered yet.
+    int pendingReplies() const { return pending_; }
 
 private:
     void deliver(quint64 generation, const QByteArray& payload, bool envelope);
@@ -38,6 +40,8 @@ private:
     bool open_ = true;
     bool available_ = true;
     quint64 generation_ = 0; // bumped by purge/close: replies queued before are dropped
+    quint64 openCount_ = 0;  // bumped by close: late replies of an earlier connection are lost
+    int pending_ = 0;
     int sentCount_ = 0;
     QString error_;
 };

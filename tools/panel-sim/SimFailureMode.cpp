@@ -24,6 +24,8 @@ constexpr KindName kindNames[] = {
     {SimFailureMode::Kind::Halves, "halves", false, false},
     {SimFailureMode::Kind::Surplus, "surplus", false, false},
     {SimFailureMode::Kind::Overlong, "overlong", false, false},
+    {SimFailureMode::Kind::Late, "late", true, false},
+    {SimFailureMode::Kind::LateJoined, "lateJoined", false, false},
 };
 
 } // namespace
@@ -80,6 +82,8 @@ const QVector<SimFailureMode>& simFailureModes()
             m << SimFailureMode::truncated(n);
         m << SimFailureMode::wrongRecord() << SimFailureMode::halves() << SimFailureMode::surplus()
           << SimFailureMode::overlong();
+        // Late replies come last: a test that loops over the modes waits for them to drain.
+        m << SimFailureMode::late(250) << SimFailureMode::lateJoined();
         return m;
     }();
     return modes;

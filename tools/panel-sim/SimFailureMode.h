@@ -21,6 +21,8 @@ struct SimFailureMode {
         Halves,      // relay only: the reply envelope comes as two messages
         Surplus,     // an extra 8-byte acknowledgement follows the reply at once
         Overlong,    // DATALENGTH announces the full record, only half of its bytes are sent
+        Late,        // every reply leaves `arg` ms late (after the program's time-out)
+        LateJoined,  // a reply is held back until the next request, then both replies leave in one burst
     };
 
     Kind kind = Kind::None;
@@ -36,8 +38,13 @@ struct SimFailureMode {
     static SimFailureMode halves() { return {Kind::Halves, 0}; }
     static SimFailureMode surplus() { return {Kind::Surplus, 0}; }
     static SimFailureMode overlong() { return {Kind::Overlong, 0}; }
+    static SimFailureMode late(int ms) { return {Kind::Late, ms}; }
+    static SimFailureMode lateJoined() { return {Kind::LateJoined, 0}; }
 
-    // "none", "silent", "silentFirst(3)", "shortReply(0x81)", "truncated(4)", ...
+    // How long the transports hold a reply back before its first byte leaves.
+    int replyDelayMs() const { return kind == Kind::Late ? arg : 0; }
+
+    // "none", "silent", "silentFirst(3)", "shortReply(0x81)", "truncated(4)", "late(250)", ...
     QString name() const;
     // Parses name(); also accepts decimal arguments. Nothing for an unknown name.
     static std::optional<SimFailureMode> fromName(const QString& name);

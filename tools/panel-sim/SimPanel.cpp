@@ -31,6 +31,7 @@ SimPanel::SimPanel(QObject* parent)
 void SimPanel::setFailureMode(const SimFailureMode& mode)
 {
     mode_ = mode;
+    held_.clear();
     silentLeft_ = mode.kind == SimFailureMode::Kind::SilentFirst ? mode.arg : 0;
 }
 
@@ -186,7 +187,16 @@ QByteArray SimPanel::handleRequest(const QByteArray& request)
     default:
         break;
     }
-    const QByteArray reply = distort(answer(command1, step, data), command1, step, recordIndex);
+    QByteArray reply = distort(answer(command1, step, data), command1, step, recordIndex);
+    if (mode_.kind == SimFailureMode::Kind::LateJoined) {
+        // Every other request stays unanswered until the next one; then both replies leave together.
+        if (held_.isEmpty()) {
+            held_ = reply;
+            return {};
+        }
+        reply.prepend(held_);
+        held_.clear();
+    }
     emit replied(reply);
     return reply;
 }

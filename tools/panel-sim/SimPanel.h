@@ -66,7 +66,8 @@ public:
     const QHash<int, QVector<QByteArray>>& memory() const { return memory_; }
     void clearMemory() { memory_.clear(); }
 
-    // One request in, the reply bytes out (empty: no reply).
+    // One request in, the reply bytes out (empty: no reply). The transports hold the reply back
+    // failureMode().replyDelayMs() before sending it.
     QByteArray handleRequest(const QByteArray& request);
 
     // The frame log: every request received, well-formed or not (the oldest are dropped beyond a
@@ -93,6 +94,7 @@ private:
 
     SimFailureMode mode_;
     int silentLeft_ = 0;
+    QByteArray held_; // lateJoined: the reply that waits for the next request
     std::optional<QString> loginCode_;
     int modelId_ = 1;
     QByteArray eventLog_;
