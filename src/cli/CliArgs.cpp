@@ -38,7 +38,7 @@ const QSet<QString>& valueOptions(const QString& command)
 
 const QSet<QString>& flagOptions(const QString& command)
 {
-    static const QSet<QString> transfer{QStringLiteral("accept-model-mismatch")};
+    static const QSet<QString> transfer{QStringLiteral("accept-model-mismatch"), QStringLiteral("quiet")};
     static const QSet<QString> report{QStringLiteral("show-codes"), QStringLiteral("with-log")};
     static const QSet<QString> json{QStringLiteral("json")};
     static const QSet<QString> none;
@@ -111,9 +111,12 @@ const CommandHelp kCommandHelp[] = {
      "Booleans take 0, 1, true or false; dates YYYY-MM-DD; times HH:MM:SS.\n"},
     {"transfer",
      "  transfer --installation ID --type T --direction read|write --link LINK\n"
-     "           [--timeout MS] [--interval S] [--accept-model-mismatch] [--cycles K]\n"
+     "           [--timeout MS] [--interval S] [--accept-model-mismatch] [--cycles K] [--quiet]\n"
      "           [--host HOST] [--port PORT] [--cafile PEM]\n",
-     "Runs a transfer of type T with the panel. A read keeps what the panel sent in the file.\n"
+     "Runs a transfer of type T with the panel. A read saves what the panel sent only when it ends\n"
+     "\"Atlikta\"; a failed or stopped read leaves the file as it was. Progress: one updating line on a\n"
+     "terminal, one line per record otherwise, only the closing message with --quiet. Ctrl+C (SIGINT,\n"
+     "SIGTERM) stops the transfer cleanly.\n"
      "--timeout: ms of silence that ends a serial reply; --interval: seconds between cloud polls;\n"
      "--cycles: status images to read (type 100); --accept-model-mismatch answers the model question\n"
      "with yes.\n"},

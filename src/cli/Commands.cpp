@@ -309,8 +309,8 @@ int run(const QStringList& args)
         return runReport(s.db, a);
     TransferContext ctx{s.db, s.flags, s.settings};
     const int rc = runTransfer(ctx, *transfer);
-    // A read keeps what the panel sent, whatever the end of the transfer.
-    if (rc != kExitBadInput && transfer->direction == 0) {
+    // Only a read that completed is saved: a failed or stopped one leaves the file as it was.
+    if (rc == kExitOk && transfer->direction == 0) {
         if (const int saved = save(s); saved != kExitOk)
             return saved;
     }

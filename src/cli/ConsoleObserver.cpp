@@ -51,18 +51,56 @@ ConsoleObserver::ConsoleObserver(TransferEngine& engine, bool acceptModelMismatc
 
 void ConsoleObserver::progressLine(const QString& line)
 {
-    printText(out_, line);
+    if (progress_ == Progress::Lines)
+        printText(out_, line);
+}
+
+QString ConsoleObserver::progressText(const TransferProgress& p)
+{
+    QString text = QStringLiteral("%1%  zingsnis %2 is %3  %4 %5/%6")
+                       .arg(p.percent, 3)
+                       .arg(p.stepNumber)
+                       .arg(p.stepCount)
+                       .arg(p.caption)
+                       .arg(p.record)
+                       .arg(p.records);
+    if (p.secondsLeft >= 0)
+        text += QStringLiteral("  liko %1:%2").arg(p.secondsLeft / 60).arg(p.secondsLeft % 60, 2, 10, QLatin1Char('0'));
+    return text;
+}
+
+void ConsoleObserver::transferProgress(const TransferProgress& progress)
+{
+    if (progress_ != Progress::Terminal)
+        return;
+    // Carriage return and erase to the end of the line: the line is rewritten in place.
+    const QByteArray bytes = "\r" + progressText(progress).toUtf8() + "\x1b[K";
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), out_);
+    std::fflush(out_);
+    lineShown_ = true;
+}
+
+void ConsoleObserver::clearProgressLine()
+{
+    if (!lineShown_)
+        return;
+    std::fputs("\r\x1b[K", out_);
+    std::fflush(out_);
+    lineShown_ = false;
 }
 
 void ConsoleObserver::statusDecoded(const StatusImage& image)
 {
+    clearProgressLine();
     if (printStatus_)
         printText(out_, statusReport(image, statusModelId(image)));
 }
 
 void ConsoleObserver::modelQuestion(const QString& text)
 {
-    printText(err_, text + (accept_ ? QStringLiteral("  -> Taip") : QStringLiteral("  -> Ne")));
+    clearProgressLine();
+    if (progress_ != Progress::Quiet)
+        printText(err_, text + (accept_ ? QStringLiteral("  -> Taip") : QStringLiteral("  -> Ne")));
     engine_.answerModelQuestion(accept_);
 }
 
@@ -74,6 +112,7 @@ void ConsoleObserver::connectionDialogNeeded()
 void ConsoleObserver::closingMessage(const QString& text, MessageKind kind)
 {
     (void)kind;
+    clearProgressLine();
     lastMessage_ = text;
     printText(text == QLatin1String("Atlikta") ? out_ : err_, text);
 }

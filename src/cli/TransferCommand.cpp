@@ -11,8 +11,16 @@
 #include "transfer/StepTable.h"
 #include "transfer/TransferEngine.h"
 
+#include <memory>
+
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace qor::cli {
 
@@ -26,6 +34,62 @@ int badInput(const QString& text)
     printText(stderr, QStringLiteral("qorctl: ") + text);
     return kExitBadInput;
 }
+
+// SIGINT and SIGTERM while a transfer runs: the handler only writes a byte into a pipe; the event
+// loop reads it and stops the transfer, which ends the exchange and gives the closing message.
+int gStopPipe[2] = {-1, -1};
+
+extern "C" void onStopSignal(int)
+{
+    const char byte = 1;
+    const int saved = errno;
+    [[maybe_unused]] const ssize_t n = ::write(gStopPipe[1], &byte, 1);
+    errno = saved;
+}
+
+class StopOnSignal {
+public:
+    explicit StopOnSignal(TransferEngine& engine)
+    {
+        if (::pipe2(gStopPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+            return;
+        notifier_ = std::make_unique<QSocketNotifier>(gStopPipe[0], QSocketNotifier::Read);
+        QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(), [&engine] {
+            char buffer[16];
+            while (::read(gStopPipe[0], buffer, sizeof buffer) > 0) {
+            }
+            engine.stopTransfer();
+        });
+        struct sigaction sa {};
+        sa.sa_handler = onStopSignal;
+        sigemptyset(&sa.sa_mask);
+        sa.sa_flags = SA_RESTART;
+        ::sigaction(SIGINT, &sa, &oldInt_);
+        ::sigaction(SIGTERM, &sa, &oldTerm_);
+        installed_ = true;
+    }
+    ~StopOnSignal()
+    {
+        if (installed_) {
+            ::sigaction(SIGINT, &oldInt_, nullptr);
+            ::sigaction(SIGTERM, &oldTerm_, nullptr);
+        }
+        notifier_.reset();
+        for (int& fd : gStopPipe) {
+            if (fd >= 0)
+                ::close(fd);
+            fd = -1;
+        }
+    }
+    StopOnSignal(const StopOnSignal&) = delete;
+    StopOnSignal& operator=(const StopOnSignal&) = delete;
+
+private:
+    std::unique_ptr<QSocketNotifier> notifier_;
+    struct sigaction oldInt_ {};
+    struct sigaction oldTerm_ {};
+    bool installed_ = false;
+};
 
 } // namespace
 
@@ -84,6 +148,7 @@ std::optional<TransferRequest> transferRequest(const CliArgs& a, QString* error)
         r.cycles = *c;
     }
     r.acceptModelMismatch = a.flags.contains(QStringLiteral("accept-model-mismatch"));
+    r.quiet = a.flags.contains(QStringLiteral("quiet"));
     const bool cloudOptions = a.values.contains(QStringLiteral("host")) || a.values.contains(QStringLiteral("port"))
                               || a.values.contains(QStringLiteral("cafile"));
     if (!r.cloud && cloudOptions) {
@@ -154,7 +219,12 @@ int runTransfer(TransferContext& ctx, const TransferRequest& request)
 
     TransferEngine engine(ctx.db, link, ctx.flags);
     ConsoleObserver observer(engine, request.acceptModelMismatch);
+    if (request.quiet)
+        observer.setProgress(ConsoleObserver::Progress::Quiet);
+    else if (::isatty(STDOUT_FILENO))
+        observer.setProgress(ConsoleObserver::Progress::Terminal);
     engine.setObserver(&observer);
+    StopOnSignal stopOnSignal(engine);
     int statusImages = 0;
     if (request.type == LiveStatusType) {
         observer.setPrintStatus(true);

@@ -23,6 +23,7 @@ struct TransferRequest {
     std::optional<int> timeoutMs; // serial TIME OUT; the "BaudRate" setting when not given
     int intervalSeconds = 5;      // cloud INTERVAL TIME
     bool acceptModelMismatch = false;
+    bool quiet = false;     // only the closing message
     int cycles = 1;         // complete status images of the status list
     QString host;
     quint16 port = 443;
@@ -38,8 +39,10 @@ struct TransferContext {
     Settings& settings;
 };
 
-// Runs the transfer on the open installation; returns 0 for "Atlikta", 1 for any other end, 2 when the
-// link could not be set up from what was given (no such device, incomplete panel data).
+// Runs the transfer on the open installation; returns 0 for "Atlikta", 1 for any other end (also a
+// transfer stopped by SIGINT or SIGTERM), 2 when the link could not be set up from what was given (no
+// such device, incomplete panel data). A read that does not end with "Atlikta" leaves the tables as
+// they were before it.
 int runTransfer(TransferContext& ctx, const TransferRequest& request);
 
 } // namespace qor::cli

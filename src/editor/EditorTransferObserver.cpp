@@ -12,10 +12,35 @@
 
 namespace qor {
 
+TSendingDlg* EditorTransferObserver::dialog()
+{
+    TSendingDlg* dlg = form_.sendingDlg_;
+    if (dlg && wired_ != dlg) {
+        wired_ = dlg;
+        QObject::connect(dlg, &TSendingDlg::stopRequested, &form_, [this, dlg] {
+            if (form_.engine().running())
+                form_.engine().stopTransfer();
+            else
+                dlg->hideProgress();
+        });
+    }
+    return dlg;
+}
+
 void EditorTransferObserver::progressShown()
 {
-    if (form_.sendingDlg_)
-        form_.sendingDlg_->showProgress();
+    if (TSendingDlg* dlg = dialog())
+        dlg->showProgress();
+}
+
+void EditorTransferObserver::transferProgress(const TransferProgress& progress)
+{
+    TSendingDlg* dlg = dialog();
+    if (!dlg)
+        return;
+    // Shown from the login on, so the transfer can be followed and stopped before the first block.
+    dlg->showProgress();
+    dlg->setProgress(progress);
 }
 
 void EditorTransferObserver::progressHidden()
@@ -95,7 +120,7 @@ void EditorTransferObserver::connectionDialogNeeded()
 
 void EditorTransferObserver::transferEnded(int endCode)
 {
-    if (endCode >= 250 && endCode <= 255)
+    if (endCode != 63)
         form_.setEnabled(true);
     form_.applyPageRules();
     form_.RepaintEditor();
@@ -107,6 +132,11 @@ void EditorTransferObserver::closingMessage(const QString& text, MessageKind kin
         showInformation(&form_, text);
     else
         showWarning(&form_, text);
+}
+
+bool EditorTransferObserver::keepPartialRead(const QString& question)
+{
+    return askYesNo(&form_, question);
 }
 
 } // namespace qor

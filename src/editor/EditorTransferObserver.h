@@ -4,9 +4,12 @@
 
 #include "transfer/TransferObserver.h"
 
+#include <QPointer>
+
 namespace qor {
 
 class TForm6;
+class TSendingDlg;
 
 class EditorTransferObserver : public TransferObserver {
 public:
@@ -16,6 +19,7 @@ public:
     void progressHidden() override;
     void progressLine(const QString& line) override;
     void progressBars(int upperMax, int upperPos, int lowerMax, int lowerPos) override;
+    void transferProgress(const TransferProgress& progress) override;
     void statusText(int panel, const QString& text) override;
     void statusPicture(int panel, int picture) override;
     void actionEnabled(const QString& action, bool enabled) override;
@@ -27,9 +31,14 @@ public:
     void connectionDialogNeeded() override;
     void transferEnded(int endCode) override;
     void closingMessage(const QString& text, MessageKind kind) override;
+    bool keepPartialRead(const QString& question) override;
 
 private:
+    // The progress dialog, shown, with its stop button wired to the engine.
+    TSendingDlg* dialog();
+
     TForm6& form_;
+    QPointer<TSendingDlg> wired_;
 };
 
 } // namespace qor

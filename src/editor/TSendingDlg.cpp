@@ -5,10 +5,14 @@
 #include "data/Table.h"
 #include "data/TransferFlags.h"
 #include "editor/icons/Icons.h"
+#include "transfer/TransferObserver.h"
 
 #include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace qor {
@@ -20,9 +24,31 @@ TSendingDlg::TSendingDlg(Database& db, TransferFlags& flags, QWidget* parent)
     setObjectName(QStringLiteral("TSendingDlg"));
     setWindowModality(Qt::ApplicationModal);
     setWindowIcon(editorIcon(EditorIcon::Program));
-    resize(520, 380);
+    resize(560, 440);
 
     auto* l = new QVBoxLayout(this);
+    stepText_ = new QLabel;
+    stepText_->setObjectName(QStringLiteral("LabelStep"));
+    stepText_->setTextFormat(Qt::PlainText);
+    l->addWidget(stepText_);
+
+    auto* overallRow = new QHBoxLayout;
+    overall_ = new QProgressBar;
+    overall_->setObjectName(QStringLiteral("ProgressBarOverall"));
+    overall_->setRange(0, 100);
+    overall_->setValue(0);
+    overall_->setFormat(QStringLiteral("%p%"));
+    overall_->setTextVisible(true);
+    overall_->setAccessibleName(QStringLiteral("Eiga"));
+    overallRow->addWidget(overall_, 1);
+    timeLeft_ = new QLabel;
+    timeLeft_->setObjectName(QStringLiteral("LabelTimeLeft"));
+    timeLeft_->setTextFormat(Qt::PlainText);
+    timeLeft_->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("liko 00:00")) + 8);
+    timeLeft_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    overallRow->addWidget(timeLeft_);
+    l->addLayout(overallRow);
+
     list_ = new QListWidget;
     list_->setObjectName(QStringLiteral("ListBox1"));
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -44,6 +70,15 @@ TSendingDlg::TSendingDlg(Database& db, TransferFlags& flags, QWidget* parent)
         b->setFixedHeight(16);
         l->addWidget(b);
     }
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    stop_ = new QPushButton(QStringLiteral("Nutraukti"));
+    stop_->setObjectName(QStringLiteral("ButtonStop"));
+    stop_->setAutoDefault(false);
+    connect(stop_, &QPushButton::clicked, this, &TSendingDlg::requestStop);
+    buttons->addWidget(stop_);
+    l->addLayout(buttons);
     updateCaption();
 }
 
@@ -62,6 +97,11 @@ void TSendingDlg::showProgress()
     list_->clear();
     upper_->setValue(0);
     lower_->setValue(0);
+    overall_->setValue(0);
+    stepText_->clear();
+    timeLeft_->clear();
+    stopping_ = false;
+    stop_->setEnabled(true);
     show();
     raise();
 }
@@ -76,7 +116,6 @@ void TSendingDlg::addLine(const QString& line)
     list_->addItem(line);
     list_->setCurrentRow(list_->count() - 1);
     list_->scrollToBottom();
-    list_->repaint();
 }
 
 void TSendingDlg::setBars(int upperMax, int upperPos, int lowerMax, int lowerPos)
@@ -85,15 +124,39 @@ void TSendingDlg::setBars(int upperMax, int upperPos, int lowerMax, int lowerPos
     upper_->setValue(std::clamp(upperPos, 0, std::max(1, upperMax)));
     lower_->setRange(0, std::max(1, lowerMax));
     lower_->setValue(std::clamp(lowerPos, 0, std::max(1, lowerMax)));
-    upper_->repaint();
-    lower_->repaint();
+}
+
+QString TSendingDlg::timeLeftText(int seconds)
+{
+    if (seconds < 0)
+        return {};
+    return QStringLiteral("liko %1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+void TSendingDlg::setProgress(const TransferProgress& p)
+{
+    overall_->setValue(std::clamp(p.percent, 0, 100));
+    QString text = QStringLiteral("Zingsnis %1 is %2:  %3").arg(p.stepNumber).arg(p.stepCount).arg(p.caption);
+    if (p.records > 1)
+        text += QStringLiteral("  %1 / %2").arg(p.record).arg(p.records);
+    stepText_->setText(text);
+    timeLeft_->setText(timeLeftText(p.secondsLeft));
+}
+
+void TSendingDlg::requestStop()
+{
+    if (stopping_ || !isVisible())
+        return;
+    stopping_ = true;
+    stop_->setEnabled(false);
+    emit stopRequested();
 }
 
 void TSendingDlg::reject()
 {
-    if (flags_.LinkBusy)
-        return; // Escape must not hide the progress of a transfer that is exchanging records
-    QDialog::reject();
+    // The dialog is up only while a transfer runs: Escape stops the transfer rather than hiding its
+    // progress; the end of the transfer hides the dialog.
+    requestStop();
 }
 
 void TSendingDlg::closeEvent(QCloseEvent* event)
@@ -102,7 +165,9 @@ void TSendingDlg::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    QDialog::closeEvent(event);
+    // Not through reject(), which asks for a stop.
+    QDialog::done(QDialog::Rejected);
+    event->accept();
 }
 
 } // namespace qor

@@ -5,10 +5,13 @@
 #include "data/TransferFlags.h"
 #include "link/PanelTransport.h"
 #include "link/LinkController.h"
+#include "link/Transactor.h"
 #include "transfer/LoginStatusCodec.h"
 #include "transfer/TransferObserver.h"
 
 #include <QLoggingCategory>
+
+#include <algorithm>
 
 Q_LOGGING_CATEGORY(lcEngine, "qor.transfer.engine", QtInfoMsg)
 
@@ -70,10 +73,28 @@ QString TransferEngine::modelQuestionText()
     return QStringLiteral("ISPEJIMAS, NAUDOJAMA KITA KONFIGURACIJA\r\nPASIRINKITE PRIES TESDAMI?");
 }
 
+QString TransferEngine::partialReadQuestionText()
+{
+    return QStringLiteral("Nuskaityta tik dalis duomenu.\r\nPalikti nuskaitytas reiksmes?");
+}
+
+QString TransferEngine::stepCaption(int step)
+{
+    if (step == 0)
+        return QStringLiteral("Prisijungimas");
+    if (step == 1)
+        return QStringLiteral("Busena");
+    QString caption = stepLabel(step).trimmed();
+    while (caption.endsWith(u':'))
+        caption.chop(1);
+    return caption;
+}
+
 QString TransferEngine::endMessage(quint8 entry, bool cloud)
 {
     switch (entry) {
     case kEndOfList: return QStringLiteral("Atlikta");
+    case EndStopped: return QStringLiteral("Nutraukta");
     case EndKeypadInUse: return QStringLiteral("Ispejimas, vartotojas naudojasi klaviatura");
     case EndWrongData: return QStringLiteral("Neteisingi duomenys");
     case EndRemoteDisabled:
@@ -115,12 +136,136 @@ bool TransferEngine::StartTransfer(int type, quint8 direction)
     }
     if (flags_.MessageListSent && listDropsVocabularyWhenSent(type))
         list.removeAll(quint8(52));
+    const bool restart = state_ != State::Idle;
     stepList_ = list;
     stepPos_ = 0;
     direction_ = direction ? 1 : 0;
     qCDebug(lcEngine) << "start type" << type << "direction" << direction_;
+    if (!restart) {
+        planProgress();
+        // A read changes the tables record by record: what they held is kept aside until the read
+        // has completed, so one that does not can be undone.
+        const bool readsBlocks = std::any_of(list.cbegin(), list.cend(), [](quint8 e) { return e >= 2 && e <= 62; });
+        if (direction_ == 0 && readsBlocks && !connectChecked_)
+            snapshot_.take(db_);
+        else
+            snapshot_.clear();
+    }
     scheduleTick();
     return true;
+}
+
+void TransferEngine::stopTransfer()
+{
+    if (state_ == State::Idle)
+        return;
+    if (state_ == State::Exchanging) {
+        link_.transactor().cancel();
+        failStep_ = exchStep_;
+        failRecord_ = exchRecord_ + 1;
+    } else if (stepPos_ < stepList_.size() && stepList_[stepPos_] <= 62) {
+        failStep_ = stepList_[stepPos_];
+        failRecord_ = recordIndex_ + 1;
+    }
+    pendingStart_.reset();
+    pendingStop_ = false;
+    if (failure_ == Failure::None)
+        failure_ = Failure::Stopped;
+    qCInfo(lcEngine) << "stopped by the user at step" << failStep_ << "record" << failRecord_;
+    endTransfer(EndStopped);
+}
+
+void TransferEngine::planProgress()
+{
+    plannedSteps_.clear();
+    stepNumberAt_.fill(0, stepList_.size());
+    plannedRecords_ = 0;
+    doneRecords_ = 0;
+    completedDataSteps_ = 0;
+    anyAnswer_ = false;
+    tablesTouched_ = false;
+    failure_ = Failure::None;
+    failStep_ = 0;
+    failRecord_ = 0;
+    endDetail_.clear();
+    const int model = configurationModel();
+    const bool knownModel = model >= 1 && model <= kModelCount;
+    for (int i = 0; i < stepList_.size(); ++i) {
+        const quint8 e = stepList_[i];
+        if (e > 62 || (e == 50 && direction_ == 1) || ((e == 48 || e == 49) && !knownModel))
+            continue;
+        plannedSteps_ << e;
+        stepNumberAt_[i] = int(plannedSteps_.size());
+        plannedRecords_ += stepInfo(e).records;
+    }
+    clock_.start();
+}
+
+void TransferEngine::reportProgress(int step, int record, int records)
+{
+    if (!observer_ || connectChecked_)
+        return;
+    TransferProgress p;
+    p.step = step;
+    p.caption = stepCaption(step);
+    p.record = record;
+    p.records = records;
+    p.stepNumber = stepPos_ < stepNumberAt_.size() ? stepNumberAt_[stepPos_] : 0;
+    p.stepCount = int(plannedSteps_.size());
+    p.writing = direction_ == 1;
+    if (plannedRecords_ > 0)
+        p.percent = std::clamp(doneRecords_ * 100 / plannedRecords_, 0, 100);
+    const qint64 elapsed = clock_.elapsed();
+    if (doneRecords_ > 8) { // after the login and the status: the blocks set the pace
+        const qint64 left = qint64(plannedRecords_ - doneRecords_) * elapsed / doneRecords_;
+        p.secondsLeft = int(std::max<qint64>(0, (left + 999) / 1000));
+    }
+    observer_->transferProgress(p);
+}
+
+void TransferEngine::noteFailure(quint8 entry, quint8 transactResult)
+{
+    (void)entry;
+    if (failure_ != Failure::None)
+        return;
+    if (transactResult != result::NoReply && transactResult != result::NotSent)
+        return; // the panel answered: the closing message says what it answered
+    failure_ = anyAnswer_ ? Failure::LinkLost : Failure::NoAnswerAtLogin;
+    failStep_ = exchStep_;
+    failRecord_ = exchRecord_ + 1;
+}
+
+QString TransferEngine::buildEndDetail(quint8 entry) const
+{
+    if (entry == kEndOfList)
+        return {};
+    QStringList parts;
+    const QString where = stepCaption(failStep_) + u' ' + QString::number(failRecord_);
+    switch (failure_) {
+    case Failure::LinkLost: parts << QStringLiteral("rysys nutruko: ") + where; break;
+    case Failure::NoAnswerAtLogin: parts << QStringLiteral("centrale neatsake prisijungiant"); break;
+    case Failure::Stopped: parts << QStringLiteral("nutraukta: ") + where; break;
+    case Failure::None: break;
+    }
+    if (direction_ == 1) {
+        const int blocks = int(std::count_if(plannedSteps_.cbegin(), plannedSteps_.cend(),
+                                             [](quint8 e) { return e >= 2; }));
+        parts << QStringLiteral("i centrale irasyta: %1 is %2 bloku").arg(completedDataSteps_).arg(blocks);
+    }
+    return parts.join(QStringLiteral("; "));
+}
+
+void TransferEngine::settlePartialRead(quint8 entry)
+{
+    if (!snapshot_.isTaken())
+        return;
+    if (entry != kEndOfList && tablesTouched_) {
+        const bool keep = observer_ && observer_->keepPartialRead(partialReadQuestionText());
+        qCInfo(lcEngine) << (keep ? "partial read kept" : "partial read undone");
+        if (!keep)
+            snapshot_.restore(db_);
+    }
+    snapshot_.clear();
 }
 
 void TransferEngine::stopTimer()
@@ -193,6 +338,11 @@ void TransferEngine::Timer1Timer()
         // The link object went away (a port that could not be reopened was discarded): the transfer
         // cannot go on, and it must not hang with the actions disabled.
         qCWarning(lcEngine) << "no link object; the transfer ends";
+        if (failure_ == Failure::None && stepPos_ < stepList_.size() && stepList_[stepPos_] <= 62) {
+            failure_ = anyAnswer_ ? Failure::LinkLost : Failure::NoAnswerAtLogin;
+            failStep_ = stepList_[stepPos_];
+            failRecord_ = recordIndex_ + 1;
+        }
         endTransfer(EndNoAnswer);
         return;
     }
@@ -241,7 +391,11 @@ void TransferEngine::onTransactDone(quint8 transactResult)
         return; // an exchange the engine did not start
     const quint8 result = finishStep(exchStep_, exchRecord_, exchDirection_, transactResult);
     state_ = State::TickPending; // the tick resumes where it left off
+    lastTransact_ = transactResult;
+    if (transactResult != result::NoReply && transactResult != result::NotSent)
+        anyAnswer_ = true;
     handleResult(quint8(exchStep_), result);
+    lastTransact_ = result::Good;
     if (pendingStart_ || pendingStop_)
         applyPendingCommands();
 }
@@ -344,12 +498,18 @@ quint8 TransferEngine::finishStep(int step, quint8 recordIndex, quint8 direction
     if (r == 0 && direction == 0) {
         const StepCodec& codec = (*codecs_)[size_t(step)];
         CodecContext ctx = codecContext(0);
+        tablesTouched_ = true;
         if (!codec.decode || !codec.decode(ctx, recordIndex, reply)) {
             qCWarning(lcEngine) << "step" << step << "record" << recordIndex << "could not be decoded";
             return 6;
         }
-        if (ctx.endStepAfterThisRecord)
-            recordIndex_ = quint8(stepInfo(step).records - 1);
+        if (ctx.endStepAfterThisRecord) {
+            // The rest of the step is known to be empty: it counts as done.
+            const int records = stepInfo(step).records;
+            pagesRead_ = recordIndex + 1;
+            doneRecords_ += records - pagesRead_;
+            recordIndex_ = quint8(records - 1);
+        }
     }
     return r;
 }
@@ -373,6 +533,7 @@ void TransferEngine::handleResult(quint8 entry, quint8 result)
 
 void TransferEngine::setEndCode(quint8 code)
 {
+    noteFailure(code, lastTransact_);
     if (stepList_.isEmpty())
         stepList_.append(code);
     else
@@ -394,6 +555,8 @@ void TransferEngine::handleLogin(quint8 result)
 {
     switch (result & 0x7F) {
     case 0:
+        ++doneRecords_;
+        reportProgress(0, 1, 1);
         ++stepPos_;
         linkActive_ = true;
         retriesLeft_ = kRetries;
@@ -415,6 +578,8 @@ void TransferEngine::handleStatus(quint8 result)
         retriesLeft_ = kRetries;
         ++recordIndex_;
         setLinkBusy(true);
+        ++doneRecords_;
+        reportProgress(1, recordIndex_, StatusImage::kRecords);
         if (recordIndex_ >= StatusImage::kRecords) {
             recordIndex_ = 0;
             if (connectChecked_)
@@ -487,20 +652,32 @@ void TransferEngine::handleGeneric(quint8 step, quint8 result)
         retriesLeft_ = kRetries;
         ++recordIndex_;
         setLinkBusy(true);
+        ++doneRecords_;
         if (observer_)
             observer_->progressShown();
-        const int lowerPos = recordIndex_;
+        int lowerPos = recordIndex_;
+        int lowerMax = info.records;
         QString line = QString::fromLatin1(info.label) + QString::number(recordIndex_);
+        if (step == 50) {
+            // Pages read of pages expected; when the log ends early, the pages it really had.
+            if (pagesRead_ > 0 && recordIndex_ >= info.records)
+                lowerPos = lowerMax = pagesRead_;
+            line = QString::fromLatin1(info.label) + QString::number(lowerPos) + QStringLiteral(" / ")
+                   + QString::number(lowerMax);
+        }
+        reportProgress(step, lowerPos, lowerMax);
         if (recordIndex_ >= info.records) {
             line += QStringLiteral("  ........Ok");
             ++stepPos_;
             recordIndex_ = 0;
+            pagesRead_ = 0;
+            ++completedDataSteps_;
             if (step == 52)
                 flags_.MessageListSent = true;
         }
         if (observer_) {
             observer_->progressLine(line);
-            observer_->progressBars(kUpperBarMax, step, info.records, lowerPos);
+            observer_->progressBars(kUpperBarMax, step, lowerMax, lowerPos);
         }
         break;
     }
@@ -551,6 +728,7 @@ void TransferEngine::showLoggedOut()
 
 void TransferEngine::endTransfer(quint8 entry)
 {
+    endDetail_ = buildEndDetail(entry);
     tickTimer_.stop();
     state_ = State::Idle;
     if (observer_)
@@ -573,9 +751,12 @@ void TransferEngine::endTransfer(quint8 entry)
         observer_->statusText(0, QStringLiteral("ATSIJUNGES"));
         observer_->transferEnded(entry);
         observer_->actionImage(QStringLiteral("Action4"), 8);
-        observer_->closingMessage(endMessage(entry, cloud),
-                                  entry == kEndOfList ? MessageKind::Information : MessageKind::Warning);
+        QString text = endMessage(entry, cloud);
+        if (!endDetail_.isEmpty())
+            text += QStringLiteral("\r\n") + endDetail_;
+        observer_->closingMessage(text, entry == kEndOfList ? MessageKind::Information : MessageKind::Warning);
     }
+    settlePartialRead(entry);
     qCDebug(lcEngine) << "transfer ended with" << entry;
     emit transferFinished(entry);
 }

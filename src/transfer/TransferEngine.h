@@ -17,12 +17,19 @@
 // An end code is written over StepList[0] with StepPos 0, so the tick after it ends the transfer.
 // StartTransfer or stopTimer() arriving while an exchange is out take effect once its result has
 // been handled, in the order the single-threaded program would have seen them.
+//
+// stopTransfer() (the user's stop) is the exception: from any running state it ends the exchange
+// in flight at once and ends the transfer with EndStopped. The closing message of a transfer that
+// did not complete names, on a second line, where it stopped; a read that did not complete is undone
+// unless the observer keeps it (the installation was saved aside when the read started).
 
+#include "transfer/ReadSnapshot.h"
 #include "transfer/StepCodec.h"
 #include "transfer/StepTable.h"
 #include "transfer/StatusImage.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 #include <QVector>
@@ -40,7 +47,8 @@ class TransferEngine : public QObject {
 public:
     enum class State { Idle, TickPending, Exchanging, AwaitingAnswer };
 
-    // End codes written over StepList[0].
+    // End codes written over StepList[0]; EndStopped only ends a transfer the user stopped.
+    static constexpr quint8 EndStopped = 249;
     static constexpr quint8 EndKeypadInUse = 250;
     static constexpr quint8 EndWrongData = 251;
     static constexpr quint8 EndRemoteDisabled = 252;
@@ -72,6 +80,8 @@ public:
     void releaseConnect();
     // The user's answer to the model question (Yes continues, No ends the transfer with 254).
     void answerModelQuestion(bool yes);
+    // The user's stop: ends the exchange in flight and the transfer, with its own closing message.
+    void stopTransfer();
 
     // Starts one record of a step. Returns true when an exchange went out (its result comes back
     // through the transactor); false when the step finished at once with *result.
@@ -94,9 +104,17 @@ public:
     const StatusImage& statusImage() const { return status_; }
     const QByteArray& logImage() const { return logImage_; }
 
-    // The closing message of an end entry (63, 250..255); `cloud` chooses the wording of 253.
+    // The closing message of an end entry (63, 249..255); `cloud` chooses the wording of 253.
     static QString endMessage(quint8 entry, bool cloud);
     static QString modelQuestionText();
+    static QString partialReadQuestionText();
+    // A step as the progress shows it: its label without the trailing colon, or the login and
+    // status names for steps 0 and 1.
+    static QString stepCaption(int step);
+    // The second line of the closing message of a transfer that did not complete (empty for one
+    // that did): where the link was lost, or no answer at login, or where the user stopped; for a
+    // write also how many blocks reached the panel.
+    const QString& endDetail() const { return endDetail_; }
 
 signals:
     // After the closing message of a transfer has been given.
@@ -122,6 +140,11 @@ private:
     void showLoggedIn(bool enableTransfers);
     void showLoggedOut();
     int configurationModel() const;
+    void planProgress();
+    void reportProgress(int step, int record, int records);
+    void noteFailure(quint8 entry, quint8 transactResult);
+    QString buildEndDetail(quint8 entry) const;
+    void settlePartialRead(quint8 entry);
     CodecContext codecContext(quint8 direction);
     void setLinkBusy(bool busy);
 
@@ -153,6 +176,24 @@ private:
     // Commands that arrived while an exchange was out.
     std::optional<std::pair<int, quint8>> pendingStart_;
     bool pendingStop_ = false;
+
+    // What the progress and the closing message report.
+    enum class Failure { None, LinkLost, NoAnswerAtLogin, Stopped };
+    QVector<quint8> plannedSteps_; // the list's steps that exchange records, in order
+    QVector<int> stepNumberAt_;    // list position -> N of "step N of M" (0: not counted)
+    int pagesRead_ = 0;            // event log: pages really read when the log ended early
+    quint8 lastTransact_ = 4;      // the Transact result being handled
+    int plannedRecords_ = 0;
+    int doneRecords_ = 0;
+    int completedDataSteps_ = 0; // steps 2..62 whose every record is done
+    bool anyAnswer_ = false;     // some exchange of this transfer was answered
+    bool tablesTouched_ = false; // a read decoded (or tried to decode) a block into the tables
+    Failure failure_ = Failure::None;
+    int failStep_ = 0;
+    int failRecord_ = 0;
+    QString endDetail_;
+    QElapsedTimer clock_;
+    ReadSnapshot snapshot_;
 
     QByteArray blockImage_;
     QByteArray logImage_;

@@ -11,6 +11,19 @@ struct StatusImage;
 
 enum class MessageKind { Information, Warning };
 
+// Where a transfer stands, after every record that completed.
+struct TransferProgress {
+    int step = 0;         // the step of the record (0..62)
+    QString caption;      // the step's caption ("Nustatymai: Moduliai", "Prisijungimas", ...)
+    int record = 0;       // records of the step done
+    int records = 0;      // records of the step; the event log: pages expected
+    int stepNumber = 0;   // N of "step N of M", from 1
+    int stepCount = 0;    // M: the steps of the list that exchange records
+    int percent = 0;      // of all records of the list
+    int secondsLeft = -1; // estimated from the exchanges so far; -1 while too early to say
+    bool writing = false;
+};
+
 class TransferObserver {
 public:
     virtual ~TransferObserver() = default;
@@ -25,6 +38,8 @@ public:
     {
         (void)upperMax; (void)upperPos; (void)lowerMax; (void)lowerPos;
     }
+    // The overall position (all records of the list), the current step and the time left.
+    virtual void transferProgress(const TransferProgress& progress) { (void)progress; }
 
     // Main window: status bar panel texts and pictures, actions by object name ("Action1", ...).
     virtual void statusText(int panel, const QString& text) { (void)panel; (void)text; }
@@ -50,6 +65,13 @@ public:
     virtual void transferEnded(int endCode) { (void)endCode; }
     // The one closing message of a transfer.
     virtual void closingMessage(const QString& text, MessageKind kind) = 0;
+    // After the closing message of a read that did not complete: the tables hold part of what the
+    // panel has. True keeps the values read; false puts the installation back as it was before.
+    virtual bool keepPartialRead(const QString& question)
+    {
+        (void)question;
+        return false;
+    }
 };
 
 } // namespace qor

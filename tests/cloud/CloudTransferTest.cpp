@@ -102,7 +102,8 @@ TEST_F(CloudTransferTest, OfflinePanelEndsWithTheCloudNoAnswerMessage)
     relay.setMode(RelayServer::Mode::CentralNull);
     QSignalSpy userMessages(&connector, &CloudConnector::userMessage);
     EXPECT_EQ(run(0, 0), TransferEngine::EndNoAnswer);
-    EXPECT_EQ(observer.messages, QStringList{TransferEngine::endMessage(TransferEngine::EndNoAnswer, true)});
+    EXPECT_EQ(observer.messages, QStringList{TransferEngine::endMessage(TransferEngine::EndNoAnswer, true)
+                                             + QStringLiteral("\r\ncentrale neatsake prisijungiant")});
     EXPECT_TRUE(observer.messages.first().startsWith(QStringLiteral("Sistema neatsako !!!")));
     EXPECT_EQ(retryLines(), 1); // the link is closed after the first silence, so the retry sends nothing
     ASSERT_EQ(userMessages.size(), 1);
@@ -114,7 +115,8 @@ TEST_F(CloudTransferTest, SilentPanelIsTriedFiveTimesThenTheCloudNoAnswerMessage
     panel.setFailureMode(SimFailureMode::silent());
     EXPECT_EQ(run(0, 0), TransferEngine::EndNoAnswer);
     EXPECT_EQ(retryLines(), 5);
-    EXPECT_EQ(observer.messages, QStringList{TransferEngine::endMessage(TransferEngine::EndNoAnswer, true)});
+    EXPECT_EQ(observer.messages, QStringList{TransferEngine::endMessage(TransferEngine::EndNoAnswer, true)
+                                             + QStringLiteral("\r\ncentrale neatsake prisijungiant")});
     EXPECT_TRUE(connector.client()->isOpen());
 }
 

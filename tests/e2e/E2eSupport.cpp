@@ -54,6 +54,26 @@ RunResult Sandbox::qorctlRaw(const QStringList& args, int timeoutMs) const
     return r;
 }
 
+std::unique_ptr<QProcess> Sandbox::startQorctl(const QStringList& args) const
+{
+    auto p = std::make_unique<QProcess>();
+    p->setProcessEnvironment(env_);
+    p->setWorkingDirectory(dir_.path());
+    p->start(binaryPath(QStringLiteral("qorctl")), QStringList{QStringLiteral("--db"), dbPath()} + args);
+    if (!p->waitForStarted(10000))
+        return nullptr;
+    p->closeWriteChannel();
+    return p;
+}
+
+void SimProcess::kill()
+{
+    if (proc_.state() == QProcess::NotRunning)
+        return;
+    proc_.kill();
+    proc_.waitForFinished(5000);
+}
+
 SimProcess::SimProcess(const Sandbox& box, const QStringList& args)
 {
     proc_.setProcessEnvironment(box.environment());

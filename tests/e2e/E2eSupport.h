@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <memory>
+
 namespace qor::e2e {
 
 QString binaryPath(const QString& name);
@@ -31,6 +33,8 @@ public:
     RunResult qorctl(const QStringList& args, int timeoutMs = 60000) const;
     // Runs qorctl with exactly these arguments.
     RunResult qorctlRaw(const QStringList& args, int timeoutMs = 60000) const;
+    // Starts qorctl with --db db.cds and the arguments and returns at once (nullptr if it did not start).
+    std::unique_ptr<QProcess> startQorctl(const QStringList& args) const;
     QString dbPath() const { return path(QStringLiteral("db.cds")); }
 
 private:
@@ -46,6 +50,8 @@ public:
     bool started() const { return !pty_.isEmpty(); }
     QString pty() const { return pty_; }
     quint16 relayPort() const { return relayPort_; }
+    // Kills the simulator at once (SIGKILL): to the program the port disappears mid-exchange.
+    void kill();
     QString errorText() const { return error_; }
 
 private:

@@ -4,8 +4,13 @@
 #include "E2eSupport.h"
 
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 using namespace qor;
 using namespace qor::e2e;
@@ -89,7 +94,7 @@ TEST(QorctlE2e, ReadLogOfTenEventsGivesTenRowsAndTheExportFile)
                                     QStringLiteral("--link"), sim.pty(), QStringLiteral("--timeout"), kTimeout});
     ASSERT_EQ(r.code, 0) << qPrintable(r.err);
     // Pages 0 and 1 are read; the second holds the last 3 events and empty ones.
-    EXPECT_EQ(lines(r.out), (QStringList{QStringLiteral("Ivykiai:  1"), QStringLiteral("Ivykiai:  143  ........Ok"),
+    EXPECT_EQ(lines(r.out), (QStringList{QStringLiteral("Ivykiai:  1 / 143"), QStringLiteral("Ivykiai:  2 / 2  ........Ok"),
                                         QStringLiteral("Atlikta")}));
 
     int logRows = 0;
@@ -129,7 +134,7 @@ TEST(QorctlE2e, StatusPrintsTheDecodedImage)
     EXPECT_EQ(out.last(), QStringLiteral("Atlikta"));
 }
 
-TEST(QorctlE2e, TransferEndingWithAnotherMessageExitsOneAndStillSaves)
+TEST(QorctlE2e, TransferEndingWithAnotherMessageExitsOne)
 {
     Sandbox box;
     SimProcess sim(box, {QStringLiteral("--model"), QStringLiteral("5")});
@@ -236,6 +241,134 @@ TEST(QorctlE2e, RegisterCommands)
     EXPECT_EQ(r.out, QStringLiteral("2\tAntras\tMODEL CELTA-GPRS\n"));
     const QStringList snap = installationSnapshot(box.dbPath(), 2);
     EXPECT_TRUE(snap.contains(QStringLiteral("CDSet_Vardex _PswTeleGestione=123456")));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Late replies, stopping, a simulator that dies, and how qorctl shows progress
+
+// Reads until the process has printed `text` on stdout; bounded.
+bool waitForOutput(QProcess& p, const QString& text, QByteArray* seen, int boundMs = 30000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!QString::fromUtf8(*seen).contains(text)) {
+        if (t.elapsed() > boundMs || p.state() != QProcess::Running)
+            return false;
+        p.waitForReadyRead(200);
+        *seen += p.readAllStandardOutput();
+    }
+    return true;
+}
+
+QStringList phoneLines(const QString& db, int installation)
+{
+    return installationSnapshot(db, installation).filter(QRegularExpression(QStringLiteral("^CDSet_Phone\\[\\d+\\] _Tel=")));
+}
+
+TEST(QorctlE2e, LateRepliesStillGiveEveryRecordItsOwnData)
+{
+    for (const char* mode : {"late(250)", "lateJoined"}) {
+        SCOPED_TRACE(mode);
+        Sandbox box;
+        SimProcess sim(box, {QStringLiteral("--model"), QStringLiteral("3"), QStringLiteral("--mode"),
+                             QString::fromLatin1(mode)});
+        ASSERT_TRUE(sim.started()) << qPrintable(sim.errorText());
+        for (int i = 0; i < 2; ++i)
+            ASSERT_EQ(box.qorctl({QStringLiteral("new"), QStringLiteral("--model"), QStringLiteral("3")}).code, 0);
+        ASSERT_TRUE(customiseInstallation(box.dbPath(), 1));
+        const auto phones = [&](const QString& id, const QString& direction) {
+            return box.qorctl({QStringLiteral("transfer"), QStringLiteral("--installation"), id, QStringLiteral("--type"),
+                               QStringLiteral("4"), QStringLiteral("--direction"), direction, QStringLiteral("--link"),
+                               sim.pty(), QStringLiteral("--timeout"), kTimeout});
+        };
+        RunResult r = phones(QStringLiteral("1"), QStringLiteral("write"));
+        ASSERT_EQ(r.code, 0) << qPrintable(r.err);
+        r = phones(QStringLiteral("2"), QStringLiteral("read"));
+        ASSERT_EQ(r.code, 0) << qPrintable(r.err);
+        EXPECT_EQ(lines(r.out).last(), QStringLiteral("Atlikta"));
+        const QStringList written = phoneLines(box.dbPath(), 1);
+        ASSERT_FALSE(written.isEmpty());
+        EXPECT_TRUE(written.contains(QStringLiteral("CDSet_Phone[1] _Tel=861234501")));
+        EXPECT_EQ(phoneLines(box.dbPath(), 2), written);
+    }
+}
+
+TEST(QorctlE2e, ReadThatDoesNotCompleteLeavesTheFileAsItWas)
+{
+    struct Case {
+        const char* what;
+        int signal;         // sent to qorctl; 0: the simulator is killed instead
+        QString second;     // start of the closing message's second line
+    };
+    const Case cases[] = {
+        {"Ctrl+C", SIGINT, QStringLiteral("nutraukta: ")},
+        {"SIGTERM", SIGTERM, QStringLiteral("nutraukta: ")},
+        {"simulator killed", 0, QStringLiteral("rysys nutruko: ")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Sandbox box;
+        SimProcess sim(box, {QStringLiteral("--model"), QStringLiteral("3"), QStringLiteral("--wire-time")});
+        ASSERT_TRUE(sim.started()) << qPrintable(sim.errorText());
+        ASSERT_EQ(box.qorctl({QStringLiteral("new"), QStringLiteral("--model"), QStringLiteral("3")}).code, 0);
+        const QByteArray before = fileHash(box.dbPath());
+
+        auto p = box.startQorctl({QStringLiteral("read-all"), QStringLiteral("--installation"), QStringLiteral("1"),
+                                  QStringLiteral("--link"), sim.pty(), QStringLiteral("--timeout"), kTimeout});
+        ASSERT_TRUE(p);
+        QByteArray out;
+        ASSERT_TRUE(waitForOutput(*p, QStringLiteral("Nustatymai: Ivesties Tipai:  1"), &out))
+            << out.constData() << p->readAllStandardError().constData();
+        if (c.signal)
+            ::kill(pid_t(p->processId()), c.signal);
+        else
+            sim.kill();
+        ASSERT_TRUE(p->waitForFinished(30000));
+        out += p->readAllStandardOutput();
+        const QStringList err = lines(QString::fromUtf8(p->readAllStandardError()));
+        EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p->exitCode(), 1);
+        ASSERT_EQ(err.size(), c.signal ? 2 : 3) << qPrintable(err.join(u'\n'));
+        EXPECT_EQ(err.first(), c.signal ? QStringLiteral("Nutraukta") : QStringLiteral("Centrale neatsako!!!"));
+        EXPECT_TRUE(err.last().startsWith(c.second)) << qPrintable(err.last());
+        EXPECT_FALSE(QString::fromUtf8(out).contains(QStringLiteral("Atlikta")));
+        EXPECT_EQ(fileHash(box.dbPath()), before);
+    }
+}
+
+TEST(QorctlE2e, ProgressOnATerminalIsOneLineAndQuietShowsOnlyTheEnd)
+{
+    Sandbox box;
+    SimProcess sim(box, {QStringLiteral("--model"), QStringLiteral("3")});
+    ASSERT_TRUE(sim.started()) << qPrintable(sim.errorText());
+    ASSERT_EQ(box.qorctl({QStringLiteral("new"), QStringLiteral("--model"), QStringLiteral("3")}).code, 0);
+    const QStringList tab{QStringLiteral("transfer"), QStringLiteral("--installation"), QStringLiteral("1"),
+                          QStringLiteral("--type"), QStringLiteral("3"), QStringLiteral("--direction"),
+                          QStringLiteral("read"), QStringLiteral("--link"), sim.pty(), QStringLiteral("--timeout"),
+                          kTimeout};
+
+    RunResult r = box.qorctl(tab + QStringList{QStringLiteral("--quiet")});
+    ASSERT_EQ(r.code, 0) << qPrintable(r.err);
+    EXPECT_EQ(r.out, QStringLiteral("Atlikta\n"));
+    EXPECT_TRUE(r.err.isEmpty()) << qPrintable(r.err);
+
+    // On a terminal (script gives the command one): the line is rewritten in place, then cleared
+    // for the closing message.
+    if (QStandardPaths::findExecutable(QStringLiteral("script")).isEmpty())
+        GTEST_SKIP() << "script(1) is not installed";
+    QStringList command{binaryPath(QStringLiteral("qorctl")), QStringLiteral("--db"), box.dbPath()};
+    command += tab;
+    for (QString& word : command)
+        word = QLatin1Char('\'') + word + QLatin1Char('\'');
+    QProcess p;
+    p.setProcessEnvironment(box.environment());
+    p.start(QStringLiteral("script"), {QStringLiteral("-qefc"), command.join(u' '), QStringLiteral("/dev/null")});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString tty = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_EQ(p.exitCode(), 0) << qPrintable(tty);
+    EXPECT_TRUE(tty.contains(QStringLiteral("\r100%  zingsnis 3 is 3  Nustatymai: Moduliai 2/2"))) << qPrintable(tty);
+    EXPECT_FALSE(tty.contains(QStringLiteral("Nustatymai: Moduliai:  1"))) << "no line per record";
+    EXPECT_TRUE(tty.endsWith(QStringLiteral("\r\x1b[KAtlikta\r\n"))) << qPrintable(tty.right(40));
 }
 
 } // namespace

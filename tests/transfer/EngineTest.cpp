@@ -14,6 +14,7 @@
 #include "transfer/TransferObserver.h"
 
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -221,7 +222,7 @@ TEST_F(EngineTest, EventLogReadSendsThePageInTheDataByte)
         EXPECT_EQ(quint8(pages[p][3]), 0);
         EXPECT_EQ(quint8(pages[p][5]), p);
     }
-    EXPECT_EQ(observer.lines.last(), QStringLiteral("Ivykiai:  143  ........Ok"));
+    EXPECT_EQ(observer.lines.last(), QStringLiteral("Ivykiai:  3 / 3  ........Ok"));
 }
 
 TEST_F(EngineTest, FourSilentAttemptsThenAnAnswerContinue)
@@ -239,7 +240,8 @@ TEST_F(EngineTest, FiveSilentAttemptsEndWithTheSerialNoAnswerMessage)
     ASSERT_EQ(run(3, 0), TransferEngine::EndNoAnswer);
     EXPECT_EQ(framesOfStep(0), 5);
     ASSERT_EQ(observer.messages.size(), 1);
-    EXPECT_EQ(observer.messages.first(), TransferEngine::endMessage(253, false));
+    EXPECT_EQ(observer.messages.first(),
+              TransferEngine::endMessage(253, false) + QStringLiteral("\r\ncentrale neatsake prisijungiant"));
     EXPECT_TRUE(observer.messages.first().startsWith(QStringLiteral("Centrale neatsako !!!\r\n1) ")));
     EXPECT_EQ(observer.kinds.first(), MessageKind::Warning);
 }
@@ -450,8 +452,257 @@ TEST_F(EngineTest, LinkObjectLostDuringATransferEndsItWithTheNoAnswerMessage)
             QTimer::singleShot(0, &link, [&] { link.setDirectSerial(nullptr); });
     });
     ASSERT_EQ(run(3, 0), TransferEngine::EndNoAnswer);
-    EXPECT_EQ(observer.messages, QStringList{TransferEngine::endMessage(253, false)});
+    EXPECT_EQ(observer.messages, QStringList{TransferEngine::endMessage(253, false)
+                                             + QStringLiteral("\r\nrysys nutruko: Nustatymai: Moduliai 1")});
     EXPECT_FALSE(engine->LinkBusy());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Late replies, the user's stop, what the closing message says, partial reads and progress
+
+TEST_F(EngineTest, LateRepliesEndDoneWithEveryRecordsOwnData)
+{
+    panel.setSeedFunction(&SimPanel::patternSeed);
+    panel.setModelId(3);
+    std::map<std::pair<int, int>, QByteArray> decoded;
+    for (int s : {2, 30, 31})
+        codecs[size_t(s)].decode = [&decoded, s](CodecContext&, int record, const QByteArray& reply) {
+            decoded[{s, record}] = reply.left(64);
+            return true;
+        };
+    // late: each reply comes after the time-out, the retry's reply then arrives during the next
+    // record; lateJoined: both replies of a record arrive in one read.
+    for (const SimFailureMode& mode : {SimFailureMode::late(150), SimFailureMode::late(250),
+                                       SimFailureMode::lateJoined()}) {
+        SCOPED_TRACE(mode.name().toStdString());
+        decoded.clear();
+        observer.messages.clear();
+        link.setSerialTimeoutMs(100);
+        panel.setFailureMode(mode);
+        ASSERT_EQ(run(4, 0), 63); // login, status, 3 + 1 records of telephone numbers
+        EXPECT_EQ(observer.messages, QStringList{QStringLiteral("Atlikta")});
+        ASSERT_EQ(decoded.size(), 4u);
+        for (const auto& [key, bytes] : decoded)
+            EXPECT_EQ(bytes, panel.record(key.first, key.second)) << key.first << "/" << key.second;
+        panel.setFailureMode(SimFailureMode::none());
+        auto* direct = static_cast<SimDirectTransport*>(link.transactor().transport());
+        QTRY_COMPARE_WITH_TIMEOUT(direct->pendingReplies(), 0, 3000);
+    }
+}
+
+TEST_F(EngineTest, StopEndsTheExchangeAndTheTransferWithItsOwnMessage)
+{
+    struct Case {
+        const char* what;
+        SimFailureMode mode;
+        int stopAtRequest; // stop when the panel receives this request (1 = the login)
+        bool whileExchanging;
+        QString detail;
+    };
+    const Case cases[] = {
+        {"waiting for a silent login", SimFailureMode::silent(), 1, true, QStringLiteral("nutraukta: Prisijungimas 1")},
+        {"waiting for a block", SimFailureMode::late(400), 10, true, QStringLiteral("nutraukta: Nustatymai: Moduliai 2")},
+        {"between two records", SimFailureMode::none(), 9, false, QStringLiteral("nutraukta: Nustatymai: Moduliai 2")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        observer.messages.clear();
+        panel.clearLog();
+        panel.setFailureMode(SimFailureMode::none());
+        link.setSerialTimeoutMs(c.whileExchanging ? 2000 : 30);
+        engine->setTickIntervalMs(c.whileExchanging ? 0 : 300); // the stop comes while the tick waits
+        int requests = 0;
+        const auto conn = QObject::connect(&panel, &SimPanel::frameReceived, &panel, [&](const QByteArray&) {
+            if (++requests == c.stopAtRequest - 1)
+                panel.setFailureMode(c.mode);
+            if (requests != c.stopAtRequest)
+                return;
+            if (c.whileExchanging)
+                QTimer::singleShot(0, engine.get(), [&] { engine->stopTransfer(); });
+            else
+                QObject::connect(link.transactor().transport(), &PanelTransport::bytesArrived, engine.get(),
+                                 [&] { QTimer::singleShot(0, engine.get(), [&] { engine->stopTransfer(); }); },
+                                 Qt::SingleShotConnection);
+        });
+        if (c.stopAtRequest == 1)
+            panel.setFailureMode(c.mode);
+        ASSERT_EQ(run(3, 0), TransferEngine::EndStopped);
+        QObject::disconnect(conn);
+        engine->setTickIntervalMs(0);
+        EXPECT_EQ(observer.messages, QStringList{QStringLiteral("Nutraukta\r\n") + c.detail});
+        EXPECT_EQ(panel.requestCount(), c.stopAtRequest) << "no request after the stop";
+        EXPECT_FALSE(link.transactor().busy());
+        EXPECT_FALSE(link.transactor().transport()->isOpen()) << "the port is closed as after every transfer";
+        EXPECT_FALSE(engine->LinkBusy());
+
+        // A late answer of the stopped exchange does not reach the next transfer.
+        panel.setFailureMode(SimFailureMode::none());
+        auto* direct = static_cast<SimDirectTransport*>(link.transactor().transport());
+        link.setSerialTimeoutMs(30);
+        ASSERT_EQ(run(3, 0), 63);
+        QTRY_COMPARE_WITH_TIMEOUT(direct->pendingReplies(), 0, 3000);
+    }
+}
+
+TEST_F(EngineTest, ClosingMessageSaysWhereTheTransferStopped)
+{
+    struct Case {
+        const char* what;
+        int type;
+        quint8 direction;
+        int failAtRequest;  // from this request on the panel misbehaves
+        SimFailureMode mode; // how
+        bool unplug;        // the link disappears instead
+        int end;
+        QString detail;     // the second line; empty: none
+    };
+    const Case cases[] = {
+        {"no answer at login", 3, 0, 1, SimFailureMode::silent(), false, 253,
+         QStringLiteral("centrale neatsake prisijungiant")},
+        {"silence in a block", 3, 0, 10, SimFailureMode::silent(), false, 253,
+         QStringLiteral("rysys nutruko: Nustatymai: Moduliai 2")},
+        {"port gone in a block", 3, 0, 10, SimFailureMode::none(), true, 254,
+         QStringLiteral("rysys nutruko: Nustatymai: Moduliai 2")},
+        {"silence in the status", 3, 0, 4, SimFailureMode::silent(), false, 253,
+         QStringLiteral("rysys nutruko: Busena 3")},
+        {"refused block: the panel answered, its message says it", 3, 0, 10, SimFailureMode::shortReply(0x80), false,
+         254, QString()},
+        {"write: the blocks that reached the panel", 1, 1, 12, SimFailureMode::silent(), false, 253,
+         QStringLiteral("rysys nutruko: Nustatymai: Ivesties Funkcijos 1; i centrale irasyta: 2 is 18 bloku")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        useSerial();
+        observer.messages.clear();
+        panel.setFailureMode(SimFailureMode::none());
+        int requests = 0;
+        const auto conn = QObject::connect(&panel, &SimPanel::frameReceived, &panel, [&](const QByteArray&) {
+            if (++requests != c.failAtRequest)
+                return;
+            if (c.unplug) {
+                auto* direct = static_cast<SimDirectTransport*>(link.transactor().transport());
+                QTimer::singleShot(0, direct, [direct] { direct->setAvailable(false); });
+            } else {
+                panel.setFailureMode(c.mode);
+            }
+        });
+        ASSERT_EQ(run(c.type, c.direction), c.end);
+        QObject::disconnect(conn);
+        const QString main = TransferEngine::endMessage(quint8(c.end), false);
+        EXPECT_EQ(observer.messages, QStringList{c.detail.isEmpty() ? main : main + QStringLiteral("\r\n") + c.detail});
+        EXPECT_EQ(engine->endDetail(), c.detail);
+    }
+}
+
+TEST_F(EngineTest, ReadThatDoesNotCompleteIsUndoneUnlessKept)
+{
+    // Step 2 stands for every block: it renames the installation and adds an input row.
+    codecs[2].decode = [this](CodecContext&, int record, const QByteArray&) {
+        Table& m = db.master();
+        m.setValue(m.current(), u"_NomeCliente", QStringLiteral("IS CENTRALES %1").arg(record));
+        Table& inputs = db.table(u"CDSet_Ingressi");
+        inputs.setValue(inputs.appendWithId(record + 1), u"_Nome", QStringLiteral("IVESTIS"));
+        return true;
+    };
+    struct Case {
+        const char* what;
+        bool fails;        // record 2 of step 2 gets no answer
+        bool stop;         // the user stops after record 1 instead
+        bool keep;         // the answer to the question
+        int questions;
+        QString name;      // _NomeCliente afterwards
+        int inputs;        // input rows afterwards
+    };
+    const Case cases[] = {
+        {"complete read: no question", false, false, false, 0, QStringLiteral("IS CENTRALES 1"), 3},
+        {"link lost, undone", true, false, false, 1, QStringLiteral("Pirmas"), 1},
+        {"link lost, kept", true, false, true, 1, QStringLiteral("IS CENTRALES 0"), 2},
+        {"stopped, undone", false, true, false, 1, QStringLiteral("Pirmas"), 1},
+    };
+    struct Asking : RecordingObserver {
+        bool keep = false;
+        int questions = 0;
+        bool keepPartialRead(const QString& question) override
+        {
+            EXPECT_EQ(question, TransferEngine::partialReadQuestionText());
+            ++questions;
+            return keep;
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The installation as saved: one input row, a name, no change marks.
+        Table& m = db.master();
+        m.setValue(m.current(), u"_NomeCliente", QStringLiteral("Pirmas"));
+        Table& inputs = db.table(u"CDSet_Ingressi");
+        inputs.clearView();
+        inputs.setValue(inputs.appendWithId(9), u"_Nome", QStringLiteral("SAVED"));
+        db.clearChanges();
+        const RowId savedRow = inputs.rowId(0);
+
+        Asking asking;
+        asking.engine = engine.get();
+        asking.keep = c.keep;
+        engine->setObserver(&asking);
+        panel.setFailureMode(SimFailureMode::none());
+        int requests = 0;
+        const auto conn = QObject::connect(&panel, &SimPanel::frameReceived, &panel, [&](const QByteArray&) {
+            if (++requests == 10 && c.fails)
+                panel.setFailureMode(SimFailureMode::silent());
+            if (requests == 10 && c.stop)
+                QTimer::singleShot(0, engine.get(), [&] { engine->stopTransfer(); });
+        });
+        run(3, 0);
+        QObject::disconnect(conn);
+        engine->setObserver(&observer);
+
+        EXPECT_EQ(asking.questions, c.questions);
+        EXPECT_EQ(m.text(m.current(), u"_NomeCliente"), c.name);
+        EXPECT_EQ(inputs.count(), c.inputs);
+        if (c.questions && !c.keep) {
+            // Back as saved: the file would get nothing new, and the saved row is there again.
+            EXPECT_TRUE(db.changes(inputs.index()).deleted.isEmpty());
+            EXPECT_EQ(inputs.rowId(0), savedRow);
+            EXPECT_EQ(inputs.text(0, u"_Nome"), QStringLiteral("SAVED"));
+        }
+    }
+}
+
+TEST_F(EngineTest, ProgressGivesTheOverallPositionAndStepNOfM)
+{
+    struct Progressing : RecordingObserver {
+        QList<TransferProgress> seen;
+        void transferProgress(const TransferProgress& p) override { seen << p; }
+    } progressing;
+    progressing.engine = engine.get();
+    engine->setObserver(&progressing);
+    codecs[50].decode = [](CodecContext& ctx, int record, const QByteArray&) {
+        ctx.endStepAfterThisRecord = record == 2; // a log of three pages
+        return true;
+    };
+    ASSERT_EQ(run(EventLogType, 0), 63);
+    engine->setObserver(&observer);
+
+    // Login, 7 status records, 3 pages; the pages say how many are expected until the log ends.
+    ASSERT_EQ(progressing.seen.size(), 1 + 7 + 3);
+    int last = -1;
+    for (const TransferProgress& p : progressing.seen) {
+        EXPECT_GE(p.percent, last);
+        last = p.percent;
+        EXPECT_EQ(p.stepCount, 3);
+        EXPECT_FALSE(p.writing);
+    }
+    EXPECT_EQ(progressing.seen[0].stepNumber, 1);
+    EXPECT_EQ(progressing.seen[0].caption, QStringLiteral("Prisijungimas"));
+    EXPECT_EQ(progressing.seen[1].stepNumber, 2);
+    EXPECT_EQ(progressing.seen[8].stepNumber, 3);
+    EXPECT_EQ(progressing.seen[8].caption, QStringLiteral("Ivykiai"));
+    EXPECT_EQ(progressing.seen[8].records, 143);
+    EXPECT_EQ(progressing.seen[10].record, 3);
+    EXPECT_EQ(progressing.seen[10].records, 3);
+    EXPECT_EQ(progressing.seen.last().percent, 100);
+    EXPECT_EQ(progressing.lines, (QStringList{QStringLiteral("Ivykiai:  1 / 143"), QStringLiteral("Ivykiai:  2 / 143"),
+                                              QStringLiteral("Ivykiai:  3 / 3  ........Ok")}));
 }
 
 } // namespace

@@ -1,0 +1,233 @@
+// Read-all through the desktop program's own transfer path: the main window (offscreen unless a
+// display is given), its progress dialog shown, the real serial transport, and the simulated panel
+// on a pseudo-terminal held to the speed of a 19200-baud line. Reports the total time against the
+// wire time of every byte exchanged, and the longest stall of the event loop, measured by a 1 ms
+// timer that notes how late it fires, from the start of the transfer until the editor has shown the
+// closing message and redrawn its pages. Goals: total <= 1.10 x wire, no stall over 50 ms.
+//
+//   bench_gui_transfer [--runs N] [--shots DIR]
+//   --shots DIR saves pictures of the progress dialog mid-transfer and of the main window at the end.
+
+#include "data/Database.h"
+#include "data/FieldRules.h"
+#include "data/ModelProfile.h"
+#include "data/NewInstallation.h"
+#include "data/Settings.h"
+#include "data/TransferFlags.h"
+#include "editor/TComSet.h"
+#include "editor/TForm6.h"
+#include "editor/TSendingDlg.h"
+#include "link/LinkController.h"
+#include "panel-sim/FactoryImage.h"
+#include "panel-sim/PtySimServer.h"
+#include "panel-sim/SimPanel.h"
+#include "register/Prompter.h"
+#include "transfer/StepTable.h"
+#include "transfer/TransferEngine.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLoggingCategory>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int kModel = 3;
+constexpr double kByteMs = 10.0 * 1000.0 / 19200.0;
+constexpr qint64 kSettleMs = 500; // after the closing message: the pages redraw in this time
+
+// Answers Yes to "Pakeisti esamus nustatymus ?" and keeps the closing message.
+class BenchPrompter : public qor::Prompter {
+public:
+    QString lastMessage;
+    void message(QWidget*, const QString& text, Kind) override { lastMessage = text; }
+    bool ask(QWidget*, const QString&, Buttons) override { return true; }
+    std::optional<QString> inputText(QWidget*, const QString&, const QString&, const QString&) override
+    {
+        return std::nullopt;
+    }
+    QString openFileName(QWidget*, const QString&, const QString&) override { return {}; }
+    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+};
+
+// A 1 ms timer that notes how late each of its ticks comes.
+class StallMeter : public QObject {
+public:
+    struct Stall {
+        double ms;
+        double atMs; // since the start
+    };
+
+    StallMeter()
+    {
+        timer_.setTimerType(Qt::PreciseTimer);
+        timer_.setInterval(1);
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            const qint64 now = clock_.nsecsElapsed();
+            const double late = double(now - last_) / 1e6 - 1.0;
+            last_ = now;
+            if (late > 5.0)
+                stalls_.push_back({late, double(now) / 1e6});
+        });
+    }
+    void start()
+    {
+        stalls_.clear();
+        clock_.start();
+        last_ = 0;
+        timer_.start();
+    }
+    void stop() { timer_.stop(); }
+    const std::vector<Stall>& stalls() const { return stalls_; }
+    double longest(double fromMs = 0) const
+    {
+        double m = 0;
+        for (const Stall& s : stalls_)
+            if (s.atMs >= fromMs)
+                m = std::max(m, s.ms);
+        return m;
+    }
+
+private:
+    QTimer timer_;
+    QElapsedTimer clock_;
+    qint64 last_ = 0;
+    std::vector<Stall> stalls_;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QLoggingCategory::setFilterRules(QStringLiteral("qor.*.debug=false\nqor.*.info=false"));
+    int runs = 3;
+    QString shots;
+    const QStringList args = app.arguments();
+    for (int i = 1; i + 1 < args.size(); ++i) {
+        if (args[i] == QLatin1String("--runs"))
+            runs = std::max(1, args[i + 1].toInt());
+        else if (args[i] == QLatin1String("--shots"))
+            shots = args[i + 1];
+    }
+
+    BenchPrompter prompts;
+    qor::ScopedPrompter scoped(&prompts);
+    QTemporaryDir dir;
+    qor::Settings settings(dir.filePath(QStringLiteral("settings.ini")));
+
+    qor::SimPanel panel;
+    QString error;
+    if (!qor::seedFactoryPanel(panel, kModel, 0, &error)) {
+        std::fprintf(stderr, "bench_gui_transfer: %s\n", qPrintable(error));
+        return 1;
+    }
+    qor::PtySimServer server(&panel);
+    server.setWireTimeEmulation(true);
+    if (!server.start()) {
+        std::fprintf(stderr, "bench_gui_transfer: %s\n", qPrintable(server.errorText()));
+        return 1;
+    }
+
+    qor::Database db;
+    qor::TransferFlags flags;
+    qor::FieldRules rules(db, flags);
+    db.setRules(&rules);
+    qor::Table& master = db.master();
+    const int pos = master.append();
+    master.setValue(pos, u"_ID", 1);
+    master.setValue(pos, u"_TipoCentrale", qor::modelText(kModel));
+    master.setValue(pos, u"_NomeCliente", QStringLiteral("Bandymas"));
+    if (!qor::AddDataSet(db, kModel)) {
+        std::fprintf(stderr, "bench_gui_transfer: no defaults for model %d\n", kModel);
+        return 1;
+    }
+
+    qor::LinkController link;
+    link.setChoice(server.slavePath());
+    if (!link.openSerialChoice(&error)) {
+        std::fprintf(stderr, "bench_gui_transfer: %s\n", qPrintable(error));
+        return 1;
+    }
+    qor::TransferEngine engine(db, link, flags);
+    auto form = std::make_unique<qor::TForm6>(db, settings, engine);
+    auto sending = std::make_unique<qor::TSendingDlg>(db, flags);
+    auto com = std::make_unique<qor::TComSet>(link, db, &settings);
+    form->setSendingDlg(sending.get());
+    form->setComSet(com.get());
+    link.setChoice(server.slavePath());
+    form->show();
+    form->PageControl()->setCurrentIndex(qor::TForm6::PageUsers);
+    QApplication::processEvents();
+
+    qint64 bytes = 0;
+    int frames = 0;
+    QObject::connect(&panel, &qor::SimPanel::frameReceived, [&](const QByteArray& f) {
+        bytes += f.size();
+        ++frames;
+    });
+    QObject::connect(&panel, &qor::SimPanel::replied, [&](const QByteArray& f) { bytes += f.size(); });
+    if (!shots.isEmpty()) {
+        QDir().mkpath(shots);
+        QObject::connect(&panel, &qor::SimPanel::frameReceived, sending.get(), [&](const QByteArray& f) {
+            if (quint8(f[4]) == 24 && (quint8(f[3]) & 0x7F) == 5)
+                sending->grab().save(QDir(shots).filePath(QStringLiteral("progress-mid-transfer.png")));
+        });
+    }
+
+    std::printf("read-all through the main window, model %d, 19200-baud wire timing; goals: ratio <= 1.10, "
+                "longest stall <= 50 ms\n",
+                kModel);
+    StallMeter meter;
+    int failures = 0;
+    for (int r = 0; r < runs; ++r) {
+        bytes = 0;
+        frames = 0;
+        prompts.lastMessage.clear();
+        QEventLoop loop;
+        double endMs = 0;
+        QElapsedTimer t;
+        auto done = QObject::connect(&engine, &qor::TransferEngine::transferFinished, &loop, [&] {
+            endMs = double(t.nsecsElapsed()) / 1e6;
+            // The event loop keeps running while the pages redraw after the closing message.
+            QTimer::singleShot(kSettleMs, &loop, &QEventLoop::quit);
+        });
+        QTimer::singleShot(600000, &loop, &QEventLoop::quit);
+        meter.start();
+        t.start();
+        form->action(QStringLiteral("Action5"))->trigger();
+        loop.exec();
+        meter.stop();
+        QObject::disconnect(done);
+        const double wire = double(bytes) * kByteMs;
+        std::printf("run %d: %4d exchanges, %6lld bytes: %8.1f ms total, %8.1f ms wire time, ratio %.3f; "
+                    "longest stall %.1f ms (%.1f ms from the end on), stalls over 50 ms: %d  [%s]\n",
+                    r + 1, frames, static_cast<long long>(bytes), endMs, wire, wire > 0 ? endMs / wire : 0.0,
+                    meter.longest(), meter.longest(endMs - 1),
+                    int(std::count_if(meter.stalls().begin(), meter.stalls().end(),
+                                      [](const StallMeter::Stall& s) { return s.ms > 50; })),
+                    qPrintable(prompts.lastMessage.split(QStringLiteral("\r\n")).join(u' ')));
+        std::vector<StallMeter::Stall> worst = meter.stalls();
+        std::sort(worst.begin(), worst.end(), [](const auto& a, const auto& b) { return a.ms > b.ms; });
+        for (size_t i = 0; i < std::min<size_t>(3, worst.size()); ++i)
+            std::printf("        stall %.1f ms at %.0f ms\n", worst[i].ms, worst[i].atMs);
+        failures += prompts.lastMessage != QLatin1String("Atlikta");
+    }
+    if (!shots.isEmpty())
+        form->grab().save(QDir(shots).filePath(QStringLiteral("main-after-read.png")));
+    com.reset();
+    sending.reset();
+    form.reset();
+    db.setRules(nullptr);
+    return failures == 0 ? 0 : 1;
+}
