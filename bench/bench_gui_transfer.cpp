@@ -6,7 +6,9 @@
 // closing message and redrawn its pages. Goals: total <= 1.10 x wire, no stall over 50 ms.
 //
 //   bench_gui_transfer [--runs N] [--shots DIR]
-//   --shots DIR saves pictures of the progress dialog mid-transfer and of the main window at the end.
+//   --shots DIR saves pictures of the progress dialog mid-transfer and of the main window at the end,
+//   then runs one more read that is stopped with the dialog's button and pictures the dialog as the
+//   stop is pressed.
 
 #include "data/Database.h"
 #include "data/FieldRules.h"
@@ -27,6 +29,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QPushButton>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -223,8 +226,29 @@ int main(int argc, char** argv)
             std::printf("        stall %.1f ms at %.0f ms\n", worst[i].ms, worst[i].atMs);
         failures += prompts.lastMessage != QLatin1String("Atlikta");
     }
-    if (!shots.isEmpty())
+    if (!shots.isEmpty()) {
         form->grab().save(QDir(shots).filePath(QStringLiteral("main-after-read.png")));
+        // A read stopped with the button while the users block is read.
+        QEventLoop loop;
+        auto done = QObject::connect(&engine, &qor::TransferEngine::transferFinished, &loop, &QEventLoop::quit);
+        bool pressed = false;
+        auto stop = QObject::connect(&panel, &qor::SimPanel::frameReceived, sending.get(), [&](const QByteArray& f) {
+            if (pressed || quint8(f[4]) != 24 || (quint8(f[3]) & 0x7F) != 9)
+                return;
+            pressed = true;
+            QTimer::singleShot(0, sending.get(), [&] {
+                sending->grab().save(QDir(shots).filePath(QStringLiteral("progress-at-stop.png")));
+                sending->stopButton()->click();
+            });
+        });
+        QTimer::singleShot(600000, &loop, &QEventLoop::quit);
+        form->action(QStringLiteral("Action5"))->trigger();
+        loop.exec();
+        QObject::disconnect(done);
+        QObject::disconnect(stop);
+        std::printf("stopped read: [%s]\n", qPrintable(prompts.lastMessage.split(QStringLiteral("\r\n")).join(u'|')));
+        form->grab().save(QDir(shots).filePath(QStringLiteral("main-after-stop.png")));
+    }
     com.reset();
     sending.reset();
     form.reset();
