@@ -44,7 +44,7 @@ enum class CellKind : quint8 {
 
 struct CellLook {
     CellKind kind = CellKind::Plain;
-    QString text;         // what the cell shows (empty for glyphs)
+    QString text{};       // what the cell shows (empty for glyphs)
     bool enabled = true;  // check glyphs: disabled is grey with a cross
     bool checked = false; // check and close glyphs
     bool bold = false;
@@ -52,8 +52,8 @@ struct CellLook {
     bool focusRect = false; // a focus rectangle while the cell is focused
     bool keepBase = false;  // when focused, the base colouring wins over this look (event log)
     bool readOnly = false;  // the column is read-only: the base colouring greys it
-    QColor background;      // invalid: the base colouring decides
-    QColor foreground;
+    QColor background{};    // invalid: the base colouring decides
+    QColor foreground{};
     int icon = -1;   // status icon index (IconText)
     int percent = 0; // gauge fill 0..100
 };

@@ -20,13 +20,14 @@ class Database;
 class Table;
 
 struct GridColumn {
-    QString field;          // stored field name, e.g. "_Nome"
-    QString caption;        // column title
+    // Every member has a default, so that the page tables may give only the leading ones.
+    QString field{};        // stored field name, e.g. "_Nome"
+    QString caption{};      // column title
     int width = 80;         // design width in pixels
     bool readOnly = false;
-    QStringList choices;    // fixed drop-down items offered by the editor; empty = the field's own list
+    QStringList choices{};  // fixed drop-down items offered by the editor; empty = the field's own list
     // Items computed when the editor opens (lists that change, e.g. the vocabulary); wins over `choices`.
-    std::function<QStringList()> choiceSource;
+    std::function<QStringList()> choiceSource{};
 };
 
 class TableModel : public QAbstractTableModel {

@@ -291,8 +291,9 @@ TEST_F(CloudClientTest, OversizeRelayMessageClosesTheSessionWithItsOwnMessage)
 
     for (const int size : {CloudClient::kMaxIncomingMessageBytes + 1, 8 * 1024 * 1024}) {
         SCOPED_TRACE(size);
-        if (!c->isOpen())
+        if (!c->isOpen()) {
             ASSERT_TRUE(connectClient(*c));
+        }
         lost.clear();
         arrived.clear();
         QSignalSpy messages(c.get(), &CloudClient::userMessage);

@@ -104,7 +104,8 @@ protected:
     std::optional<ClientFrame> nextClientFrame()
     {
         std::optional<ClientFrame> f;
-        QTest::qWaitFor([&] { return (f = takeClientFrame(peer.received)).has_value(); }, kWaitMs);
+        // An empty result after the wait is the caller's failure to report.
+        (void)QTest::qWaitFor([&] { return (f = takeClientFrame(peer.received)).has_value(); }, kWaitMs);
         return f;
     }
 

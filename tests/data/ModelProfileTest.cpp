@@ -30,8 +30,9 @@ TEST(ModelList, IndexFromText)
         const int index = ModelIndex(QString::fromLatin1(c.text));
         EXPECT_EQ(index, c.index);
         EXPECT_EQ(modelFamily(index), c.family);
-        if (index > 0)
+        if (index > 0) {
             EXPECT_EQ(modelText(index), QString::fromLatin1(c.text));
+        }
     }
     EXPECT_EQ(modelList().size(), 8);
     EXPECT_TRUE(modelList().front().isEmpty());

@@ -97,8 +97,9 @@ TEST(ValueLists, Sizes)
         const ValueList& list = valueList(c.list, c.model);
         EXPECT_EQ(list.size(), c.size);
         EXPECT_EQ(list.hasCodes(), c.codes);
-        if (c.codes)
+        if (c.codes) {
             EXPECT_EQ(list.codes.size(), list.texts.size());
+        }
     }
 }
 
