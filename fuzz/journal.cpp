@@ -1,45 +1,31 @@
-// The recovery journal reader: a valid database file with two installations, and the fuzzed bytes
+// The recovery journal reader: a valid database file (the database target's seed), and the fuzzed bytes
 // as the journal beside it, offered back as at the start after a crash.
 
 #include "FuzzSupport.h"
 #include "data/Database.h"
 #include "data/DatabaseFile.h"
-#include "data/NewInstallation.h"
 #include "data/RecoveryJournal.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cstdio>
 #include <cstdlib>
 
 using namespace qor;
 
 namespace {
 
-void addInstallation(Database& db, int model)
-{
-    Table& m = db.master();
-    const int pos = m.append();
-    m.setValue(pos, u"_ID", m.count());
-    m.setCurrent(pos);
-    if (!AddDataSet(db, model))
-        __builtin_trap();
-}
-
-// The file every input starts from; made once per process.
+// The file every input starts from: the database target's seed (a file made by qorctl), copied
+// once per process.
 QString databasePath()
 {
     static QTemporaryDir dir;
     static const QString path = [] {
         const QString p = dir.filePath(QStringLiteral("KVardex.cds"));
-        Database db;
-        DatabaseFile file;
-        if (!file.create(p) || !file.loadMaster(db))
+        if (!QFile::copy(QStringLiteral(QOR_FUZZ_CORPUS_DIR "/database/one-installation"), p))
             __builtin_trap();
-        addInstallation(db, 3);
-        addInstallation(db, 1);
-        if (!file.save(db))
-            __builtin_trap();
+        QFile::setPermissions(p, QFile::ReadOwner | QFile::WriteOwner);
         return p;
     }();
     return path;
@@ -48,7 +34,7 @@ QString databasePath()
 } // namespace
 
 // With QOR_FUZZ_MAKE_SEED=<dir> the target writes a journal of a few edits (a renamed installation,
-// an edited input, a deleted user, a new installation) there as a seed, and ends.
+// an edited input, a deleted user) there as a seed, and ends.
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     const QByteArray seedDir = qgetenv("QOR_FUZZ_MAKE_SEED");
@@ -58,13 +44,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     const QString path = databasePath();
     Database db;
     DatabaseFile file;
-    if (!file.open(path) || !file.loadMaster(db))
+    if (!file.open(path) || !file.loadMaster(db)) {
+        fprintf(stderr, "cannot reopen %s: %s\n", qPrintable(path), qPrintable(file.errorText()));
         __builtin_trap();
+    }
     RecoveryJournal journal(db, file);
     db.master().setValue(0, u"_NomeCliente", QStringLiteral("Pervadintas"));
     db.table(u"CDSet_Ingressi").setValue(1, u"_Nome", QStringLiteral("DURYS"));
     db.table(u"CDSet_Utenti").remove(2);
-    addInstallation(db, 2);
     if (!journal.writeNow())
         __builtin_trap();
     QFile::remove(QString::fromLocal8Bit(seedDir) + QStringLiteral("/edits"));
@@ -85,8 +72,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     Database db;
     DatabaseFile file;
-    if (!file.open(path) || !file.loadMaster(db))
+    if (!file.open(path) || !file.loadMaster(db)) {
+        fprintf(stderr, "cannot reopen %s: %s\n", qPrintable(path), qPrintable(file.errorText()));
         __builtin_trap();
+    }
     RecoveryJournal journal(db, file);
     if (journal.hasJournal() && journal.applyJournal(db)) {
         // What was laid over the file must stay usable: every installation opens.
