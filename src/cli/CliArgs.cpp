@@ -13,6 +13,13 @@ QString defaultDatabaseText()
 
 namespace {
 
+// The options of diff and write-changes: an installation and a link.
+QSet<QString> linkOptions()
+{
+    return {QStringLiteral("installation"), QStringLiteral("link"), QStringLiteral("timeout"),
+            QStringLiteral("interval"), QStringLiteral("host"), QStringLiteral("port"), QStringLiteral("cafile")};
+}
+
 // Options that take a value, and those that do not, for each command ("" = before the command).
 const QSet<QString>& valueOptions(const QString& command)
 {
@@ -30,6 +37,8 @@ const QSet<QString>& valueOptions(const QString& command)
           QStringLiteral("port"), QStringLiteral("cafile")}},
         {QStringLiteral("export-log"), {QStringLiteral("installation"), QStringLiteral("out")}},
         {QStringLiteral("report"), {QStringLiteral("installation"), QStringLiteral("out")}},
+        {QStringLiteral("diff"), linkOptions()},
+        {QStringLiteral("write-changes"), linkOptions()},
     };
     static const QSet<QString> none;
     const auto it = table.constFind(command);
@@ -41,11 +50,14 @@ const QSet<QString>& flagOptions(const QString& command)
     static const QSet<QString> transfer{QStringLiteral("accept-model-mismatch"), QStringLiteral("quiet")};
     static const QSet<QString> report{QStringLiteral("show-codes"), QStringLiteral("with-log")};
     static const QSet<QString> json{QStringLiteral("json")};
+    static const QSet<QString> diff{QStringLiteral("json"), QStringLiteral("accept-model-mismatch")};
     static const QSet<QString> none;
     if (command == QLatin1String("report"))
         return report;
     if (command == QLatin1String("list") || command == QLatin1String("get") || command == QLatin1String("fields"))
         return json;
+    if (command == QLatin1String("diff"))
+        return diff;
     return command == QLatin1String("transfer") ? transfer : none;
 }
 
@@ -67,7 +79,7 @@ bool isCommand(const QString& word)
     if (word == QLatin1String("transfer") || word == QLatin1String("list") || word == QLatin1String("new")
         || word == QLatin1String("delete") || word == QLatin1String("set") || word == QLatin1String("export-log")
         || word == QLatin1String("report") || word == QLatin1String("fields") || word == QLatin1String("get")
-        || word == QLatin1String("help"))
+        || word == QLatin1String("help") || word == QLatin1String("diff") || word == QLatin1String("write-changes"))
         return true;
     for (const Alias& a : kAliases)
         if (word == QLatin1String(a.name))
@@ -127,6 +139,14 @@ const CommandHelp kCommandHelp[] = {
      "Writes the installation's event log to FILE as text.\n"},
     {"report", "  report --installation ID --out FILE.pdf|FILE.html [--show-codes] [--with-log]\n",
      "Writes the configuration report of the installation.\n"},
+    {"diff", "  diff --installation ID --link LINK [--json] [transfer link options]\n",
+     "Reads the whole panel without changing the installation and prints one line per difference,\n"
+     "TABLE[ROW].FIELD: file=VALUE panel=VALUE (--json: a list of objects with table, row, field, file,\n"
+     "panel). Keeps what was read as the panel image. Exit 0 equal, 3 different, 1 link error.\n"},
+    {"write-changes", "  write-changes --installation ID --link LINK [transfer link options]\n",
+     "Writes only the blocks whose bytes differ from the panel image kept by the last transfer, reads\n"
+     "them back and checks them; prints the blocks written. Refused (exit 1), writing nothing, without\n"
+     "an image or when another panel (model, firmware) answers: run diff or write-all first.\n"},
     {"help", "  help [COMMAND]\n", "Shows the usage, or one command's help.\n"},
 };
 

@@ -1,6 +1,7 @@
 #include "cli/Commands.h"
 
 #include "cli/CliArgs.h"
+#include "cli/CompareCommands.h"
 #include "cli/ConsoleObserver.h"
 #include "cli/FieldCommands.h"
 #include "cli/PasswordPrompt.h"
@@ -15,6 +16,7 @@
 #include "data/Settings.h"
 #include "data/TransferFlags.h"
 #include "data/UserNotifier.h"
+#include "transfer/PanelImageRecorder.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -283,6 +285,9 @@ int run(const QStringList& args)
     }
     if (a.command == QLatin1String("report") && !checkReportOptions(a, &error))
         return fail(error);
+    if ((a.command == QLatin1String("diff") || a.command == QLatin1String("write-changes"))
+        && !checkCompareOptions(a, &error))
+        return fail(error);
 
     Session s;
     if (!checkPassword(s, a))
@@ -307,13 +312,22 @@ int run(const QStringList& args)
         return kExitBadInput;
     if (a.command == QLatin1String("report"))
         return runReport(s.db, a);
-    TransferContext ctx{s.db, s.flags, s.settings};
+    if (a.command == QLatin1String("diff"))
+        return runDiff(s.db, s.reg.file(), s.settings, a);
+    if (a.command == QLatin1String("write-changes"))
+        return runWriteChanges(s.db, s.reg.file(), s.settings, a);
+    PanelImageRecorder recorder;
+    TransferContext ctx{s.db, s.flags, s.settings, &recorder};
     const int rc = runTransfer(ctx, *transfer);
     // Only a read that completed is saved: a failed or stopped one leaves the file as it was.
     if (rc == kExitOk && transfer->direction == 0) {
         if (const int saved = save(s); saved != kExitOk)
             return saved;
     }
+    // The panel image follows every transfer that ended "Atlikta"; stored after the save, which it must
+    // not hold up.
+    if (rc == kExitOk && recorder.complete())
+        storePanelImage(s.db, s.reg.file(), recorder.image());
     return rc;
 }
 

@@ -8,6 +8,7 @@
 #include "link/CloudConnector.h"
 #include "link/LinkController.h"
 #include "link/PanelTransport.h"
+#include "transfer/PanelImageRecorder.h"
 #include "transfer/StepTable.h"
 #include "transfer/TransferEngine.h"
 
@@ -225,6 +226,8 @@ int runTransfer(TransferContext& ctx, const TransferRequest& request)
         observer.setProgress(ConsoleObserver::Progress::Terminal);
     engine.setObserver(&observer);
     StopOnSignal stopOnSignal(engine);
+    if (ctx.recorder)
+        ctx.recorder->attach(engine);
     int statusImages = 0;
     if (request.type == LiveStatusType) {
         observer.setPrintStatus(true);

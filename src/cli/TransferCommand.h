@@ -7,6 +7,7 @@
 
 namespace qor {
 class Database;
+class PanelImageRecorder;
 class Settings;
 struct TransferFlags;
 }
@@ -37,6 +38,7 @@ struct TransferContext {
     Database& db;
     TransferFlags& flags;
     Settings& settings;
+    PanelImageRecorder* recorder = nullptr; // gathers the panel image of the transfer when given
 };
 
 // Runs the transfer on the open installation; returns 0 for "Atlikta", 1 for any other end (also a

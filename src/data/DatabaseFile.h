@@ -10,6 +10,7 @@
 // transaction; SQLite's rollback journal makes a crash at any moment leave the previous content.
 
 #include "data/Database.h"
+#include "data/PanelImage.h"
 
 #include <QHash>
 #include <QObject>
@@ -105,6 +106,13 @@ class DatabaseFile : public QObject
     // are gone from the file are left out. Without key floors (an old journal) only the same state is taken.
     bool restorePending(Database& db, const PendingChanges& pending);
 
+    // The panel image of an installation (by its __row), kept in the bookkeeping table __panel_image, which
+    // is created on first use (older files lack it; older programs ignore it). loadPanelImage returns an
+    // empty image when there is none. savePanelImage replaces the installation's image in one
+    // transaction of its own; inside a write session it commits that session, so call it after save().
+    PanelImage loadPanelImage(RowId installation);
+    bool savePanelImage(RowId installation, const PanelImage& image);
+
     // Test seam: called at numbered points inside save()'s transaction.
     void setSaveProbe(std::function<void(int point)> probe) { saveProbe_ = std::move(probe); }
 
@@ -124,6 +132,8 @@ class DatabaseFile : public QObject
     QSet<RowId> dirtyInstallations(const Database& db) const;
     RowId installationOf(const Database& db, int tableIndex, RowId id) const;
     bool deleteCascade(int tableIndex, RowId id);
+    bool deletePanelImage(RowId installation);
+    bool hasPanelImageTable();
     bool writeRow(int tableIndex, const Row& row, int pos);
     void probe(int point) const;
     bool readKeyFloors();

@@ -130,6 +130,8 @@ bool DatabaseFile::save(Database& db)
             }
             if (!(ok = deleteCascade(int(t), id)))
                 break;
+            if (t == 0 && !(ok = deletePanelImage(id)))
+                break;
         }
     }
     probe(2);

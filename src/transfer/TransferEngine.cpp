@@ -465,6 +465,7 @@ bool TransferEngine::RunStep(int step, quint8 recordIndex, quint8 direction, qui
     exchStep_ = step;
     exchRecord_ = recordIndex;
     exchDirection_ = direction;
+    exchData_ = data;
     state_ = State::Exchanging;
     link_.transactor().Transact(quint16(step), frameRecord, data, direction);
     return true;
@@ -495,6 +496,8 @@ quint8 TransferEngine::finishStep(int step, quint8 recordIndex, quint8 direction
         return r;
     }
     quint8 r = genericResult(transactResult);
+    if (r == 0)
+        reportBlock(step, recordIndex, direction, reply);
     if (r == 0 && direction == 0) {
         const StepCodec& codec = (*codecs_)[size_t(step)];
         CodecContext ctx = codecContext(0);
@@ -512,6 +515,12 @@ quint8 TransferEngine::finishStep(int step, quint8 recordIndex, quint8 direction
         }
     }
     return r;
+}
+
+void TransferEngine::reportBlock(int step, quint8 recordIndex, quint8 direction, const QByteArray& reply)
+{
+    if (blockHook_)
+        blockHook_(step, recordIndex, direction, direction == 1 ? exchData_ : reply);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -33,6 +33,7 @@
 #include <QObject>
 #include <QTimer>
 #include <QVector>
+#include <functional>
 #include <optional>
 
 namespace qor {
@@ -62,6 +63,10 @@ public:
     void setObserver(TransferObserver* observer) { observer_ = observer; }
     // Codecs used by RunStep; the program's own table unless a test gives another (not owned).
     void setCodecs(const StepCodecTable* codecs) { codecs_ = codecs; }
+    // Called after every record of steps 2..62 that the panel accepted: the DATA sent for a write, the
+    // reply DATA for a read (before it is decoded). The panel image is built from it.
+    using BlockHook = std::function<void(int step, int record, quint8 direction, const QByteArray& bytes)>;
+    void setBlockHook(BlockHook hook) { blockHook_ = std::move(hook); }
     // Delay between the end of one record and the next tick. 0 = as soon as the event loop runs.
     void setTickIntervalMs(int ms) { tickIntervalMs_ = ms; }
 
@@ -126,6 +131,7 @@ private:
     void scheduleTick();
     void onTransactDone(quint8 result);
     quint8 finishStep(int step, quint8 recordIndex, quint8 direction, quint8 transactResult);
+    void reportBlock(int step, quint8 recordIndex, quint8 direction, const QByteArray& reply);
     void handleResult(quint8 entry, quint8 result);
     void handleLogin(quint8 result);
     void handleStatus(quint8 result);
@@ -172,6 +178,8 @@ private:
     int exchStep_ = 0;
     quint8 exchRecord_ = 0;
     quint8 exchDirection_ = 0;
+    QByteArray exchData_;
+    BlockHook blockHook_;
 
     // Commands that arrived while an exchange was out.
     std::optional<std::pair<int, quint8>> pendingStart_;

@@ -1,0 +1,138 @@
+// "Send changes" and "compare" of a model-3 installation through the real serial transport, against the
+// simulated panel on a pseudo-terminal held to the speed of a 19200-baud line. Prints the time of a full
+// write-all, of send-changes after one general parameter changed (goal: under 5% of the write-all), and
+// of a compare next to a plain read-all (goal: at most 100 ms more), with the time of the comparison
+// itself (scratch copy, differences) measured apart.
+
+#include "data/Database.h"
+#include "data/FieldRules.h"
+#include "data/NewInstallation.h"
+#include "data/TransferFlags.h"
+#include "link/LinkController.h"
+#include "panel-sim/FactoryImage.h"
+#include "panel-sim/PtySimServer.h"
+#include "panel-sim/SimPanel.h"
+#include "transfer/ChangeWriter.h"
+#include "transfer/PanelComparer.h"
+#include "transfer/PanelImageRecorder.h"
+#include "transfer/StepTable.h"
+#include "transfer/TransferEngine.h"
+#include "transfer/TransferObserver.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLoggingCategory>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kModel = 3;
+constexpr int kBoundMs = 600000;
+
+struct QuietObserver : qor::TransferObserver {
+    qor::TransferEngine* engine = nullptr;
+    void modelQuestion(const QString&) override { engine->answerModelQuestion(true); }
+    void closingMessage(const QString&, qor::MessageKind) override {}
+};
+
+template <typename Signal, typename Sender>
+double timed(Sender* sender, Signal signal, const std::function<bool()>& start)
+{
+    QEventLoop loop;
+    auto c = QObject::connect(sender, signal, &loop, [&loop] { loop.quit(); });
+    QTimer::singleShot(kBoundMs, &loop, &QEventLoop::quit);
+    QElapsedTimer t;
+    t.start();
+    if (start())
+        loop.exec();
+    QObject::disconnect(c);
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QLoggingCategory::setFilterRules(QStringLiteral("qor.*.debug=false\nqor.*.info=false"));
+
+    qor::SimPanel panel;
+    QString error;
+    if (!qor::seedFactoryPanel(panel, kModel, 0, &error)) {
+        std::fprintf(stderr, "bench_compare: %s\n", qPrintable(error));
+        return 1;
+    }
+    qor::PtySimServer server(&panel);
+    server.setWireTimeEmulation(true);
+    if (!server.start()) {
+        std::fprintf(stderr, "bench_compare: %s\n", qPrintable(server.errorText()));
+        return 1;
+    }
+    qor::Database db;
+    qor::TransferFlags flags;
+    qor::FieldRules rules(db, flags);
+    db.setRules(&rules);
+    qor::Table& master = db.master();
+    master.setValue(master.append(), u"_ID", 1);
+    if (!qor::AddDataSet(db, kModel))
+        return 1;
+    qor::LinkController link;
+    link.setChoice(server.slavePath());
+    if (!link.openSerialChoice(&error)) {
+        std::fprintf(stderr, "bench_compare: %s\n", qPrintable(error));
+        return 1;
+    }
+
+    qor::PanelImage image;
+    double writeAllMs = 0;
+    double readAllMs = 0;
+    {
+        qor::TransferEngine engine(db, link, flags);
+        QuietObserver observer;
+        observer.engine = &engine;
+        engine.setObserver(&observer);
+        qor::PanelImageRecorder recorder;
+        recorder.attach(engine);
+        writeAllMs = timed(&engine, &qor::TransferEngine::transferFinished,
+                           [&] { return engine.StartTransfer(qor::WriteAllType, 1); });
+        if (!recorder.complete())
+            return 1;
+        image = recorder.image();
+        readAllMs = timed(&engine, &qor::TransferEngine::transferFinished,
+                          [&] { return engine.StartTransfer(qor::ReadAllType, 0); });
+    }
+
+    master.setValue(0, u"_TempoSirena", master.intValue(0, u"_TempoSirena") + 1);
+    qor::ChangeWriter writer(db, link);
+    const double changesMs =
+        timed(&writer, &qor::ChangeWriter::finished, [&] { return writer.start(image); });
+
+    qor::PanelComparer comparer(db, link);
+    QuietObserver observer;
+    comparer.setObserver(&observer);
+    const double compareMs = timed(&comparer, &qor::PanelComparer::finished, [&] {
+        const bool started = comparer.start();
+        observer.engine = &comparer.engine(); // the question comes after the status, long after this
+        return started;
+    });
+    QElapsedTimer t;
+    t.start();
+    {
+        qor::ScratchInstallation scratch(db);
+        (void)qor::differences(db, scratch.db());
+    }
+    const double diffMs = double(t.nsecsElapsed()) / 1e6;
+
+    std::printf("write-all      %9.1f ms\n", writeAllMs);
+    std::printf("send changes   %9.1f ms  %d block(s) = %.2f%% of write-all (goal < 5%%)  [%s]\n", changesMs,
+                writer.blocksWritten(), 100.0 * changesMs / writeAllMs, qPrintable(writer.message()));
+    std::printf("read-all       %9.1f ms\n", readAllMs);
+    std::printf("compare        %9.1f ms  = read-all %+.1f ms (goal < +100 ms); copy+differences alone %.1f ms, "
+                "%lld difference(s)\n",
+                compareMs, compareMs - readAllMs, diffMs, static_cast<long long>(comparer.differences().size()));
+    db.setRules(nullptr);
+    return writer.blocksWritten() == 1 && comparer.succeeded() ? 0 : 1;
+}

@@ -1,0 +1,221 @@
+#include "transfer/ChangeWriter.h"
+
+#include "data/Database.h"
+#include "data/ModelProfile.h"
+#include "link/LinkController.h"
+#include "link/Transactor.h"
+#include "transfer/LoginStatusCodec.h"
+#include "transfer/StepCodec.h"
+#include "transfer/StepTable.h"
+#include "transfer/TransferEngine.h"
+
+#include <QLoggingCategory>
+#include <QTimer>
+
+Q_LOGGING_CATEGORY(lcChanges, "qor.transfer.changes", QtInfoMsg)
+
+namespace qor {
+
+namespace {
+constexpr int kRetries = 5;
+}
+
+ChangeWriter::ChangeWriter(Database& db, LinkController& link, QObject* parent)
+    : QObject(parent), db_(db), link_(link), blockImage_(64 * 64, '\0')
+{
+    connect(&link_.transactor(), &Transactor::transactDone, this, &ChangeWriter::onTransactDone);
+}
+
+ChangeWriter::~ChangeWriter() = default;
+
+QString ChangeWriter::noImageText()
+{
+    return QStringLiteral("Pakeitimu issiusti negalima: nera centrales duomenu kopijos.\r\n"
+                          "Palyginkite su centrale arba irasykite visus nustatymus.");
+}
+
+QString ChangeWriter::otherPanelText()
+{
+    return QStringLiteral("Pakeitimu issiusti negalima: prisijungta centrale ne ta, kurios kopija saugoma\r\n"
+                          "(kitas modelis arba programines irangos versija).\r\n"
+                          "Palyginkite su centrale arba irasykite visus nustatymus.");
+}
+
+QString ChangeWriter::damagedImageText()
+{
+    return QStringLiteral("Pakeitimu issiusti negalima: centrales duomenu kopija sugadinta.\r\n"
+                          "Palyginkite su centrale arba irasykite visus nustatymus.");
+}
+
+QString ChangeWriter::noChangesText() { return QStringLiteral("Pakeitimu nera"); }
+QString ChangeWriter::verifyFailedText()
+{
+    return QStringLiteral("Patikrinimas nepavyko: centrale grazino kitus duomenis");
+}
+QString ChangeWriter::cancelledText() { return QStringLiteral("Nutraukta"); }
+
+bool ChangeWriter::start(const PanelImage& image)
+{
+    if (running())
+        return false;
+    message_.clear();
+    verified_ = 0;
+    index_ = 0;
+    cancelled_ = false;
+    imageChanged_ = false;
+    image_ = image;
+    blocks_.clear();
+    QString why;
+    if (image.isEmpty()) {
+        message_ = noImageText();
+        return false;
+    }
+    if (!panelImageUsable(db_, image, &why)) {
+        message_ = damagedImageText();
+        return false;
+    }
+    auto planned = changedBlocks(db_, image, &why);
+    if (!planned) {
+        message_ = why;
+        return false;
+    }
+    blocks_ = *planned;
+    if (blocks_.isEmpty()) {
+        message_ = noChangesText();
+        QTimer::singleShot(0, this, [this] { emit finished(true); });
+        return true;
+    }
+    qCInfo(lcChanges) << blocks_.size() << "blocks differ from the panel image";
+    phase_ = Phase::Login;
+    retries_ = kRetries;
+    send();
+    return true;
+}
+
+void ChangeWriter::cancel()
+{
+    if (running())
+        cancelled_ = true;
+}
+
+void ChangeWriter::send()
+{
+    Transactor& tr = link_.transactor();
+    switch (phase_) {
+    case Phase::Login: tr.Transact(0, 0, loginData(db_), 0); break;
+    case Phase::Status: tr.Transact(1, quint8(index_), QByteArray(1, '\0'), 0); break;
+    case Phase::Write: {
+        const PlannedBlock& b = blocks_[index_];
+        tr.Transact(quint16(b.step), quint8(b.record), b.data, 1);
+        break;
+    }
+    case Phase::ReadBack: {
+        const PlannedBlock& b = blocks_[index_];
+        tr.Transact(quint16(b.step), quint8(b.record), QByteArray(1, '\0'), 0);
+        break;
+    }
+    case Phase::Idle: break;
+    }
+}
+
+void ChangeWriter::retryOrFail(const QString& text)
+{
+    if (--retries_ > 0) {
+        send();
+        return;
+    }
+    finish(false, text);
+}
+
+void ChangeWriter::onTransactDone(quint8 result)
+{
+    if (phase_ == Phase::Idle)
+        return; // an exchange of someone else
+    if (cancelled_) {
+        finish(false, cancelledText());
+        return;
+    }
+    const QByteArray& reply = link_.transactor().ReplyData();
+    const bool cloud = link_.isCloudChoice();
+    switch (phase_) {
+    case Phase::Login: {
+        const quint8 r = loginStepResult(result, reply.isEmpty() ? 0xFF : quint8(reply[0]));
+        if (r == 10)
+            return retryOrFail(TransferEngine::endMessage(TransferEngine::EndNoAnswer, cloud));
+        if (r != 0)
+            return finish(false, TransferEngine::endMessage(
+                                     r == 7 ? TransferEngine::EndKeypadInUse
+                                     : r == 8 ? TransferEngine::EndRemoteDisabled
+                                     : r == 9 ? TransferEngine::EndWrongData
+                                              : TransferEngine::EndRefused,
+                                     cloud));
+        phase_ = Phase::Status;
+        index_ = 0;
+        break;
+    }
+    case Phase::Status: {
+        const quint8 r = statusStepResult(result);
+        if (r == 10)
+            return retryOrFail(TransferEngine::endMessage(TransferEngine::EndNoAnswer, cloud));
+        CodecContext ctx{db_, 0, 0, blockImage_};
+        ctx.status = &status_;
+        const StepCodec& codec = stepCodecs()[1];
+        if (r != 0 || !codec.decode || !codec.decode(ctx, index_, reply))
+            return finish(false, TransferEngine::endMessage(TransferEngine::EndRefused, cloud));
+        if (++index_ < StatusImage::kRecords)
+            break;
+        if (!image_.sameIdentity(statusModelId(status_), status_.decoded.versionLine))
+            return finish(false, otherPanelText());
+        phase_ = Phase::Write;
+        index_ = 0;
+        break;
+    }
+    case Phase::Write: {
+        if (result == result::NoReply)
+            return retryOrFail(TransferEngine::endMessage(TransferEngine::EndNoAnswer, cloud));
+        const PlannedBlock& b = blocks_[index_];
+        // From here the panel may hold the new bytes: until they are checked the image knows nothing.
+        image_.blocks.remove({b.step, b.record});
+        imageChanged_ = true;
+        if (result != result::Good)
+            return finish(false, TransferEngine::endMessage(TransferEngine::EndRefused, cloud));
+        phase_ = Phase::ReadBack;
+        break;
+    }
+    case Phase::ReadBack: {
+        if (result == result::NoReply)
+            return retryOrFail(TransferEngine::endMessage(TransferEngine::EndNoAnswer, cloud));
+        const PlannedBlock& b = blocks_[index_];
+        if (result != result::Good)
+            return finish(false, TransferEngine::endMessage(TransferEngine::EndRefused, cloud));
+        if (!blockBytesEqual(b.step, b.data, reply))
+            return finish(false, verifyFailedText() + QStringLiteral(": ") + stepLabel(b.step)
+                                     + QString::number(b.record + 1));
+        image_.blocks.insert({b.step, b.record}, b.data);
+        ++verified_;
+        emit progressLine(stepLabel(b.step) + QString::number(b.record + 1) + QStringLiteral("  ........Ok"));
+        if (++index_ >= blocks_.size())
+            return finish(true, TransferEngine::endMessage(kEndOfList, cloud));
+        phase_ = Phase::Write;
+        break;
+    }
+    case Phase::Idle: return;
+    }
+    retries_ = kRetries;
+    send();
+}
+
+void ChangeWriter::finish(bool ok, const QString& text)
+{
+    phase_ = Phase::Idle;
+    message_ = text;
+    if (ok) {
+        image_.time = QDateTime::currentDateTimeUtc();
+        imageChanged_ = true;
+    }
+    link_.closeAfterTransfer();
+    qCInfo(lcChanges) << "send changes ended:" << ok << verified_ << "of" << blocks_.size() << "blocks";
+    emit finished(ok);
+}
+
+} // namespace qor

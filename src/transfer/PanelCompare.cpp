@@ -1,0 +1,383 @@
+#include "transfer/PanelCompare.h"
+
+#include "data/ModelProfile.h"
+#include "data/Schema.h"
+#include "transfer/PanelImageRecorder.h"
+#include "transfer/StepCodec.h"
+#include "transfer/StepTable.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QLoggingCategory>
+#include <QSet>
+#include <QTime>
+
+#include <algorithm>
+
+Q_LOGGING_CATEGORY(lcCompare, "qor.transfer.compare", QtInfoMsg)
+
+namespace qor {
+
+namespace {
+
+constexpr int kBlockImageSize = 64 * 64;
+constexpr int kReplySize = 128;
+constexpr int kMaxFrameData = 255;
+
+// The keys of the installation's rows per table (schema order puts owners before their nested rows).
+std::vector<QSet<RowId>> installationRows(Database& db, RowId installation)
+{
+    std::vector<QSet<RowId>> rows(size_t(db.tableCount()));
+    rows[0].insert(installation);
+    // Tables by depth: a nested table may come before its owner in the schema's order.
+    std::vector<std::pair<int, int>> byDepth;
+    for (int t = 1; t < db.tableCount(); ++t) {
+        int depth = 0;
+        for (const Table* p = db.tableAt(t).parentTable(); p; p = p->parentTable())
+            ++depth;
+        byDepth.push_back({depth, t});
+    }
+    std::sort(byDepth.begin(), byDepth.end());
+    for (const auto& [depth, t] : byDepth) {
+        Table& table = db.tableAt(t);
+        const Table* parent = table.parentTable();
+        if (!parent)
+            continue;
+        const QSet<RowId>& owners = rows[size_t(parent->index())];
+        for (const auto& r : table.allRows())
+            if (owners.contains(r->parent))
+                rows[size_t(t)].insert(r->id);
+    }
+    return rows;
+}
+
+RowId currentInstallation(Database& db)
+{
+    const int pos = db.master().current();
+    return pos < 0 ? 0 : db.master().rowId(pos);
+}
+
+// Makes the row visible in its table's view by moving every owner's cursor onto its line; its position.
+int showRow(Database& db, int tableIndex, RowId id)
+{
+    Table& t = db.tableAt(tableIndex);
+    const Row* row = t.rowById(id);
+    if (!row)
+        return -1;
+    if (Table* parent = t.parentTable()) {
+        const int parentPos = showRow(db, parent->index(), row->parent);
+        if (parentPos < 0 || !parent->setCurrent(parentPos))
+            return -1;
+    }
+    return t.positionOf(id);
+}
+
+CodecContext contextFor(Database& db, quint8 direction, QByteArray& blockImage)
+{
+    Table& master = db.master();
+    const int pos = master.current();
+    const int model = pos < 0 ? 0 : ModelIndex(master.text(pos, u"_TipoCentrale"));
+    return CodecContext{db, model, direction, blockImage};
+}
+
+// The steps and records a full write sends with DATA built from the tables.
+QList<std::pair<int, int>> writtenBlocks(int model)
+{
+    QList<std::pair<int, int>> out;
+    for (quint8 step : transferStepList(WriteAllType)) {
+        if (step < 2 || step >= kStepCount || step == 50)
+            continue;
+        if (stepInfo(step).write != WriteKind::Data)
+            continue;
+        if ((step == 48 || step == 49) && (model < 1 || model > kModelCount))
+            continue;
+        for (int r = 0; r < stepInfo(step).records; ++r)
+            out.append({int(step), r});
+    }
+    return out;
+}
+
+// Fields a read fills in that no write carries: names shown beside a block's numbers, built from other
+// tables, and what only the panel measures (radio signal and battery). They say nothing about whether
+// the panel holds the installation.
+bool shownOnly(const QString& table, const QString& field)
+{
+    static const QSet<QString> fields{
+        QStringLiteral("CDSet_Zone._Nome"),           QStringLiteral("CDSet_ContactID_Eventi._Nome"),
+        QStringLiteral("CDSet_DeviceRadio._NomeDevice"), QStringLiteral("CDSet_DeviceRadio800._Batt"),
+        QStringLiteral("CDSet_DeviceRadio800._Segnale"), QStringLiteral("CDSet_ContactID._FPT_Cod"),
+    };
+    return fields.contains(table + u'.' + field);
+}
+
+// A value as the panel sees it: an empty number or flag goes out as 0, an empty text as no characters.
+QString comparable(const FieldDef& def, const QVariant& v)
+{
+    const bool empty = !v.isValid() || v.isNull();
+    if (def.type == FieldType::Integer)
+        return empty ? QStringLiteral("0") : QString::number(v.toLongLong());
+    if (def.type == FieldType::Boolean)
+        return (!empty && v.toBool()) ? QStringLiteral("1") : QStringLiteral("0");
+    return differenceValueText(v);
+}
+
+} // namespace
+
+ScratchInstallation::ScratchInstallation(Database& source)
+{
+    const RowId installation = currentInstallation(source);
+    const std::vector<QSet<RowId>> rows = installationRows(source, installation);
+    // Owners first, so that every nested row finds its owner in place.
+    std::vector<std::pair<int, int>> byDepth;
+    for (int t = 0; t < source.tableCount(); ++t) {
+        int depth = 0;
+        for (const Table* p = source.tableAt(t).parentTable(); p; p = p->parentTable())
+            ++depth;
+        byDepth.push_back({depth, t});
+    }
+    std::sort(byDepth.begin(), byDepth.end());
+    for (const auto& [depth, t] : byDepth) {
+        Table& from = source.tableAt(t);
+        Table& to = db_.tableAt(t);
+        for (RowId id : rows[size_t(t)]) {
+            const Row* r = from.rowById(id);
+            if (!r)
+                continue;
+            auto copy = std::make_unique<Row>(*r);
+            to.adoptRow(std::move(copy));
+        }
+    }
+    db_.clearChanges();
+    if (db_.master().count() > 0)
+        db_.master().setCurrent(0);
+}
+
+ScratchInstallation::~ScratchInstallation() = default;
+
+QString differenceValueText(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return {};
+    switch (v.typeId()) {
+    case QMetaType::Bool: return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::QDate: return v.toDate().toString(Qt::ISODate);
+    case QMetaType::QTime: return v.toTime().toString(QStringLiteral("HH:mm:ss"));
+    case QMetaType::QDateTime: return v.toDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+    default: return v.toString();
+    }
+}
+
+QString Difference::line() const
+{
+    return QStringLiteral("%1[%2].%3: file=%4 panel=%5")
+        .arg(tableName, rowLabel, fieldName, differenceValueText(file), differenceValueText(panel));
+}
+
+namespace {
+
+// A row's place in the installation as both copies name it: its owners' places and its own _ID (or its
+// rank among its siblings when the table has none). A read may drop and rebuild nested rows (the
+// inputs of a partition), so the keys of the two copies do not match.
+class RowPlaces {
+public:
+    RowPlaces(Database& db, const std::vector<QSet<RowId>>& rows) : db_(db), rows_(rows) {}
+
+    QString place(int t, RowId id)
+    {
+        const auto key = std::make_pair(t, id);
+        if (auto it = memo_.constFind(key); it != memo_.cend())
+            return *it;
+        Table& table = db_.tableAt(t);
+        const Row* row = table.rowById(id);
+        QString own;
+        const int idField = table.fieldIndex(u"_ID");
+        if (row && idField >= 0 && row->values.value(idField).isValid() && !row->values.value(idField).isNull())
+            own = row->values.value(idField).toString();
+        else
+            own = QStringLiteral("#%1").arg(rank(t, id));
+        QString out = own;
+        const Table* parent = table.parentTable();
+        if (row && parent && parent->index() != 0)
+            out = place(parent->index(), row->parent) + u'/' + own;
+        memo_.insert(key, out);
+        return out;
+    }
+
+    // Place -> key of the table's rows of the installation.
+    QHash<QString, RowId> table(int t)
+    {
+        QHash<QString, RowId> out;
+        for (RowId id : rows_[size_t(t)])
+            out.insert(place(t, id), id);
+        return out;
+    }
+
+private:
+    int rank(int t, RowId id)
+    {
+        Table& table = db_.tableAt(t);
+        const Row* row = table.rowById(id);
+        int n = 1;
+        for (RowId other : rows_[size_t(t)]) {
+            const Row* o = table.rowById(other);
+            if (o && row && o->parent == row->parent && other < id)
+                ++n;
+        }
+        return n;
+    }
+
+    Database& db_;
+    const std::vector<QSet<RowId>>& rows_;
+    QHash<std::pair<int, RowId>, QString> memo_;
+};
+
+} // namespace
+
+QList<Difference> differences(Database& file, Database& panel)
+{
+    QList<Difference> out;
+    const std::vector<QSet<RowId>> fileRows = installationRows(file, currentInstallation(file));
+    const std::vector<QSet<RowId>> panelRows = installationRows(panel, currentInstallation(panel));
+    RowPlaces filePlaces(file, fileRows);
+    RowPlaces panelPlaces(panel, panelRows);
+    for (int t = 0; t < file.tableCount(); ++t) {
+        Table& ft = file.tableAt(t);
+        Table& pt = panel.tableAt(t);
+        const QHash<QString, RowId> fileByPlace = filePlaces.table(t);
+        const QHash<QString, RowId> panelByPlace = panelPlaces.table(t);
+        QStringList places = fileByPlace.keys();
+        for (auto it = panelByPlace.cbegin(); it != panelByPlace.cend(); ++it)
+            if (!fileByPlace.contains(it.key()))
+                places << it.key();
+        std::sort(places.begin(), places.end(), [](const QString& a, const QString& b) {
+            // Numbers in their order (2 before 10), whatever their owners.
+            const QStringList pa = a.split(u'/');
+            const QStringList pb = b.split(u'/');
+            for (int i = 0; i < std::min(pa.size(), pb.size()); ++i) {
+                if (pa[i] == pb[i])
+                    continue;
+                bool oka = false;
+                bool okb = false;
+                const qlonglong na = pa[i].toLongLong(&oka);
+                const qlonglong nb = pb[i].toLongLong(&okb);
+                return oka && okb ? na < nb : pa[i] < pb[i];
+            }
+            return pa.size() < pb.size();
+        });
+        for (const QString& place : places) {
+            const RowId fileId = fileByPlace.value(place);
+            const RowId panelId = panelByPlace.value(place);
+            const Row* fr = fileId ? ft.rowById(fileId) : nullptr;
+            const Row* pr = panelId ? pt.rowById(panelId) : nullptr;
+            if (!fr && !pr)
+                continue;
+            for (int f = 0; f < ft.fieldCount(); ++f) {
+                const FieldDef& def = ft.def().fields[size_t(f)];
+                if (def.type == FieldType::Nested || shownOnly(ft.name(), def.name))
+                    continue;
+                const QVariant fv = fr ? fr->values.value(f) : QVariant();
+                const QVariant pv = pr ? pr->values.value(f) : QVariant();
+                if (fr && pr && comparable(def, fv) == comparable(def, pv))
+                    continue;
+                out.append(Difference{t, fileId, f, ft.name(), place, def.name, fv, pv});
+            }
+        }
+    }
+    return out;
+}
+
+bool takeFromPanel(Database& file, const Difference& d)
+{
+    if (d.row == 0)
+        return false; // a row only the panel has: rows are added and removed in the editor
+    const int pos = showRow(file, d.table, d.row);
+    if (pos < 0)
+        return false; // a row the file does not hold: rows are added and removed in the editor
+    return file.tableAt(d.table).setValue(pos, d.field, d.panel);
+}
+
+std::optional<QList<PlannedBlock>> encodedBlocks(Database& installation, QString* why)
+{
+    QByteArray blockImage(kBlockImageSize, '\0');
+    CodecContext ctx = contextFor(installation, 1, blockImage);
+    const StepCodecTable& codecs = stepCodecs();
+    QList<PlannedBlock> out;
+    for (const auto& [step, record] : writtenBlocks(ctx.model)) {
+        QByteArray data(stepWriteSize(step, ctx.model), '\0');
+        const StepCodec& codec = codecs[size_t(step)];
+        if (!codec.encode || !codec.encode(ctx, record, data)) {
+            if (why)
+                *why = QStringLiteral("%1%2 could not be built").arg(stepLabel(step)).arg(record + 1);
+            return std::nullopt;
+        }
+        out.append(PlannedBlock{step, record, data});
+    }
+    return out;
+}
+
+bool blockBytesEqual(int step, const QByteArray& encoded, const QByteArray& panel)
+{
+    QByteArray a = encoded;
+    QByteArray b = panel.left(encoded.size());
+    if (b.size() != a.size())
+        return false;
+    if (step == 29) {
+        constexpr int kClockFirst = 29;
+        constexpr int kClockLast = 35;
+        for (int i = kClockFirst; i <= kClockLast && i < a.size(); ++i)
+            a[i] = b[i] = 0;
+    }
+    return a == b;
+}
+
+std::optional<QList<PlannedBlock>> changedBlocks(Database& installation, const PanelImage& image, QString* why)
+{
+    auto all = encodedBlocks(installation, why);
+    if (!all)
+        return std::nullopt;
+    QList<PlannedBlock> out;
+    for (const PlannedBlock& b : *all) {
+        const auto it = image.blocks.constFind({b.step, b.record});
+        if (it == image.blocks.cend() || !blockBytesEqual(b.step, b.data, *it))
+            out.append(b);
+    }
+    return out;
+}
+
+bool panelImageUsable(Database& installation, const PanelImage& image, QString* why)
+{
+    auto refuse = [why](const QString& text) {
+        if (why)
+            *why = text;
+        qCWarning(lcCompare) << "panel image ignored:" << text;
+        return false;
+    };
+    if (image.isEmpty())
+        return refuse(QStringLiteral("there is no panel image"));
+    if (image.model < 0 || image.model > 255 || image.firmware.size() > 64)
+        return refuse(QStringLiteral("the panel identity of the image is damaged"));
+    for (auto it = image.blocks.cbegin(); it != image.blocks.cend(); ++it) {
+        const auto [step, record] = it.key();
+        if (!PanelImageRecorder::keepsStep(step) || record < 0 || record >= stepInfo(step).records
+            || it.value().isEmpty() || it.value().size() > kMaxFrameData)
+            return refuse(QStringLiteral("block %1/%2 of the image is damaged").arg(step).arg(record));
+    }
+    // The bytes came from the panel: they must decode as a read would, into a copy nobody uses.
+    ScratchInstallation scratch(installation);
+    QByteArray blockImage(kBlockImageSize, '\0');
+    CodecContext ctx = contextFor(scratch.db(), 0, blockImage);
+    const StepCodecTable& codecs = stepCodecs();
+    for (auto it = image.blocks.cbegin(); it != image.blocks.cend(); ++it) {
+        const auto [step, record] = it.key();
+        const StepCodec& codec = codecs[size_t(step)];
+        if (!codec.decode)
+            continue;
+        QByteArray reply = it.value().left(kReplySize);
+        reply.append(QByteArray(kReplySize - reply.size(), '\0'));
+        if (!codec.decode(ctx, record, reply))
+            return refuse(QStringLiteral("block %1/%2 of the image does not decode").arg(step).arg(record));
+    }
+    return true;
+}
+
+} // namespace qor

@@ -1,0 +1,57 @@
+#pragma once
+// "Compare with the panel": a read-all into a scratch copy of the open installation, run by an engine
+// of its own over the same link, so the installation is never touched whatever the end. After
+// "Atlikta" the differences and the panel image of the read are ready.
+
+#include "transfer/PanelCompare.h"
+#include "transfer/PanelImageRecorder.h"
+
+#include <QObject>
+#include <memory>
+
+namespace qor {
+
+class LinkController;
+class TransferEngine;
+class TransferObserver;
+
+class PanelComparer : public QObject {
+    Q_OBJECT
+public:
+    PanelComparer(Database& db, LinkController& link, QObject* parent = nullptr);
+    ~PanelComparer() override;
+
+    // The engine that reads (for the observer's model question and progress).
+    TransferEngine& engine() { return *engine_; }
+    void setObserver(TransferObserver* observer);
+    void setTickIntervalMs(int ms);
+
+    // Copies the installation under the master's cursor and starts the read; false when it did not start.
+    bool start();
+    // Stops after the exchange in flight; finished(-1) follows and nothing is kept.
+    void cancel();
+
+    bool succeeded() const { return succeeded_; }
+    const QList<Difference>& differences() const { return differences_; }
+    // The image of the read (valid after success).
+    const PanelImage& image() const { return recorder_.image(); }
+    // The panel's copy, for showing values or taking them.
+    Database* panelCopy() { return scratch_ ? &scratch_->db() : nullptr; }
+
+signals:
+    // The read's end code (63 "Atlikta", 250..255), or -1 when cancelled.
+    void finished(int endCode);
+
+private:
+    Database& db_;
+    LinkController& link_;
+    std::unique_ptr<ScratchInstallation> scratch_;
+    std::unique_ptr<TransferEngine> engine_;
+    PanelImageRecorder recorder_;
+    TransferObserver* observer_ = nullptr;
+    int tickIntervalMs_ = 0;
+    bool succeeded_ = false;
+    QList<Difference> differences_;
+};
+
+} // namespace qor

@@ -1,0 +1,255 @@
+// Compare and "send changes" against an in-process simulated panel with the program's own codecs: the
+// panel image a transfer leaves, the differences a compare finds without touching the installation,
+// the blocks a send writes and checks, and the refusals that write nothing.
+
+#include "data/FieldRules.h"
+#include "data/ModelProfile.h"
+#include "data/NewInstallation.h"
+#include "data/TransferFlags.h"
+#include "link/LinkController.h"
+#include "link/PanelTransport.h"
+#include "panel-sim/SimDirectTransport.h"
+#include "panel-sim/SimPanel.h"
+#include "transfer/ChangeWriter.h"
+#include "transfer/PanelComparer.h"
+#include "transfer/PanelImageRecorder.h"
+#include "transfer/StepTable.h"
+#include "transfer/TransferEngine.h"
+
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+using namespace qor;
+
+namespace {
+
+constexpr int kWaitMs = 60000;
+constexpr int kModel = 3;
+
+class PanelCompareTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        db.master().appendWithId(1);
+        ASSERT_TRUE(AddDataSet(db, kModel));
+        panel.setModelId(kModel);
+        panel.setLoginCode(db.master().text(0, u"_PswTeleGestione"));
+        link.setChoice(QStringLiteral("/dev/sim-panel"));
+        link.setSerialTimeoutMs(30);
+        link.setDirectSerial(std::make_unique<SimDirectTransport>(&panel, PanelTransport::Kind::Serial));
+    }
+
+    // A full transfer of the installation with a recorder; returns the end code.
+    int transfer(int type, quint8 direction)
+    {
+        TransferEngine engine(db, link, flags);
+        recorder.reset();
+        recorder.attach(engine);
+        QSignalSpy done(&engine, &TransferEngine::transferFinished);
+        if (!engine.StartTransfer(type, direction) || !done.wait(kWaitMs))
+            return -1;
+        if (recorder.complete())
+            image.merge(recorder.image());
+        return done.first().first().toInt();
+    }
+
+    int compare(PanelComparer& comparer)
+    {
+        QSignalSpy done(&comparer, &PanelComparer::finished);
+        if (!comparer.start() || !done.wait(kWaitMs))
+            return -2;
+        return done.first().first().toInt();
+    }
+
+    bool send(ChangeWriter& writer)
+    {
+        QSignalSpy done(&writer, &ChangeWriter::finished);
+        if (!writer.start(image))
+            return false;
+        if (!done.wait(kWaitMs))
+            return false;
+        return done.first().first().toBool();
+    }
+
+    int writeFrames() const
+    {
+        int n = 0;
+        for (const QByteArray& f : panel.receivedFrames())
+            if (f.size() > 3 && (quint8(f[3]) & 0x80) && quint8(f[4]) > 1)
+                ++n;
+        return n;
+    }
+
+    Table& master() { return db.master(); }
+    // The general parameters (one row under the installation).
+    Table& general() { return db.table(u"CDSet_ParVari"); }
+    int siren() { return general().intValue(0, u"_TempoSirena"); }
+    bool setSiren(int v) { return general().setValue(0, u"_TempoSirena", v); }
+
+    Database db;
+    TransferFlags flags;
+    FieldRules rules{db, flags};
+    SimPanel panel;
+    LinkController link;
+    PanelImageRecorder recorder;
+    PanelImage image;
+};
+
+TEST_F(PanelCompareTest, WriteAllLeavesAnImageThatAFreshCompareFindsEqual)
+{
+    ASSERT_EQ(transfer(WriteAllType, 1), kEndOfList);
+    ASSERT_FALSE(image.isEmpty());
+    EXPECT_EQ(image.model, kModel);
+    EXPECT_FALSE(image.firmware.isEmpty());
+    EXPECT_FALSE(image.blocks.contains({50, 0}));
+    EXPECT_TRUE(image.blocks.contains({29, 0}));
+    QString why;
+    EXPECT_TRUE(panelImageUsable(db, image, &why)) << why.toStdString();
+
+    PanelComparer comparer(db, link);
+    ASSERT_EQ(compare(comparer), kEndOfList);
+    EXPECT_TRUE(comparer.succeeded());
+    QStringList lines;
+    for (const Difference& d : comparer.differences())
+        lines << d.line();
+    EXPECT_TRUE(lines.isEmpty()) << lines.join(u'\n').toStdString();
+
+    // Nothing in the image changed either: an unchanged installation has nothing to send.
+    auto changed = changedBlocks(db, image, &why);
+    ASSERT_TRUE(changed);
+    EXPECT_TRUE(changed->isEmpty()) << changed->size() << " blocks, the first step " << changed->first().step;
+}
+
+TEST_F(PanelCompareTest, CompareListsAChangeAndLeavesTheInstallationAlone)
+{
+    ASSERT_EQ(transfer(WriteAllType, 1), kEndOfList);
+    const int before = siren();
+    ASSERT_TRUE(setSiren(before + 1));
+    db.clearChanges();
+
+    PanelComparer comparer(db, link);
+    ASSERT_EQ(compare(comparer), kEndOfList);
+    ASSERT_EQ(comparer.differences().size(), 1);
+    const Difference& d = comparer.differences().first();
+    EXPECT_EQ(d.tableName, QStringLiteral("CDSet_ParVari"));
+    EXPECT_EQ(d.line(), QStringLiteral("CDSet_ParVari[%1]._TempoSirena: file=%2 panel=%3")
+                            .arg(d.rowLabel).arg(before + 1).arg(before));
+    EXPECT_EQ(siren(), before + 1);
+    EXPECT_FALSE(db.hasChanges());
+
+    // Taking the panel's value puts it into the installation through the field rules.
+    ASSERT_TRUE(takeFromPanel(db, d));
+    EXPECT_EQ(siren(), before);
+    EXPECT_TRUE(db.hasChanges());
+}
+
+TEST_F(PanelCompareTest, SendChangesWritesOnlyTheChangedBlockAndChecksIt)
+{
+    ASSERT_EQ(transfer(WriteAllType, 1), kEndOfList);
+    const int fullWrites = writeFrames();
+    ASSERT_GT(fullWrites, 100);
+    ASSERT_TRUE(setSiren(siren() + 1));
+
+    panel.clearLog();
+    ChangeWriter writer(db, link);
+    ASSERT_TRUE(send(writer)) << writer.message().toStdString();
+    ASSERT_EQ(writer.blocks().size(), 1);
+    EXPECT_EQ(writer.blocks().first().step, 29);
+    EXPECT_EQ(writer.blocksWritten(), 1);
+    EXPECT_EQ(writeFrames(), 1);
+    EXPECT_EQ(panel.requestCount(), 1 + 7 + 1 + 1); // login, status, the write and its read-back
+    EXPECT_TRUE(blockBytesEqual(29, writer.blocks().first().data, panel.record(29, 0)));
+
+    // The image now holds the written block: the next send has nothing to do and sends nothing.
+    image = writer.image();
+    panel.clearLog();
+    ChangeWriter again(db, link);
+    ASSERT_TRUE(send(again));
+    EXPECT_TRUE(again.blocks().isEmpty());
+    EXPECT_EQ(again.message(), ChangeWriter::noChangesText());
+    EXPECT_EQ(panel.requestCount(), 0);
+}
+
+TEST_F(PanelCompareTest, SendChangesRefusesAndWritesNothing)
+{
+    ASSERT_EQ(transfer(WriteAllType, 1), kEndOfList);
+    ASSERT_TRUE(setSiren(siren() + 1));
+    const PanelImage good = image;
+
+    struct Case {
+        const char* name;
+        std::function<void(PanelImage&)> spoil;
+        QString message;
+        int requests; // exchanges before the refusal
+    };
+    const Case cases[] = {
+        {"no image", [](PanelImage& i) { i = PanelImage(); }, ChangeWriter::noImageText(), 0},
+        {"another firmware", [](PanelImage& i) { i.firmware += QStringLiteral("x"); },
+         ChangeWriter::otherPanelText(), 1 + 7},
+        {"another model", [](PanelImage& i) { i.model = kModel + 1; }, ChangeWriter::otherPanelText(), 1 + 7},
+        {"block of a step never stored", [](PanelImage& i) { i.blocks.insert({50, 0}, QByteArray(63, 'x')); },
+         ChangeWriter::damagedImageText(), 0},
+        {"record out of range", [](PanelImage& i) { i.blocks.insert({29, 7}, QByteArray(64, '\0')); },
+         ChangeWriter::damagedImageText(), 0},
+        {"empty block", [](PanelImage& i) { i.blocks[{29, 0}] = QByteArray(); }, ChangeWriter::damagedImageText(), 0},
+        {"overlong block", [](PanelImage& i) { i.blocks[{29, 0}] = QByteArray(300, '\1'); },
+         ChangeWriter::damagedImageText(), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        image = good;
+        c.spoil(image);
+        panel.clearLog();
+        ChangeWriter writer(db, link);
+        EXPECT_FALSE(send(writer));
+        EXPECT_EQ(writer.message(), c.message);
+        EXPECT_EQ(panel.requestCount(), c.requests);
+        EXPECT_EQ(writeFrames(), 0);
+    }
+}
+
+TEST_F(PanelCompareTest, AFailedCompareOrSendKeepsInstallationAndImage)
+{
+    ASSERT_EQ(transfer(WriteAllType, 1), kEndOfList);
+    const PanelImage before = image;
+    const int sirenBefore = siren();
+    db.clearChanges();
+
+    SimFailureMode silent;
+    silent.kind = SimFailureMode::Kind::Silent;
+    panel.setFailureMode(silent);
+    PanelComparer comparer(db, link);
+    EXPECT_EQ(compare(comparer), TransferEngine::EndNoAnswer);
+    EXPECT_FALSE(comparer.succeeded());
+    EXPECT_TRUE(comparer.differences().isEmpty());
+    EXPECT_FALSE(db.hasChanges());
+    EXPECT_EQ(siren(), sirenBefore);
+
+    ASSERT_TRUE(setSiren(sirenBefore + 1));
+    ChangeWriter writer(db, link);
+    EXPECT_FALSE(send(writer));
+    EXPECT_EQ(writer.blocksWritten(), 0);
+    EXPECT_EQ(writer.image().blocks, before.blocks);
+    EXPECT_EQ(siren(), sirenBefore + 1);
+}
+
+TEST_F(PanelCompareTest, ReadAllAndPageTransfersKeepTheImage)
+{
+    ASSERT_EQ(transfer(WriteAllType, 1), kEndOfList);
+    image = PanelImage();
+    // The read's replies (128 bytes each) make the image on their own.
+    ASSERT_EQ(transfer(ReadAllType, 0), kEndOfList);
+    const int blocks = int(image.blocks.size());
+    EXPECT_GT(blocks, 100);
+    EXPECT_EQ(image.blocks.value({29, 0}).size(), 128);
+    // A page transfer (the general parameters' page list) refreshes its own blocks and keeps the rest.
+    ASSERT_TRUE(setSiren(siren() + 1));
+    ASSERT_EQ(transfer(5, 1), kEndOfList);
+    EXPECT_EQ(int(image.blocks.size()), blocks);
+    QString why;
+    auto changed = changedBlocks(db, image, &why);
+    ASSERT_TRUE(changed);
+    EXPECT_TRUE(changed->isEmpty());
+}
+
+} // namespace
