@@ -105,7 +105,8 @@ int main(int argc, char** argv)
                           [&] { return engine.StartTransfer(qor::ReadAllType, 0); });
     }
 
-    master.setValue(0, u"_TempoSirena", master.intValue(0, u"_TempoSirena") + 1);
+    qor::Table& general = db.table(u"CDSet_ParVari");
+    general.setValue(0, u"_TempoSirena", general.intValue(0, u"_TempoSirena") + 1);
     qor::ChangeWriter writer(db, link);
     const double changesMs =
         timed(&writer, &qor::ChangeWriter::finished, [&] { return writer.start(image); });
@@ -133,6 +134,8 @@ int main(int argc, char** argv)
     std::printf("compare        %9.1f ms  = read-all %+.1f ms (goal < +100 ms); copy+differences alone %.1f ms, "
                 "%lld difference(s)\n",
                 compareMs, compareMs - readAllMs, diffMs, static_cast<long long>(comparer.differences().size()));
+    for (int i = 0; i < std::min<qsizetype>(5, comparer.differences().size()); ++i)
+        std::printf("  %s\n", qPrintable(comparer.differences()[i].line()));
     db.setRules(nullptr);
     return writer.blocksWritten() == 1 && comparer.succeeded() ? 0 : 1;
 }

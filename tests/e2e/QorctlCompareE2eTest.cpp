@@ -1,0 +1,73 @@
+// qorctl diff and write-changes against panel-sim on a pseudo-terminal: the panel image a write-all
+// leaves, a difference found and then sent alone, the refusal without an image, usage and link errors.
+
+#include "E2eSupport.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <gtest/gtest.h>
+
+using namespace qor::e2e;
+
+namespace {
+
+const QString kTimeout = QStringLiteral("100");
+
+QStringList args(std::initializer_list<const char*> words, const QString& pty = {})
+{
+    QStringList out;
+    for (const char* w : words)
+        out << QString::fromLatin1(w);
+    if (!pty.isEmpty())
+        out << QStringLiteral("--link") << pty << QStringLiteral("--timeout") << kTimeout;
+    return out;
+}
+
+} // namespace
+
+TEST(QorctlCompareE2e, DiffThenWriteChangesSendsOnlyWhatDiffers)
+{
+    Sandbox box;
+    ASSERT_TRUE(box.isValid());
+    SimProcess sim(box, {QStringLiteral("--model"), QStringLiteral("3")});
+    ASSERT_TRUE(sim.started()) << qPrintable(sim.errorText());
+    ASSERT_EQ(box.qorctl(args({"new", "--model", "3"})).code, 0);
+
+    // Never read or written: nothing to compare the installation with, nothing is sent.
+    RunResult r = box.qorctl(args({"write-changes", "--installation", "1"}, sim.pty()));
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("nera centrales duomenu kopijos"))) << qPrintable(r.err);
+
+    r = box.qorctl(args({"write-all", "--installation", "1"}, sim.pty()));
+    ASSERT_EQ(r.code, 0) << qPrintable(r.err);
+    r = box.qorctl(args({"diff", "--installation", "1"}, sim.pty()));
+    EXPECT_EQ(r.code, 0) << qPrintable(r.out + r.err);
+    EXPECT_TRUE(r.out.trimmed().isEmpty()) << qPrintable(r.out);
+
+    ASSERT_EQ(box.qorctl(args({"set", "--installation", "1", "CDSet_ParVari[1]._TempoSirena=46"})).code, 0);
+    r = box.qorctl(args({"diff", "--installation", "1", "--json"}, sim.pty()));
+    ASSERT_EQ(r.code, 3) << qPrintable(r.out + r.err);
+    const QJsonArray list = QJsonDocument::fromJson(r.out.toUtf8()).array();
+    ASSERT_EQ(list.size(), 1) << qPrintable(r.out);
+    EXPECT_EQ(list[0].toObject().value(QStringLiteral("field")).toString(), QStringLiteral("_TempoSirena"));
+    EXPECT_EQ(list[0].toObject().value(QStringLiteral("file")).toInt(), 46);
+    EXPECT_EQ(list[0].toObject().value(QStringLiteral("panel")).toInt(), 45);
+
+    r = box.qorctl(args({"write-changes", "--installation", "1"}, sim.pty()));
+    ASSERT_EQ(r.code, 0) << qPrintable(r.out + r.err);
+    EXPECT_TRUE(r.out.contains(QStringLiteral("blocks written: 1"))) << qPrintable(r.out);
+    r = box.qorctl(args({"diff", "--installation", "1"}, sim.pty()));
+    EXPECT_EQ(r.code, 0) << qPrintable(r.out + r.err);
+}
+
+TEST(QorctlCompareE2e, UsageAndLinkErrors)
+{
+    Sandbox box;
+    ASSERT_TRUE(box.isValid());
+    ASSERT_EQ(box.qorctl(args({"new", "--model", "3"})).code, 0);
+    EXPECT_EQ(box.qorctl(args({"diff", "--installation", "1"})).code, 2) << "--link is required";
+    EXPECT_EQ(box.qorctl(args({"diff", "--installation", "1", "--link", "/dev/null", "--bogus"})).code, 2);
+    EXPECT_EQ(box.qorctl(args({"diff", "--installation", "1", "--link", "/nonexistent/tty"})).code, 1);
+    EXPECT_EQ(box.qorctl(args({"write-changes", "--installation", "1", "--link", "/nonexistent/tty"})).code, 1);
+}
