@@ -52,9 +52,7 @@ void PanelComparer::cancel()
 {
     if (!engine_ || !engine_->running())
         return;
-    engine_->stopTimer();
-    succeeded_ = false;
-    emit finished(-1);
+    engine_->stopTransfer(); // ends with its own code: finished() reports it and nothing is kept
 }
 
 } // namespace qor

@@ -28,7 +28,7 @@ public:
 
     // Copies the installation under the master's cursor and starts the read; false when it did not start.
     bool start();
-    // Stops after the exchange in flight; finished(-1) follows and nothing is kept.
+    // The user's stop: the read ends at once (finished() with the engine's stop code) and nothing is kept.
     void cancel();
 
     bool succeeded() const { return succeeded_; }
@@ -39,7 +39,7 @@ public:
     Database* panelCopy() { return scratch_ ? &scratch_->db() : nullptr; }
 
 signals:
-    // The read's end code (63 "Atlikta", 250..255), or -1 when cancelled.
+    // The read's end code (63 "Atlikta", else the engine's other end codes).
     void finished(int endCode);
 
 private:
