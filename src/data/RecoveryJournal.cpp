@@ -3,6 +3,9 @@
 #include "data/OwnerOnlyFiles.h"
 
 #include <QDataStream>
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
 #include <QFile>
 #include <QLoggingCategory>
 #include <QSaveFile>
@@ -34,6 +37,97 @@ void writeChanges(QDataStream& out, const PendingChanges& pc)
         out << qint64(k);
 }
 
+// A journal is a few megabytes at most; anything far larger is not one of ours.
+constexpr qint64 kMaxJournalBytes = 256 * 1024 * 1024;
+// More values in a row than any table has fields.
+constexpr quint32 kMaxValuesPerRow = 4096;
+
+// Reads one value as the writer streams it (type id, null flag, then the value), for the types a table
+// holds. Lengths and counts are checked against the bytes that remain before anything is allocated, so
+// a damaged journal is refused instead of asking for gigabytes.
+bool readValue(QDataStream& in, QVariant& v)
+{
+    quint32 type = 0;
+    qint8 isNull = 0;
+    in >> type >> isNull;
+    if (in.status() != QDataStream::Ok)
+        return false;
+    switch (type) {
+    case QMetaType::UnknownType:
+        v = QVariant();
+        return true;
+    case QMetaType::Int: {
+        qint32 x = 0;
+        in >> x;
+        v = int(x);
+        break;
+    }
+    case QMetaType::Bool: {
+        bool x = false;
+        in >> x;
+        v = x;
+        break;
+    }
+    case QMetaType::QString: {
+        quint32 bytes = 0;
+        in >> bytes;
+        if (bytes == 0xFFFFFFFF) {
+            v = QString();
+            break;
+        }
+        if (bytes % 2 != 0 || qint64(bytes) > in.device()->bytesAvailable())
+            return false;
+        QByteArray raw(qsizetype(bytes), Qt::Uninitialized);
+        if (in.readRawData(raw.data(), int(bytes)) != int(bytes))
+            return false;
+        QString text(qsizetype(bytes / 2), Qt::Uninitialized);
+        for (qsizetype i = 0; i < text.size(); ++i) // UTF-16, big-endian as the stream writes it
+            text[i] = QChar(ushort((uchar(raw[2 * i]) << 8) | uchar(raw[2 * i + 1])));
+        v = text;
+        break;
+    }
+    case QMetaType::QDate: {
+        QDate x;
+        in >> x;
+        v = x;
+        break;
+    }
+    case QMetaType::QTime: {
+        QTime x;
+        in >> x;
+        v = x;
+        break;
+    }
+    case QMetaType::QDateTime: {
+        // Date, time and the time spec; only the specs without a zone name are ever written.
+        QDate date;
+        QTime time;
+        qint8 spec = 0;
+        in >> date >> time >> spec;
+        if (spec == Qt::OffsetFromUTC) {
+            qint32 offset = 0;
+            in >> offset;
+            v = QDateTime(date, time, Qt::OffsetFromUTC, offset);
+        } else if (spec == Qt::LocalTime || spec == Qt::UTC) {
+            v = QDateTime(date, time, Qt::TimeSpec(spec));
+        } else {
+            return false;
+        }
+        break;
+    }
+    default:
+        return false;
+    }
+    return in.status() == QDataStream::Ok;
+}
+
+// A count of entries at least minBytes long each, that the remaining bytes could hold.
+bool readCount(QDataStream& in, qint64 minBytes, quint32& count)
+{
+    in >> count;
+    return in.status() == QDataStream::Ok && qint64(count) * minBytes <= in.device()->bytesAvailable();
+}
+
 bool readChanges(QDataStream& in, PendingChanges& pc)
 {
     quint32 magic = 0, format = 0, count = 0;
@@ -43,24 +137,34 @@ bool readChanges(QDataStream& in, PendingChanges& pc)
         return false;
     pc.generation = generation;
     pc.currentInstallation = current;
-    in >> count;
-    for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+    if (!readCount(in, 4 + 3 * 8 + 4, count))
+        return false;
+    for (quint32 i = 0; i < count; ++i) {
         qint32 t = 0;
         qint64 id = 0, parent = 0, inst = 0;
+        quint32 n = 0;
+        in >> t >> id >> parent >> inst;
+        if (!readCount(in, 5, n) || n > kMaxValuesPerRow)
+            return false;
         QVector<QVariant> values;
-        in >> t >> id >> parent >> inst >> values;
+        values.resize(qsizetype(n));
+        for (QVariant& v : values)
+            if (!readValue(in, v))
+                return false;
         pc.rows.push_back({t, id, parent, inst, std::move(values)});
     }
-    in >> count;
-    for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+    if (!readCount(in, 4 + 8, count))
+        return false;
+    for (quint32 i = 0; i < count; ++i) {
         qint32 t = 0;
         qint64 id = 0;
         in >> t >> id;
         pc.deleted.emplace_back(t, id);
     }
     if (format >= 2) {
-        in >> count;
-        for (quint32 i = 0; i < count && i < 4096 && in.status() == QDataStream::Ok; ++i) {
+        if (!readCount(in, 8, count) || count > kMaxValuesPerRow)
+            return false;
+        for (quint32 i = 0; i < count; ++i) {
             qint64 k = 0;
             in >> k;
             pc.keyFloor.push_back(k);
@@ -96,6 +200,10 @@ bool RecoveryJournal::applyJournal(Database& db)
     QFile f(journalPath());
     if (!f.open(QIODevice::ReadOnly))
         return false;
+    if (f.size() > kMaxJournalBytes) {
+        qCWarning(lcJournal) << "journal too large to be ours" << f.fileName();
+        return false;
+    }
     QDataStream in(&f);
     in.setVersion(kStreamVersion);
     PendingChanges pc;

@@ -142,3 +142,26 @@ TEST_F(JournalFixture, NothingUnsavedMeansNoJournal)
     ASSERT_TRUE(s.journal.writeNow());
     EXPECT_FALSE(QFile::exists(journalPath));
 }
+
+TEST_F(JournalFixture, ADamagedJournalIsRefusedWithoutTrustingItsSizes)
+{
+    // A journal whose counts and lengths promise gigabytes that are not there (found by fuzzing), a
+    // string longer than the file, and a value of a type no table holds.
+    const QByteArray cases[] = {
+        QByteArray::fromBase64("UU9SSgAAAAEAAAAAAAAAAQAAAAIEAAABAAAAAQAAAAAAAAAAAAAAAAAAAQAAAAQAAAACADUAOAAzADkAMQA2AAAAAQAAAAUAAAAA"
+                               "AAAAAwEAAAAFAAAAAAAAAAM="),
+        QByteArray::fromHex("514f524a00000002000000000000000100000000000000010000000100000000000000000000000100000000000000000000000000000001"
+                            "000000010000000a007fffffff0041"),
+        QByteArray::fromHex("514f524a00000002000000000000000100000000000000010000000100000000000000000000000100000000000000000000000000000001"
+                            "000000010000004000"),
+    };
+    for (const QByteArray& bytes : cases) {
+        QFile f(journalPath);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        f.close();
+        Session s(path);
+        EXPECT_FALSE(s.journal.applyJournal(s.db));
+        EXPECT_EQ(dumpAll(s.db), saved);
+    }
+}
