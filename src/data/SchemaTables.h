@@ -26,8 +26,10 @@ inline constexpr InputRule kPhoneNumber{"[0-9+\\-][0-9]{0,15}", false};
 inline constexpr InputRule kAccountCode{"[A-Z0-9]{0,4}", true};
 inline constexpr InputRule kDottedAddress{"[0-9]{0,3}\\.[0-9]{0,3}\\.[0-9]{0,3}\\.[0-9]{0,3}", false};
 inline constexpr InputRule kSixteenUpper{".{0,16}", true};
-inline constexpr InputRule kSixteenAlnum{"[A-Z0-9]{16}", true};
-inline constexpr InputRule kTenAlnum{"[A-Z0-9]{10}", true};
+// Up to sixteen letters or digits; the blank and the dot of the names the program gives devices
+// ("ALVO D.25") are allowed too, so such a name can be typed and edited.
+inline constexpr InputRule kSixteenAlnum{"[A-Z0-9 .]{0,16}", true};
+inline constexpr InputRule kTenAlnum{"[A-Z0-9]{0,10}", true};
 inline constexpr InputRule kTimeOfDay{"[0-9]{2}:[0-9]{2}:[0-9]{2}", false};
 // Digit positions may be left blank; the normalisation of these fields turns blanks into "00".
 inline constexpr InputRule kPulseTime{"[0-9 ]{2}:[0-9 ]{2}:[0-9 ]{2}", false};

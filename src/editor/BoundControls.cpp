@@ -10,10 +10,12 @@
 #include <QCheckBox>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QEvent>
 #include <QStyle>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QToolTip>
 #include <QValidator>
 
 namespace qor {
@@ -97,9 +99,10 @@ public:
             input = input.toUpper();
         const QRegularExpressionMatch m =
             re_.match(input, 0, QRegularExpression::PartialPreferCompleteMatch);
-        if (m.hasMatch())
+        // An empty text is no value at all: a field can always be cleared.
+        if (m.hasMatch() || input.isEmpty())
             return Acceptable;
-        return m.hasPartialMatch() || input.isEmpty() ? Intermediate : Invalid;
+        return m.hasPartialMatch() ? Intermediate : Invalid;
     }
 
 private:
@@ -109,8 +112,100 @@ private:
 
 } // namespace
 
+namespace {
+
+const char* const kUserEdited = "qorUserEdited";
+const char* const kDigitPositions = "qorDigitPositions";
+
+// Marks the edit as typed in by the user whenever the user (not the program) changes its text.
+void trackUserEdits(QLineEdit* edit)
+{
+    if (edit->property(kUserEdited).isValid())
+        return;
+    edit->setProperty(kUserEdited, false);
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit] { edit->setProperty(kUserEdited, true); });
+}
+
+QString maskLiteral(const QString& separator)
+{
+    static const QString meta = QStringLiteral("AaNnXx90Dd#HhBb><!;[]{}\\");
+    QString out;
+    for (QChar c : separator) {
+        if (meta.contains(c))
+            out += u'\\';
+        out += c;
+    }
+    return out;
+}
+
+} // namespace
+
+QString digitPositionMask(const FieldDef& d)
+{
+    static const QRegularExpression pair(QStringLiteral("^\\[0-9 ?\\]\\{2\\}"));
+    QString rest = d.inputPattern;
+    QString mask;
+    while (!rest.isEmpty()) {
+        if (!mask.isEmpty()) {
+            const QChar sep = rest.front();
+            if (sep == u':')
+                mask += maskLiteral(localeTimeSeparator());
+            else if (sep == u'/')
+                mask += maskLiteral(localeDateSeparator());
+            else
+                return {};
+            rest.remove(0, 1);
+        }
+        const QRegularExpressionMatch m = pair.match(rest);
+        if (!m.hasMatch())
+            return {};
+        // Both digits of every pair are typed: a half-typed pair is kept in the edit and refused,
+        // never read as a blank pair ("00") that would lose the digit.
+        mask += QStringLiteral("99");
+        rest.remove(0, m.capturedLength());
+    }
+    return mask.size() > 2 ? mask + QStringLiteral(";_") : QString();
+}
+
+QString typedText(const QLineEdit* edit)
+{
+    if (!edit->property(kDigitPositions).toBool())
+        return edit->text();
+    QString shown = edit->displayText();
+    shown.replace(u'_', u' ');
+    return shown;
+}
+
+bool userEdited(const QLineEdit* edit)
+{
+    return edit->property(kUserEdited).toBool();
+}
+
+void setUserEdited(QLineEdit* edit, bool edited)
+{
+    trackUserEdits(edit);
+    edit->setProperty(kUserEdited, edited);
+}
+
+QString refusalReason(const QLineEdit* edit)
+{
+    if (edit->hasAcceptableInput())
+        return {};
+    if (!edit->inputMask().isEmpty())
+        return QStringLiteral("Nepriimta: uzpildykite visas pozicijas (%1)").arg(edit->displayText());
+    return QStringLiteral("Nepriimta: \"%1\" neatitinka lauko formato").arg(edit->text());
+}
+
 void applyInputRule(QLineEdit* edit, const FieldDef& d)
 {
+    trackUserEdits(edit);
+    if (const QString mask = digitPositionMask(d); !mask.isEmpty()) {
+        // Typed digits fill the positions; the separators stay where they are.
+        edit->setValidator(nullptr);
+        edit->setInputMask(mask);
+        edit->setProperty(kDigitPositions, true);
+        return;
+    }
     if (d.type == FieldType::Text && d.size > 0)
         edit->setMaxLength(d.size);
     if (!d.inputPattern.isEmpty())
@@ -127,25 +222,47 @@ public:
     {
         if (const FieldDef* d = t.def().field(f))
             applyInputRule(e, *d);
+        trackUserEdits(e);
+        e->installEventFilter(this);
         connect(e, &QLineEdit::editingFinished, this, &LineEditBinding::commitPending);
         refresh();
     }
     void commitPending() override
     {
-        // Compared with the stored text rather than trusting the modified flag, which a validator that
-        // rewrites the text (upper case) leaves unset.
+        // Only what the user typed is stored: an edit mask that shows fewer characters than the
+        // stored value (a 4-digit code mask over a 6-digit code) leaves the value alone. The user
+        // flag rather than the modified flag, which a validator that rewrites the text (upper
+        // case) clears.
         const int pos = table().current();
-        if (!edit_ || pos < 0 || edit_->text() == table().value(pos, field()).toString())
+        if (!edit_ || pos < 0 || !userEdited(edit_))
             return;
+        const QString text = typedText(edit_);
+        if (text == table().value(pos, field()).toString())
+            return;
+        setUserEdited(edit_, false);
         edit_->setModified(false);
-        store(edit_->text());
+        store(text);
+    }
+
+    // Leaving the edit with text its field cannot take keeps the text there and says why.
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (object == edit_ && event->type() == QEvent::FocusOut && userEdited(edit_) &&
+            !edit_->hasAcceptableInput()) {
+            const QString reason = refusalReason(edit_);
+            edit_->setToolTip(reason);
+            QToolTip::showText(edit_->mapToGlobal(QPoint(0, edit_->height())), reason, edit_);
+        }
+        return FieldBinding::eventFilter(object, event);
     }
 
 protected:
     void show(const QVariant& v) override
     {
+        edit_->setToolTip(QString());
         edit_->setText(v.toString());
         edit_->setModified(false);
+        setUserEdited(edit_, false);
     }
 
 private:

@@ -26,6 +26,19 @@ struct FieldDef;
 // whole text, letters turned to upper case first where the rule says so; ":" and "/" in the pattern
 // stand for the locale's time and date separators). Used by the bound edits and the grid editors.
 void applyInputRule(QLineEdit* edit, const FieldDef& field);
+// The edit mask of a field whose rule is a run of two-digit positions with fixed separators
+// (hh:mm:ss, hh:mm, dd/mm): "99:99:99;_" with the locale's separators; empty for other rules.
+QString digitPositionMask(const FieldDef& field);
+// What the user typed into an edit: its text, or for a digit-position mask the positions as shown
+// with their separators, so no typed digit moves or goes missing.
+QString typedText(const QLineEdit* edit);
+// True once the user has typed into the edit since its value was last shown. Only such an edit
+// stores anything: an edit mask or a validator that shortens the shown text never rewrites the
+// stored value by itself.
+bool userEdited(const QLineEdit* edit);
+void setUserEdited(QLineEdit* edit, bool edited);
+// Why the edit's text cannot be stored (empty when it can).
+QString refusalReason(const QLineEdit* edit);
 
 // Property of a bound control that the model has switched off (the binding keeps it disabled).
 extern const char* const kModelDisabled;

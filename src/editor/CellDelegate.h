@@ -30,6 +30,19 @@ class FieldDelegate : public QStyledItemDelegate
 
     // The choices a cell offers (empty = free text).
     static QStringList choicesFor(const QModelIndex& index);
+    // A typed editor holding text the user typed that its field cannot take (an incomplete
+    // pattern or mask): the grid keeps it open, and says why.
+    static bool holdsRefusedText(const QWidget* editor);
+    static void showRefusal(QWidget* editor);
+
+    // A cell whose text does not fit shows the whole text as its tooltip.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
+    // The whole text of the cell when the cell cuts it, else empty.
+    static QString clippedText(const QModelIndex& index, const QRect& cell, const QFont& font);
+
+  protected:
+    bool eventFilter(QObject* object, QEvent* event) override;
 };
 
 } // namespace qor

@@ -134,13 +134,18 @@ void drawCloseGlyph(QPainter* p, const QRect& rect)
     p->save();
     const QRect r = rect.adjusted(0, 0, -1, -1);
     bevel(p, r);
-    // A cross in the middle square, as wide as the smaller side allows.
-    const int side = std::max(3, std::min(r.width(), r.height()) - 8);
+    // A cross in the middle square, about three fifths of the smaller side (a narrow cell still
+    // shows a cross, not a dot), its strokes two pixels wide as the system glyph draws them.
+    const int inner = std::min(r.width(), r.height());
+    const int side = std::max(3, inner - 2 * std::max(1, inner / 5));
     const QRect x(r.center().x() - side / 2, r.center().y() - side / 2, side, side);
     p->setRenderHint(QPainter::Antialiasing, false);
-    p->setPen(QPen(Qt::black, 1.6));
-    p->drawLine(x.topLeft(), x.bottomRight());
-    p->drawLine(x.topRight(), x.bottomLeft());
+    p->setPen(QPen(Qt::black, 1));
+    const int strokes = side >= 6 ? 2 : 1;
+    for (int k = 0; k < strokes; ++k) {
+        p->drawLine(x.left() + k, x.top(), x.right() + k - strokes + 1, x.bottom());
+        p->drawLine(x.right() - k, x.top(), x.left() - k + strokes - 1, x.bottom());
+    }
     p->restore();
 }
 
@@ -204,13 +209,47 @@ void drawGaugeCell(QPainter* p, const QRect& cell, const QString& label, int per
         if (width > 3) // a square end where the bar stops short of the track's end
             p->fillRect(QRect(r.left() + width - 3, r.top(), 3, r.height()), QColor(132, 193, 255));
     }
-    QFont f = font;
-    f.setPixelSize(std::max(8, r.height() - 6));
+    const QFont f = gaugeFont(cell, font);
     p->setFont(f);
     p->setPen(gridcolours::darkShadow());
-    const QString shown = QFontMetrics(f).elidedText(label, Qt::ElideRight, r.width());
+    // A label too long for the cell loses its words, not the value at its end.
+    const QString shown = QFontMetrics(f).elidedText(label, Qt::ElideLeft, r.width());
     p->drawText(r, Qt::AlignCenter | Qt::TextSingleLine, shown);
     p->restore();
+}
+
+QFont gaugeFont(const QRect& cell, const QFont& font)
+{
+    QFont f = font;
+    f.setPixelSize(std::max(8, cell.height() - 2 - 6));
+    return f;
+}
+
+bool lookTextClipped(const CellLook& look, const QRect& cell, const QFont& font, bool bold)
+{
+    if (look.text.isEmpty())
+        return false;
+    QFont f = font;
+    f.setBold(look.bold || bold);
+    int room = cell.width();
+    switch (look.kind) {
+    case CellKind::Plain:
+        room -= 2 + 2;
+        break;
+    case CellKind::Filled:
+    case CellKind::PickList:
+    case CellKind::ArrowButton:
+        room -= 5 + 2;
+        break;
+    case CellKind::IconText:
+        room -= 32;
+        break;
+    case CellKind::Gauge:
+        return QFontMetrics(gaugeFont(cell, font)).horizontalAdvance(look.text) > cell.width() - 2;
+    default:
+        return false;
+    }
+    return QFontMetrics(f).horizontalAdvance(look.text) > room;
 }
 
 QPixmap statusIcon(int index, int size)

@@ -58,6 +58,12 @@ void drawArrowButtonCell(QPainter* p, const QRect& cell, const QString& text, co
 // label centred on one line in the dark shadow colour.
 void drawGaugeCell(QPainter* p, const QRect& cell, const QString& label, int percent, const QFont& font);
 
+// The font of a gauge's label in the cell.
+QFont gaugeFont(const QRect& cell, const QFont& font);
+// True when the look's text does not fit the cell as it is painted (the grid then offers the
+// whole text as a tooltip).
+bool lookTextClipped(const CellLook& look, const QRect& cell, const QFont& font, bool bold);
+
 // The status icons of the tab image list the grids use: 3 input on the board, 7 output on the
 // board, 9 wireless, 14 absent or disabled module, 29 keypad macro key, 30 enabled module.
 QPixmap statusIcon(int index, int size);

@@ -21,6 +21,24 @@
 namespace qor
 {
 
+namespace
+{
+
+// The narrowest width that shows the title whole on at most two lines (words kept whole).
+int titleWidth(const QFontMetrics& fm, const QString& caption)
+{
+    const QStringList words = caption.split(u' ', Qt::SkipEmptyParts);
+    if (words.isEmpty())
+        return 0;
+    int best = fm.horizontalAdvance(words.join(u' '));
+    for (int i = 1; i < words.size(); ++i)
+        best = std::min(best, std::max(fm.horizontalAdvance(words.mid(0, i).join(u' ')),
+                                       fm.horizontalAdvance(words.mid(i).join(u' '))));
+    return best + 8;
+}
+
+} // namespace
+
 // ---------------------------------------------------------------------------------------------
 // DataGrid
 
@@ -62,9 +80,14 @@ DataGrid::DataGrid(TableModel* model, QAbstractItemModel* view, QWidget* parent)
     bool wrap = false;
     const QFontMetrics fm(bold);
     for (int c = 0; c < cols.size(); ++c) {
-        designWidths_ << (c == 0 ? 0 : cols[c].width);
-        setColumnWidth(c, cols[c].width);
-        wrap = wrap || fm.horizontalAdvance(cols[c].caption) + 8 > cols[c].width;
+        // A column is at least as wide as its title needs on the two lines the header gives it,
+        // so no title is cut in the middle of a word; a check or cross glyph needs 16 pixels.
+        int width = std::max(cols[c].width, titleWidth(fm, cols[c].caption));
+        if (model_->fieldType(c) == FieldType::Boolean)
+            width = std::max(width, 16);
+        designWidths_ << (c == 0 ? 0 : width);
+        setColumnWidth(c, width);
+        wrap = wrap || fm.horizontalAdvance(cols[c].caption) + 8 > width;
     }
     // Long titles over narrow columns take two lines rather than being cut.
     horizontalHeader()->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
@@ -172,6 +195,19 @@ void DataGrid::onClicked(const QModelIndex& index)
         edit(index);
 }
 
+void DataGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    // Typed text the field cannot take stays in its editor (Escape drops it): leaving the cell
+    // would otherwise throw it away.
+    if (hint != QAbstractItemDelegate::RevertModelCache && FieldDelegate::holdsRefusedText(editor) &&
+        editor->isVisible()) {
+        editor->setFocus();
+        FieldDelegate::showRefusal(editor);
+        return;
+    }
+    QTableView::closeEditor(editor, hint);
+}
+
 void DataGrid::mouseMoveEvent(QMouseEvent* event)
 {
     QTableView::mouseMoveEvent(event);
@@ -236,6 +272,9 @@ void DataGrid::showEvent(QShowEvent* event)
 {
     QTableView::showEvent(event);
     FitGridColumns();
+    // A row made current while the grid was hidden (a jump from the event log) is brought into view.
+    if (currentIndex().isValid())
+        scrollTo(currentIndex());
 }
 
 void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
@@ -269,6 +308,7 @@ void DataGrid::followTable(int pos)
         selectionModel()->setCurrentIndex(model()->index(row, col), QItemSelectionModel::NoUpdate);
     else
         setCurrentIndex(model()->index(row, col));
+    scrollTo(model()->index(row, col));
     syncing_ = false;
 }
 

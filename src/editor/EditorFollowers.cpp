@@ -3,6 +3,7 @@
 #include "data/Database.h"
 #include "data/ModelProfile.h"
 #include "data/Table.h"
+#include "editor/BoundControls.h"
 #include "editor/DataGrid.h"
 #include "editor/GridEditing.h"
 #include "editor/TForm6.h"
@@ -186,15 +187,31 @@ void followUserCodes(TForm6& form)
     auto* installer = form.findChild<QLineEdit*>(QStringLiteral("DBEditPswInstallatore"));
     if (!users || !installer)
         return;
-    // Focusing the code column sets the code masks to the code length.
+    // The installer code's mask follows the code length (and focusing the code column). The mask
+    // only rules typing: the edit then shows the stored code again, and nothing is stored unless
+    // the user types.
+    auto apply = [installer](const QString& mask) {
+        if (installer->inputMask() == mask)
+            return;
+        installer->setValidator(nullptr); // the mask says which characters go where
+        installer->setInputMask(mask);
+        if (auto* binding = installer->findChild<FieldBinding*>())
+            binding->refresh();
+    };
+    Database& db = form.database();
+    Table* lengths = &db.table(u"CDSet_ParVari");
+    follow(form, {lengths, &db.master()}, [lengths, apply] {
+        const int pos = lengths->current();
+        if (pos < 0)
+            return;
+        apply(lengths->intValue(pos, u"_Lunghezza_codici") == 1 ? QStringLiteral("9999;_")
+                                                                : QStringLiteral("999999;_"));
+    });
     QObject::connect(users->selectionModel(), &QItemSelectionModel::currentChanged, &form,
-                     [users, installer](const QModelIndex& current) {
-                         if (!current.isValid() ||
-                             current.data(TableModel::FieldRole).toString() != u"_Codice")
-                             return;
-                         const QString mask = current.data(TableModel::InputMaskRole).toString();
-                         if (installer->inputMask() != mask)
-                             installer->setInputMask(mask);
+                     [apply](const QModelIndex& current) {
+                         if (current.isValid() &&
+                             current.data(TableModel::FieldRole).toString() == u"_Codice")
+                             apply(current.data(TableModel::InputMaskRole).toString());
                      });
 }
 

@@ -68,6 +68,7 @@ class UserRules : public FamilyRules
     {
         if (!is(column, u"_Codice"))
             return {};
+        // Every digit position must be filled; an incomplete code stays in the editor.
         return fourDigitCodes() ? QStringLiteral("9999;_") : QStringLiteral("999999;_");
     }
 

@@ -108,7 +108,9 @@ void TForm6::applyInstallation(const EditorAdaptation& ad)
                 grid->setFieldVisible(f, high == Adapt::On);
     if (high != Adapt::Keep)
         for (int i = 5; i <= 8; ++i)
-            for (const QString& n : {QStringLiteral("DBCheckBoxSqkLocal%1").arg(i), QStringLiteral("DBCheckBoxSqkRemote%1").arg(i)})
+            for (const QString& n : {QStringLiteral("DBCheckBoxSqkLocal%1").arg(i), QStringLiteral("DBCheckBoxSqkRemote%1").arg(i),
+                                     QStringLiteral("DBCheckBoxRemoteT1P%1").arg(i), QStringLiteral("DBCheckBoxRemoteT2P%1").arg(i),
+                                     QStringLiteral("DBCheckBoxRemoteT3P%1").arg(i), QStringLiteral("DBCheckBoxRemoteT4P%1").arg(i)})
                 if (auto* w = findChild<QWidget*>(n))
                     w->setVisible(high == Adapt::On);
     if (DataGrid* inputs = grid(QStringLiteral("DBGrid26")))

@@ -215,6 +215,12 @@ QVariant TableModel::headerData(int section, Qt::Orientation orientation, int ro
         }
         if (role == FieldRole)
             return columns_[section].field;
+        // A title cut by a narrow column can be read whole.
+        if (role == Qt::ToolTipRole) {
+            if (std::optional<QString> t = rules_->headerText(section))
+                return *t;
+            return columns_[section].caption.trimmed().isEmpty() ? QVariant() : columns_[section].caption;
+        }
         return {};
     }
     if (role == Qt::DisplayRole && section >= 0 && section < rows_)

@@ -132,6 +132,13 @@ void TPannello112::setRadio433(int n, const Radio433Status& d)
     lamps[LampS]->setValue(d.supervision);
     for (int k = 0; k < 5; ++k)
         lamps[size_t(LampC1 + k)]->setValue(d.contacts[size_t(k)]);
+    // A device the panel has not enrolled has no levels: its bars stay empty, as the command line
+    // leaves its line out, rather than reading its unused level byte as "10%" and "??".
+    if (!d.enrolled) {
+        radio433Battery_[size_t(n - 1)]->setLevel(0, QString());
+        radio433Signal_[size_t(n - 1)]->setLevel(0, QString());
+        return;
+    }
     radio433Battery_[size_t(n - 1)]->setLevel(d.battery.value, d.battery.text);
     radio433Signal_[size_t(n - 1)]->setLevel(d.signal.value, d.signal.text);
 }

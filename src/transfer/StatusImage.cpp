@@ -23,6 +23,7 @@ LevelValue unknownLevel()
 
 void decode433(quint8 state, quint8 level, Radio433Status& d)
 {
+    d.enrolled = state != 0xFF;
     if (state == 0xFF) {
         d.tamper = d.supervision = false;
         d.contacts.fill(false);

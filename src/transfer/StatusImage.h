@@ -23,6 +23,7 @@ LevelValue levelHighHalf(quint8 v);
 
 // One 433 MHz device: lamps T, S, C1..C5 (all off when the panel sends 0xFF) and its two bars.
 struct Radio433Status {
+    bool enrolled = false;   // the panel reports the device (its state byte is not 0xFF)
     bool tamper = false;     // T
     bool supervision = false; // S
     std::array<bool, 5> contacts{}; // C1..C5

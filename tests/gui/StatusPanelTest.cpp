@@ -514,5 +514,28 @@ TEST(StatusGaugePaintTest, BarFollowsThePercentageAndStaysInsideTheCell)
     EXPECT_EQ(gaugeLabel(QStringLiteral("%"), 75), QStringLiteral("% 75.0"));
 }
 
+// A device the panel has not enrolled (state byte 0xFF) shows empty bars, as the command line
+// leaves it out; an enrolled one beside it shows its levels.
+TEST(StatusPanelTest, DevicesNotEnrolledShowEmptyBars)
+{
+    TPannello112 panel;
+    Bytes bytes;
+    for (int d = 1; d <= 64; ++d)
+        bytes[63 + d] = 0xFF;
+    bytes[63 + 7] = 0x00;  // device 7 is enrolled, at rest
+    bytes[127 + 7] = 0x58; // battery 90%, signal 50%
+    panel.showStatus(decodeThroughRecords(bytes));
+    for (int d : {1, 33, 64}) {
+        SCOPED_TRACE(d);
+        EXPECT_EQ(panel.radio433Battery(d)->value(), 0);
+        EXPECT_EQ(panel.radio433Battery(d)->labelText(), QString());
+        EXPECT_EQ(panel.radio433Signal(d)->value(), 0);
+        EXPECT_EQ(panel.radio433Signal(d)->labelText(), QString());
+        EXPECT_FALSE(panel.radio433Lamp(d, TPannello112::LampT)->value());
+    }
+    EXPECT_EQ(panel.radio433Battery(7)->labelText(), QStringLiteral("90%"));
+    EXPECT_EQ(panel.radio433Signal(7)->labelText(), QStringLiteral("50%"));
+}
+
 } // namespace
 } // namespace qor
