@@ -1,14 +1,13 @@
 #include "data/DatabaseFile.h"
 
 #include "data/DatabaseFileInternal.h"
-#include "data/OwnerOnlyFiles.h"
-#include "data/SqlValues.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSysInfo>
+#include <QUuid>
 #include <algorithm>
-#include <filesystem>
 
 Q_LOGGING_CATEGORY(lcDbFile, "qor.data.file")
 
@@ -20,51 +19,26 @@ using namespace filedetail;
 namespace
 {
 
-// Marks the files this program writes ("QOR1"); other SQLite tools show it with PRAGMA application_id.
-constexpr int kApplicationId = 0x514F5231;
-
-// Checks that every schema table is there with exactly its columns. Reads only.
-DatabaseFile::Error validateLayout(sqlite3* db, QString* why)
+// The name others see as the holder of a lease: the OS user at this computer.
+QString defaultHolder()
 {
-    sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info(?1)", -1, &raw, nullptr) != SQLITE_OK) {
-        if (why)
-            *why = sqliteMessage(db);
-        return DatabaseFile::Error::NotADatabase;
-    }
-    StatementPtr st(raw);
-    // Reading the schema is the first access to the file's pages: a file that is not a database fails here.
-    for (const TableDef& def : schemaTables()) {
-        const QByteArray name = def.name.toUtf8();
-        sqlite3_reset(st.get());
-        sqlite3_bind_text(st.get(), 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
-        QSet<QString> columns;
-        int rc;
-        while ((rc = sqlite3_step(st.get())) == SQLITE_ROW)
-            columns.insert(
-                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0))));
-        if (rc != SQLITE_DONE) {
-            if (why)
-                *why = sqliteMessage(db);
-            return DatabaseFile::Error::NotADatabase;
-        }
-        QSet<QString> expected{QStringLiteral("__row"), QStringLiteral("__parent"), QStringLiteral("__pos")};
-        for (int f : storedFields(def))
-            expected.insert(def.fields[size_t(f)].name);
-        if (columns != expected) {
-            if (why) {
-                *why = columns.isEmpty() ? QStringLiteral("table %1 is missing").arg(def.name)
-                                         : QStringLiteral("columns of table %1 differ").arg(def.name);
-            }
-            return DatabaseFile::Error::LayoutMismatch;
-        }
-    }
-    return DatabaseFile::Error::None;
+    QString user = qEnvironmentVariable("USER");
+    if (user.isEmpty())
+        user = qEnvironmentVariable("USERNAME");
+    if (user.isEmpty())
+        user = QStringLiteral("?");
+    return user + QLatin1Char('@') + QSysInfo::machineHostName();
 }
+
+// How often held leases are renewed while the program runs; well under any sensible stale time.
+constexpr int kLeaseRenewMs = 60 * 1000;
 
 } // namespace
 
-DatabaseFile::DatabaseFile(QObject* parent) : QObject(parent) {}
+DatabaseFile::DatabaseFile(QObject* parent)
+    : QObject(parent), holder_(defaultHolder()), token_(QUuid::createUuid().toString(QUuid::WithoutBraces))
+{
+}
 
 DatabaseFile::~DatabaseFile()
 {
@@ -79,15 +53,10 @@ bool DatabaseFile::fail(Error e, const QString& why)
     return false;
 }
 
-bool DatabaseFile::exec(const char* sqlText)
+bool DatabaseFile::failFromStore()
 {
-    char* msg = nullptr;
-    if (sqlite3_exec(db_, sqlText, nullptr, nullptr, &msg) != SQLITE_OK) {
-        const QString why = msg ? QString::fromUtf8(msg) : sqliteMessage(db_);
-        sqlite3_free(msg);
-        return fail(Error::Io, why);
-    }
-    return true;
+    return fail(store_ ? store_->error() : Error::Io,
+                store_ ? store_->errorText() : QStringLiteral("no database is open"));
 }
 
 void DatabaseFile::probe(int point) const
@@ -101,78 +70,24 @@ bool DatabaseFile::create(const QString& path)
     close();
     error_ = Error::None;
     errorText_.clear();
-    const QFileInfo info(path);
-    if (!QDir().mkpath(info.absolutePath()))
-        return fail(Error::Io, QStringLiteral("cannot create folder %1").arg(info.absolutePath()));
-    // Built beside the target and moved over it in one step, so no half-made file is ever at path.
-    const QString tmp = path + QStringLiteral(".new");
-    QFile::remove(tmp);
-    QFile::remove(tmp + QStringLiteral("-journal"));
-    // SQLite would create the file with the umask's rights; made first, it keeps 0600, and SQLite gives
-    // its rollback journal the same rights.
-    if (!createOwnerOnlyFile(tmp))
-        return fail(Error::Io, QStringLiteral("cannot create %1").arg(tmp));
-    sqlite3* raw = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(tmp).constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                        nullptr) != SQLITE_OK) {
-        const QString why = sqliteMessage(raw);
-        sqlite3_close_v2(raw);
+    if (isServerLocation(path))
+        return open(path);
+    QString why;
+    if (!createSqliteFile(path, &why))
         return fail(Error::Io, why);
-    }
-    db_ = raw;
-    QByteArray ddl =
-        QByteArrayLiteral("PRAGMA application_id=") + QByteArray::number(kApplicationId) + ";BEGIN;";
-    for (const TableDef& def : schemaTables()) {
-        QString cols =
-            QStringLiteral("\"__row\" INTEGER PRIMARY KEY, \"__parent\" INTEGER, \"__pos\" INTEGER");
-        for (int f : storedFields(def)) {
-            const FieldDef& fd = def.fields[size_t(f)];
-            cols += QStringLiteral(", ") + quoted(fd.name) + QLatin1Char(' ') +
-                    QLatin1String(sqlColumnType(fd.type));
-        }
-        ddl += QStringLiteral("CREATE TABLE %1 (%2);").arg(quoted(def.name), cols).toUtf8();
-        ddl += QStringLiteral("CREATE INDEX %1 ON %2 (\"__parent\");")
-                   .arg(quoted(def.name + QStringLiteral("__parent")), quoted(def.name))
-                   .toUtf8();
-    }
-    ddl += "COMMIT;";
-    const bool built = exec(ddl.constData());
-    sqlite3_close_v2(db_);
-    db_ = nullptr;
-    if (!built) {
-        QFile::remove(tmp);
-        return false;
-    }
-    // A rollback journal left by a crashed writer of the old file would be played into the new one.
-    QFile::remove(path + QStringLiteral("-journal"));
-    std::error_code ec;
-    std::filesystem::rename(QFile::encodeName(tmp).toStdString(), QFile::encodeName(path).toStdString(), ec);
-    if (ec) {
-        QFile::remove(tmp);
-        return fail(Error::Io, QString::fromStdString(ec.message()));
-    }
     return open(path);
 }
 
 DatabaseFile::Error DatabaseFile::check(const QString& path, QString* why)
 {
-    if (!QFileInfo(path).isFile()) {
-        if (why)
-            *why = QStringLiteral("no such file");
-        return Error::NotFound;
-    }
-    sqlite3* raw = nullptr;
-    Error e = Error::None;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READONLY, nullptr) !=
-        SQLITE_OK) {
-        if (why)
-            *why = sqliteMessage(raw);
-        e = Error::NotADatabase;
-    } else {
-        e = validateLayout(raw, why);
-    }
-    sqlite3_close_v2(raw);
-    return e;
+    if (!isServerLocation(path))
+        return checkSqliteFile(path, why);
+    StoreError e = StoreError::None;
+    QString text;
+    auto store = openPostgresStorage(path, &e, &text);
+    if (why)
+        *why = text;
+    return store ? StoreError::None : e;
 }
 
 bool DatabaseFile::open(const QString& path)
@@ -180,49 +95,40 @@ bool DatabaseFile::open(const QString& path)
     close();
     error_ = Error::None;
     errorText_.clear();
-    if (!QFileInfo(path).isFile())
-        return fail(Error::NotFound, QStringLiteral("no such file"));
-    sqlite3* raw = nullptr;
-    // Never SQLITE_OPEN_CREATE: a file that turns out not to be ours must stay as it is.
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READWRITE, nullptr) !=
-        SQLITE_OK) {
-        const QString why = sqliteMessage(raw);
-        sqlite3_close_v2(raw);
-        return fail(Error::NotADatabase, why);
-    }
-    db_ = raw;
-    sqlite3_busy_timeout(db_, kBusyWaitMs);
+    StoreError e = StoreError::None;
     QString why;
-    const Error e = validateLayout(db_, &why);
-    if (e != Error::None) {
-        sqlite3_close_v2(db_);
-        db_ = nullptr;
+    auto store = isServerLocation(path) ? openPostgresStorage(path, &e, &why) : openSqliteStorage(path, &e, &why);
+    if (!store)
         return fail(e, why);
-    }
-    // A rollback journal (not WAL): the file alone always holds the last committed save, so a copy of it
-    // is complete and other tools can read it as it is.
-    if (!exec("PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;") || !prepareTables()) {
-        close();
-        return false;
-    }
-    path_ = QFileInfo(path).absoluteFilePath();
+    return attach(std::move(store));
+}
+
+bool DatabaseFile::attach(std::unique_ptr<Storage> store)
+{
+    store_ = std::move(store);
+    path_ = store_->location();
+    prepareTables();
     generation_ = fileGeneration();
+    if (isShared()) {
+        leaseTimer_ = new QTimer(this);
+        leaseTimer_->setInterval(kLeaseRenewMs);
+        connect(leaseTimer_, &QTimer::timeout, this, [this] {
+            if (store_ && !leased_.isEmpty() && !store_->inTransaction())
+                store_->renewLeases(leased_, token_);
+        });
+        leaseTimer_->start();
+    }
     return true;
 }
 
 qint64 DatabaseFile::fileGeneration() const
 {
-    if (!db_)
-        return 0;
-    sqlite3_stmt* raw = nullptr;
-    sqlite3_prepare_v2(db_, "PRAGMA user_version", -1, &raw, nullptr);
-    StatementPtr gen(raw);
-    return gen && sqlite3_step(gen.get()) == SQLITE_ROW ? sqlite3_column_int64(gen.get(), 0) : 0;
+    return store_ ? store_->generation() : 0;
 }
 
 bool DatabaseFile::inWriteSession() const
 {
-    return db_ && sqlite3_get_autocommit(db_) == 0;
+    return store_ && store_->inTransaction();
 }
 
 bool DatabaseFile::beginWriteSession(int waitMs)
@@ -231,13 +137,8 @@ bool DatabaseFile::beginWriteSession(int waitMs)
         return fail(Error::Io, QStringLiteral("no database file is open"));
     if (inWriteSession())
         return true;
-    sqlite3_busy_timeout(db_, std::max(0, waitMs));
-    const int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    sqlite3_busy_timeout(db_, kBusyWaitMs);
-    if (rc != SQLITE_OK) {
-        return fail((rc & 0xFF) == SQLITE_BUSY ? Error::Busy : Error::Io,
-                    (rc & 0xFF) == SQLITE_BUSY ? kBusyText : sqliteMessage(db_));
-    }
+    if (!store_->begin(waitMs))
+        return failFromStore();
     // What is loaded from now on is what the save will build on.
     generation_ = fileGeneration();
     return true;
@@ -256,16 +157,10 @@ bool DatabaseFile::checkGeneration()
 
 bool DatabaseFile::readKeyFloors()
 {
-    keyFloor_.assign(tables_.size(), 0);
-    for (auto& t : tables_) {
-        sqlite3_stmt* st = t->maxKey.get();
-        ResetGuard guard{st};
-        const int rc = sqlite3_step(st);
-        if (rc != SQLITE_ROW)
-            return fail(Error::Io, sqliteMessage(db_));
-        if (sqlite3_column_type(st, 0) != SQLITE_NULL)
-            keyFloor_[size_t(t->index)] = sqlite3_column_int64(st, 0);
-    }
+    std::vector<RowId> keys;
+    if (!store_->maxKeys(keys))
+        return failFromStore();
+    keyFloor_ = std::move(keys);
     return true;
 }
 
@@ -279,55 +174,13 @@ bool DatabaseFile::prepareTables()
         ts->index = int(i);
         ts->parentIndex = defs[i].parent.isEmpty() ? -1 : tableIndex(defs[i].parent);
         ts->fields = storedFields(defs[i]);
-        ts->orderColumn = defs[i].orderField.isEmpty() ? QStringLiteral("_ID") : defs[i].orderField;
+        ts->orderColumn = orderColumn(defs[i]);
         ts->orderField = defs[i].fieldIndex(ts->orderColumn);
         tables_.push_back(std::move(ts));
     }
     for (auto& ts : tables_)
         if (ts->parentIndex >= 0)
             tables_[size_t(ts->parentIndex)]->children.push_back(ts->index);
-
-    auto prepare = [this](StatementPtr& out, const QString& text) {
-        sqlite3_stmt* raw = nullptr;
-        const QByteArray utf8 = text.toUtf8();
-        if (sqlite3_prepare_v3(db_, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &raw,
-                               nullptr) != SQLITE_OK) {
-            sqlite3_finalize(raw);
-            return fail(Error::Io, sqliteMessage(db_) + QStringLiteral(" in ") + text);
-        }
-        out.reset(raw);
-        return true;
-    };
-    for (auto& ts : tables_) {
-        const QString table = quoted(ts->def->name);
-        QString cols = QStringLiteral("\"__row\", \"__parent\", \"__pos\"");
-        QString marks = QStringLiteral("?, ?, ?");
-        for (int f : ts->fields) {
-            cols += QStringLiteral(", ") + quoted(ts->def->fields[size_t(f)].name);
-            marks += QStringLiteral(", ?");
-        }
-        const QString order = quoted(ts->orderColumn);
-        const bool ok =
-            prepare(ts->selectAll, QStringLiteral("SELECT %1 FROM %2").arg(cols, table)) &&
-            prepare(ts->selectByParent,
-                    QStringLiteral("SELECT %1 FROM %2 WHERE \"__parent\" = ?1").arg(cols, table)) &&
-            prepare(ts->upsert,
-                    QStringLiteral("INSERT OR REPLACE INTO %1 (%2) VALUES (%3)").arg(table, cols, marks)) &&
-            prepare(ts->remove, QStringLiteral("DELETE FROM %1 WHERE \"__row\" = ?1").arg(table)) &&
-            prepare(ts->setPos,
-                    QStringLiteral("UPDATE %1 SET \"__pos\" = ?2 WHERE \"__row\" = ?1").arg(table)) &&
-            prepare(ts->childKeys,
-                    QStringLiteral("SELECT \"__row\" FROM %1 WHERE \"__parent\" = ?1").arg(table)) &&
-            prepare(ts->parentOf,
-                    QStringLiteral("SELECT \"__parent\" FROM %1 WHERE \"__row\" = ?1").arg(table)) &&
-            prepare(ts->maxKey, QStringLiteral("SELECT MAX(\"__row\") FROM %1").arg(table)) &&
-            prepare(ts->siblingsInFile,
-                    QStringLiteral(
-                        "SELECT \"__row\", \"__pos\" FROM %1 WHERE \"__parent\" = ?1 ORDER BY %2, \"__row\"")
-                        .arg(table, order));
-        if (!ok)
-            return false;
-    }
     return true;
 }
 
@@ -337,13 +190,79 @@ void DatabaseFile::close()
         QObject::disconnect(c);
     connections_.clear();
     followed_ = nullptr;
-    tables_.clear(); // finalizes the statements before the connection goes
-    if (db_)
-        sqlite3_close_v2(db_);
-    db_ = nullptr;
+    if (store_ && !leased_.isEmpty()) {
+        if (store_->inTransaction())
+            store_->rollback();
+        store_->releaseLeases(leased_, token_);
+    }
+    delete leaseTimer_;
+    leaseTimer_ = nullptr;
+    tables_.clear();
+    store_.reset();
     path_.clear();
     loaded_.clear();
+    leased_.clear();
+    readOnly_.clear();
+    baseVersion_.clear();
     generation_ = 0;
+}
+
+QString DatabaseFile::takeLeaseNotes()
+{
+    return std::exchange(leaseNotes_, QString());
+}
+
+// ---- a shared server: versions and leases ----------------------------------------------------------------
+
+void DatabaseFile::readVersions()
+{
+    if (!isShared())
+        return;
+    QHash<RowId, qint64> now;
+    if (!store_->versions(now))
+        return;
+    // Installations in memory keep the version they were read at: their edits build on that.
+    QSet<RowId> keep = loaded_;
+    if (followed_)
+        keep += dirtyInstallations(*followed_);
+    for (auto it = now.cbegin(); it != now.cend(); ++it)
+        if (!keep.contains(it.key()) || !baseVersion_.contains(it.key()))
+            baseVersion_.insert(it.key(), it.value());
+}
+
+bool DatabaseFile::takeLease(RowId installation)
+{
+    if (!isShared() || installation <= 0)
+        return true;
+    bool taken = false;
+    InstallationState held;
+    if (!store_->takeLease(installation, holder_, token_, leaseStaleSeconds_, &taken, &held))
+        return failFromStore();
+    if (taken) {
+        leased_.insert(installation);
+        readOnly_.remove(installation);
+        if (!held.leaseHolder.isEmpty()) {
+            leaseNotes_ = QStringLiteral("%1 held this installation since %2 without using it; the lease was taken over")
+                              .arg(held.leaseHolder, held.leaseSince.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+        }
+        return true;
+    }
+    readOnly_.insert(installation,
+                     QStringLiteral("%1 has this installation open since %2; it is read-only here")
+                         .arg(held.leaseHolder, held.leaseSince.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))));
+    return true;
+}
+
+void DatabaseFile::releaseLeases(const QSet<RowId>& installations)
+{
+    QSet<RowId> mine = installations & leased_;
+    for (RowId r : installations)
+        readOnly_.remove(r);
+    if (mine.isEmpty() || !store_)
+        return;
+    leased_ -= mine;
+    if (!store_->inTransaction())
+        store_->releaseLeases(mine, token_);
 }
 
 // ---- loading -------------------------------------------------------------------------------------------
@@ -375,30 +294,18 @@ struct Damage {
     }
 };
 
-std::unique_ptr<Row> readRow(sqlite3_stmt* st, const TableDef& def, const std::vector<int>& fields, int* pos,
-                             Damage& damage)
+std::unique_ptr<Row> takeRow(StoredRow& stored, const TableDef& def, Damage& damage)
 {
     auto row = std::make_unique<Row>();
-    row->id = sqlite3_column_int64(st, 0);
-    row->parent = sqlite3_column_type(st, 1) == SQLITE_NULL ? 0 : sqlite3_column_int64(st, 1);
-    *pos = sqlite3_column_type(st, 2) == SQLITE_NULL ? -1 : sqlite3_column_int(st, 2);
+    row->id = stored.id;
+    row->parent = stored.parent;
+    row->values = std::move(stored.values);
     if (row->id <= 0)
         damage.add(QStringLiteral("%1: row key %2 is not positive").arg(def.name).arg(row->id));
-    if (def.parent.isEmpty() && sqlite3_column_type(st, 1) != SQLITE_NULL)
+    if (def.parent.isEmpty() && stored.hasParent)
         damage.add(QStringLiteral("%1 row %2: an installation with an owner").arg(def.name).arg(row->id));
-    row->values.resize(int(def.fields.size()));
-    for (size_t k = 0; k < fields.size(); ++k) {
-        const FieldDef& f = def.fields[size_t(fields[k])];
-        bool fits = true;
-        row->values[fields[k]] = readSqlValue(st, int(k) + 3, f.type, &fits);
-        if (!fits) {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, int(k) + 3));
-            damage.add(QStringLiteral("%1 row %2: %3 holds \"%4\", not a value of its kind")
-                           .arg(def.name)
-                           .arg(row->id)
-                           .arg(f.name, QString::fromUtf8(text).left(40)));
-        }
-    }
+    if (!stored.misfit.isEmpty())
+        damage.add(stored.misfit);
     return row;
 }
 
@@ -413,18 +320,15 @@ bool DatabaseFile::readMaster(Database& db, const QSet<RowId>& skip)
         return false;
     for (auto& t : tables_)
         db.raiseRowIdFloor(t->index, keyFloor_[size_t(t->index)]);
-    sqlite3_stmt* st = ts.selectAll.get();
-    ResetGuard guard{st};
     Damage damage;
     std::vector<std::pair<std::unique_ptr<Row>, int>> rows;
     const int idField = ts.def->fieldIndex(u"_ID");
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        int pos = -1;
-        rows.emplace_back(readRow(st, *ts.def, ts.fields, &pos, damage), pos);
-    }
-    if (rc != SQLITE_DONE)
-        return fail(Error::Io, sqliteMessage(db_));
+    const bool read = store_->readAll(0, [&](StoredRow& stored) {
+        const int pos = stored.pos;
+        rows.emplace_back(takeRow(stored, *ts.def, damage), pos);
+    });
+    if (!read)
+        return failFromStore();
     if (damage.any())
         return fail(Error::Damaged, damage.text());
     // Two installations with one _ID (left by two programs that created installations at once): the later
@@ -474,20 +378,10 @@ bool DatabaseFile::findOrphans()
     for (auto& ts : tables_) {
         if (ts->parentIndex < 0)
             continue;
-        // The owners named by the table (read from its __parent index), then only the rows of missing ones.
-        const QString table = quoted(ts->def->name);
-        const QString sqlText =
-            QStringLiteral("SELECT COUNT(*) FROM %1 WHERE \"__parent\" IS NULL OR \"__parent\" IN "
-                           "(SELECT d.p FROM (SELECT DISTINCT \"__parent\" AS p FROM %1) AS d "
-                           "WHERE NOT EXISTS (SELECT 1 FROM %2 AS o WHERE o.\"__row\" = d.p))")
-                .arg(table, quoted(tables_[size_t(ts->parentIndex)]->def->name));
-        sqlite3_stmt* raw = nullptr;
-        if (sqlite3_prepare_v2(db_, sqlText.toUtf8().constData(), -1, &raw, nullptr) != SQLITE_OK)
-            return fail(Error::Io, sqliteMessage(db_));
-        StatementPtr st(raw);
-        if (sqlite3_step(st.get()) != SQLITE_ROW)
-            return fail(Error::Io, sqliteMessage(db_));
-        if (const qint64 orphans = sqlite3_column_int64(st.get(), 0); orphans > 0) {
+        qint64 orphans = 0;
+        if (!store_->orphanCount(ts->index, orphans))
+            return failFromStore();
+        if (orphans > 0) {
             notes_ << QStringLiteral("%1: %2 rows belong to no row of %3 and are not shown")
                           .arg(ts->def->name)
                           .arg(orphans)
@@ -518,44 +412,35 @@ bool DatabaseFile::loadInstallation(Database& db, RowId installation)
         const QSet<RowId>& deleted = db.changes(int(t)).deleted;
         const int idField = ts.def->fieldIndex(u"_ID");
         const bool bounded = ts.def->name != QLatin1String("CDSet_Log");
-        sqlite3_stmt* st = ts.selectByParent.get();
         QSet<RowId>& mine = owners[t];
-        for (RowId p : parents) {
-            ResetGuard guard{st};
-            sqlite3_bind_int64(st, 1, p);
-            int count = 0;
-            QSet<int> ids;
-            int rc;
-            while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-                const RowId id = sqlite3_column_int64(st, 0);
-                if (deleted.contains(id))
-                    continue;
-                if (bounded && ++count == kMaxRowsPerOwner + 1)
-                    damage.add(QStringLiteral("%1: more than %2 rows under row %3")
-                                   .arg(ts.def->name)
-                                   .arg(kMaxRowsPerOwner)
-                                   .arg(p));
-                if (table.rowById(id)) {
-                    ts.filePos.insert(id, sqlite3_column_int(st, 2));
-                    continue;
-                }
-                int pos = -1;
-                auto row = readRow(st, *ts.def, ts.fields, &pos, damage);
-                if (bounded && idField >= 0 && !row->values[idField].isNull()) {
-                    const int rowNumber = row->values[idField].toInt();
-                    if (ids.contains(rowNumber))
-                        damage.add(QStringLiteral("%1: two rows with _ID %2 under row %3")
-                                       .arg(ts.def->name)
-                                       .arg(rowNumber)
-                                       .arg(p));
-                    ids.insert(rowNumber);
-                }
-                mine.insert(id);
-                staged[t].emplace_back(std::move(row), pos);
+        QHash<RowId, int> counts;
+        QHash<RowId, QSet<int>> ids;
+        std::vector<RowId> parentList(parents.begin(), parents.end());
+        const bool read = store_->readChildren(int(t), parentList, [&](StoredRow& stored) {
+            const RowId id = stored.id;
+            const RowId p = stored.parent;
+            if (deleted.contains(id))
+                return;
+            if (bounded && ++counts[p] == kMaxRowsPerOwner + 1)
+                damage.add(QStringLiteral("%1: more than %2 rows under row %3").arg(ts.def->name).arg(kMaxRowsPerOwner).arg(p));
+            if (table.rowById(id)) {
+                ts.filePos.insert(id, stored.pos);
+                return;
             }
-            if (rc != SQLITE_DONE)
-                return fail(Error::Io, sqliteMessage(db_));
-        }
+            const int pos = stored.pos;
+            auto row = takeRow(stored, *ts.def, damage);
+            if (bounded && idField >= 0 && !row->values[idField].isNull()) {
+                const int rowNumber = row->values[idField].toInt();
+                QSet<int>& seen = ids[p];
+                if (seen.contains(rowNumber))
+                    damage.add(QStringLiteral("%1: two rows with _ID %2 under row %3").arg(ts.def->name).arg(rowNumber).arg(p));
+                seen.insert(rowNumber);
+            }
+            mine.insert(id);
+            staged[t].emplace_back(std::move(row), pos);
+        });
+        if (!read)
+            return failFromStore();
         for (const auto& r : table.allRows())
             if (parents.contains(r->parent))
                 mine.insert(r->id);
@@ -577,7 +462,7 @@ bool DatabaseFile::loadInstallation(Database& db, RowId installation)
         }
     }
     loaded_.insert(installation);
-    return true;
+    return takeLease(installation);
 }
 
 RowId DatabaseFile::installationOf(const Database& db, int tableIndex, RowId id) const
@@ -618,6 +503,7 @@ void DatabaseFile::dropCleanInstallations(Database& db, RowId keep)
     for (int c : tables_[0]->children)
         db.tableAt(c).dropRowsOfParents(drop);
     loaded_ -= drop;
+    releaseLeases(drop);
     for (size_t t = 1; t < tables_.size(); ++t) {
         Table& table = db.tableAt(int(t));
         auto& fp = tables_[t]->filePos;
@@ -636,7 +522,9 @@ bool DatabaseFile::loadMaster(Database& db)
     loaded_.clear();
     for (auto& ts : tables_)
         ts->filePos.clear();
+    baseVersion_.clear();
     bool ok = readMaster(db, {}) && findOrphans();
+    readVersions();
     busy_ = false;
     follow(db);
     ok = ok && ensureCurrentLoaded(db);
@@ -684,9 +572,20 @@ bool DatabaseFile::ensureCurrentLoaded(Database& db)
     const RowId current = cur >= 0 ? master.rowId(cur) : 0;
     if (current > 0 && !loaded_.contains(current) && sql(0).filePos.contains(current) &&
         fileGeneration() != generation_) {
-        // Another program saved the file since it was read: rows read now would not fit the keys in memory.
-        // Read it all again with the edits laid over it; that loads the current installation too.
-        return restorePending(db, pendingChanges(db));
+        if (isShared() && !db.hasChanges()) {
+            // On a server others save all the time. Nothing here builds on the old state: take the new
+            // key floors and read the installation as it is now.
+            generation_ = fileGeneration();
+            if (!readKeyFloors())
+                return false;
+            for (auto& t : tables_)
+                db.raiseRowIdFloor(t->index, keyFloor_[size_t(t->index)]);
+            readVersions();
+        } else {
+            // Another program saved the file since it was read: rows read now would not fit the keys in
+            // memory. Read it all again with the edits laid over it; that loads the current installation too.
+            return restorePending(db, pendingChanges(db));
+        }
     }
     const int loadedBefore = loadedCount();
     busy_ = true;

@@ -1,27 +1,34 @@
 #pragma once
-// The configuration database on disk: one SQLite file with one SQL table per schema table (named by its
-// program name), one column per stored field that is not a nested table, plus __row (the row's key),
-// __parent (the owning row's __row, NULL for installations) and __pos (0-based position under the owner).
+// The configuration database as stored: an SQLite file, or a PostgreSQL server shared by a team (see
+// Storage), with one SQL table per schema table (named by its program name), one column per stored field
+// that is not a nested table, plus __row (the row's key), __parent (the owning row's __row, NULL for
+// installations) and __pos (0-based position under the owner).
 //
 // Only the installations (master rows) and the installation under the master's cursor are kept in
 // memory. Moving the master's cursor loads that installation's nested rows; the rows of an installation
 // left behind are dropped unless they hold edits not yet saved, which stay in memory until the next save
 // (so nothing is written to the file except by save()). save() writes only what changed, in one
-// transaction; SQLite's rollback journal makes a crash at any moment leave the previous content.
+// transaction; SQLite's rollback journal (or the server's transaction) makes a crash at any moment leave
+// the previous content.
+//
+// On a server several people work at once. Opening an installation takes its lease (see Storage); while
+// someone else holds it the installation is read-only here (readOnlyReason), and a save of edits in it is
+// refused with Error::Leased. A save of edits in an installation someone else saved since it was read is
+// refused with Error::Outdated, naming who and when; the edits stay in memory and in the journal.
 
 #include "data/Database.h"
 #include "data/PanelImage.h"
+#include "data/Storage.h"
 
 #include <QHash>
 #include <QObject>
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <functional>
 #include <memory>
 #include <vector>
-
-struct sqlite3;
 
 namespace qor
 {
@@ -43,26 +50,31 @@ struct PendingChanges {
     RowId currentInstallation = 0;
     std::vector<RowData> rows; // in schema order: owners before their nested rows
     std::vector<std::pair<int, RowId>> deleted;
+    // On a server, the version of each installation with edits when its edits began (see Storage).
+    std::vector<std::pair<RowId, qint64>> baseVersions;
 };
 
 class DatabaseFile : public QObject
 {
     Q_OBJECT
   public:
-    enum class Error { None, NotFound, NotADatabase, LayoutMismatch, Io, Busy, Conflict, Damaged };
+    using Error = StoreError;
 
     explicit DatabaseFile(QObject* parent = nullptr);
     ~DatabaseFile() override;
 
     // Writes a new file with the empty tables at path (replacing a file already there in one step) and
-    // opens it.
+    // opens it. A server address is opened as it is.
     bool create(const QString& path);
     // Opens an existing file; refuses, leaving the file untouched, one that is not an SQLite database or
-    // lacks a table or column of the schema or has others.
+    // lacks a table or column of the schema or has others. A "postgresql://" address opens the server,
+    // creating the tables on first use.
     bool open(const QString& path);
     void close();
-    bool isOpen() const { return db_ != nullptr; }
+    bool isOpen() const { return store_ != nullptr; }
+    // The file's path, or the server's address without the password.
     QString path() const { return path_; }
+    bool isShared() const { return store_ && store_->sharesInstallations(); }
     Error error() const { return error_; }
     QString errorText() const { return errorText_; }
     // What loadMaster() found in the file that this program never writes but could open around: rows whose
@@ -71,8 +83,22 @@ class DatabaseFile : public QObject
     // installer sees (values of the wrong kind, keys that are not positive, two installations with one
     // _ID, more rows than any panel has) refuses the file or the installation with Error::Damaged instead.
     QStringList notes() const { return notes_; }
-    // Checks a file as open() would, without keeping it open.
+    // Checks a file (or server) as open() would, without keeping it open.
     static Error check(const QString& path, QString* why = nullptr);
+
+    // ---- a shared server ----
+    // Why the installation is read-only here (someone else holds its lease), empty when it is not.
+    QString readOnlyReason(RowId installation) const { return readOnly_.value(installation); }
+    // What taking leases over found (a stale lease taken over), for the user to read once.
+    QString takeLeaseNotes();
+    // A lease not renewed for this long may be taken over by the next one who opens the installation.
+    void setLeaseStaleSeconds(int seconds) { leaseStaleSeconds_ = seconds; }
+    // The name others see as the holder of this session's leases (default: OS user@host).
+    void setHolderName(const QString& name) { holder_ = name; }
+    QString holderName() const { return holder_; }
+    // Reads the installations again and lays the edits over them, keeping the installations in memory
+    // as they are: the register's list after others added, renamed or deleted installations.
+    bool refreshMaster(Database& db);
 
     // Replaces every row in memory with the file's installations, loads the one under the master's cursor
     // and from then on keeps the nested tables following the master's cursor.
@@ -113,27 +139,39 @@ class DatabaseFile : public QObject
     PanelImage loadPanelImage(RowId installation);
     bool savePanelImage(RowId installation, const PanelImage& image);
 
+    // Installations with edits not saved yet (by their __row).
+    QSet<RowId> dirtyInstallations(const Database& db) const;
+
     // Test seam: called at numbered points inside save()'s transaction.
     void setSaveProbe(std::function<void(int point)> probe) { saveProbe_ = std::move(probe); }
 
   private:
     struct TableSql;
-    class Statement;
 
     bool fail(Error e, const QString& why);
-    bool exec(const char* sql);
+    bool failFromStore();
+    bool attach(std::unique_ptr<Storage> store);
     bool prepareTables();
+    // The phases of save(): open the transaction and check nobody's work is overwritten; delete; write
+    // rows and positions; raise the counters and commit.
+    bool beginSave(Database& db, const QSet<RowId>& dirty);
+    bool writeDeletions(Database& db, std::vector<QSet<RowId>>& touched);
+    bool writeRows(Database& db, std::vector<QSet<RowId>>& touched);
+    bool renumberInFile(int tableIndex, RowId owner);
+    bool finishSave(Database& db, const QSet<RowId>& dirty);
+    bool checkInstallations(const QSet<RowId>& dirty);
+    QSet<RowId> savedInstallations(const Database& db);
+    void readVersions();
+    bool takeLease(RowId installation);
+    void releaseLeases(const QSet<RowId>& installations);
     TableSql& sql(int tableIndex) { return *tables_[size_t(tableIndex)]; }
     void follow(Database& db);
     void onMasterMoved();
     bool readMaster(Database& db, const QSet<RowId>& skip);
     bool loadInstallation(Database& db, RowId installation);
     void dropCleanInstallations(Database& db, RowId keep);
-    QSet<RowId> dirtyInstallations(const Database& db) const;
     RowId installationOf(const Database& db, int tableIndex, RowId id) const;
     bool deleteCascade(int tableIndex, RowId id);
-    bool deletePanelImage(RowId installation);
-    bool hasPanelImageTable();
     bool writeRow(int tableIndex, const Row& row, int pos);
     void probe(int point) const;
     bool readKeyFloors();
@@ -141,20 +179,29 @@ class DatabaseFile : public QObject
     bool checkGeneration();
     PendingChanges rebased(const PendingChanges& pending);
 
-    sqlite3* db_ = nullptr;
+    std::unique_ptr<Storage> store_;
     QString path_;
     Error error_ = Error::None;
     QString errorText_;
     qint64 generation_ = 0;
-    std::vector<RowId> keyFloor_;
+    std::vector<RowId> keyFloor_; // per table, the largest key in the file when it was last read or saved
     QStringList notes_;
-    QList<std::pair<RowId, QString>> repairs_; // per table, the largest key in the file when it was last read or saved
+    QList<std::pair<RowId, QString>> repairs_;
     std::vector<std::unique_ptr<TableSql>> tables_;
     QSet<RowId> loaded_;
     Database* followed_ = nullptr;
     std::vector<QMetaObject::Connection> connections_;
     bool busy_ = false;
     std::function<void(int)> saveProbe_;
+    // A server's bookkeeping: versions the edits build on, installations others hold.
+    QHash<RowId, qint64> baseVersion_;
+    QHash<RowId, QString> readOnly_;
+    QSet<RowId> leased_;
+    QString leaseNotes_;
+    QString holder_;
+    QString token_;
+    int leaseStaleSeconds_ = 3600;
+    QTimer* leaseTimer_ = nullptr;
 };
 
 } // namespace qor

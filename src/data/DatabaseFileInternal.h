@@ -4,9 +4,9 @@
 #include "data/DatabaseFile.h"
 
 #include <QHash>
+#include <QSet>
 #include <QLoggingCategory>
 #include <memory>
-#include <sqlite3.h>
 #include <vector>
 
 Q_DECLARE_LOGGING_CATEGORY(lcDbFile)
@@ -17,36 +17,19 @@ namespace qor
 namespace filedetail
 {
 
-struct StatementDeleter {
-    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
-};
-using StatementPtr = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
-
 // How long a save waits for another program's write to finish before it gives up.
 inline constexpr int kBusyWaitMs = 5000;
-inline const QString kBusyText =
-    QStringLiteral("the database file is being written by another program; try again when it has finished");
+
+// More blocks than the write list has records, or a block longer than any reply, is damage; only so much
+// is read so that a damaged table cannot exhaust memory (the image checks then refuse what was read).
+inline constexpr int kMaxImageRows = 2048;
+inline constexpr int kMaxBlockBytes = 1024;
 
 inline QString quoted(const QString& identifier)
 {
     QString q = identifier;
     q.replace(QLatin1Char('"'), QLatin1String("\"\""));
     return QLatin1Char('"') + q + QLatin1Char('"');
-}
-
-// Resets a statement when leaving a scope, so that an early return never keeps a read open.
-struct ResetGuard {
-    sqlite3_stmt* s;
-    ~ResetGuard()
-    {
-        sqlite3_reset(s);
-        sqlite3_clear_bindings(s);
-    }
-};
-
-inline QString sqliteMessage(sqlite3* db)
-{
-    return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
 }
 
 inline std::vector<int> storedFields(const TableDef& def)
@@ -56,6 +39,26 @@ inline std::vector<int> storedFields(const TableDef& def)
         if (def.fields[i].type != FieldType::Nested)
             out.push_back(int(i));
     return out;
+}
+
+// The columns a table has in the store.
+inline QSet<QString> expectedColumns(const TableDef& def)
+{
+    QSet<QString> expected{QStringLiteral("__row"), QStringLiteral("__parent"), QStringLiteral("__pos")};
+    for (int f : storedFields(def))
+        expected.insert(def.fields[size_t(f)].name);
+    return expected;
+}
+
+// The column a table's view is ordered by.
+inline QString orderColumn(const TableDef& def)
+{
+    return def.orderField.isEmpty() ? QStringLiteral("_ID") : def.orderField;
+}
+
+inline QString misfitText(const TableDef& def, RowId id, const FieldDef& f, const QString& held)
+{
+    return QStringLiteral("%1 row %2: %3 holds \"%4\", not a value of its kind").arg(def.name).arg(id).arg(f.name, held.left(40));
 }
 
 // Keeps the order of a table's view: by the order field, empty values first, then by key.
@@ -89,15 +92,6 @@ struct DatabaseFile::TableSql {
     std::vector<int> fields; // stored fields, in column order after __row, __parent, __pos
     int orderField = -1;
     QString orderColumn;
-    filedetail::StatementPtr selectAll; // every row (the master table)
-    filedetail::StatementPtr selectByParent;
-    filedetail::StatementPtr upsert;
-    filedetail::StatementPtr remove;
-    filedetail::StatementPtr setPos;
-    filedetail::StatementPtr childKeys; // __row of the rows under a parent
-    filedetail::StatementPtr parentOf;
-    filedetail::StatementPtr maxKey;
-    filedetail::StatementPtr siblingsInFile;
     QHash<RowId, int> filePos; // __pos as the file holds it, for the rows in memory
 };
 

@@ -43,23 +43,9 @@ void renumberNewInstallations(Table& master, const QSet<RowId>& inFile)
 
 bool DatabaseFile::writeRow(int tableIndex, const Row& row, int pos)
 {
-    TableSql& ts = sql(tableIndex);
-    sqlite3_stmt* st = ts.upsert.get();
-    ResetGuard guard{st};
-    sqlite3_bind_int64(st, 1, row.id);
-    if (ts.parentIndex < 0)
-        sqlite3_bind_null(st, 2);
-    else
-        sqlite3_bind_int64(st, 2, row.parent);
-    sqlite3_bind_int(st, 3, pos);
-    for (size_t k = 0; k < ts.fields.size(); ++k) {
-        const int f = ts.fields[k];
-        bindSqlValue(st, int(k) + 4, ts.def->fields[size_t(f)].type,
-                     f < row.values.size() ? row.values[f] : QVariant());
-    }
-    if (sqlite3_step(st) != SQLITE_DONE)
-        return fail(Error::Io, sqliteMessage(db_));
-    ts.filePos.insert(row.id, pos);
+    if (!store_->upsert(tableIndex, row, pos))
+        return failFromStore();
+    sql(tableIndex).filePos.insert(row.id, pos);
     return true;
 }
 
@@ -68,75 +54,140 @@ bool DatabaseFile::deleteCascade(int tableIndex, RowId id)
     TableSql& ts = sql(tableIndex);
     for (int c : ts.children) {
         std::vector<RowId> kids;
-        {
-            sqlite3_stmt* st = sql(c).childKeys.get();
-            ResetGuard guard{st};
-            sqlite3_bind_int64(st, 1, id);
-            while (sqlite3_step(st) == SQLITE_ROW)
-                kids.push_back(sqlite3_column_int64(st, 0));
-        }
+        if (!store_->childKeys(c, id, kids))
+            return failFromStore();
         for (RowId k : kids)
             if (!deleteCascade(c, k))
                 return false;
     }
-    sqlite3_stmt* st = ts.remove.get();
-    ResetGuard guard{st};
-    sqlite3_bind_int64(st, 1, id);
-    if (sqlite3_step(st) != SQLITE_DONE)
-        return fail(Error::Io, sqliteMessage(db_));
+    if (!store_->remove(tableIndex, id))
+        return failFromStore();
     ts.filePos.remove(id);
     return true;
 }
 
-bool DatabaseFile::save(Database& db)
+QSet<RowId> DatabaseFile::savedInstallations(const Database& db)
 {
-    if (!isOpen())
-        return fail(Error::Io, QStringLiteral("no database file is open"));
-    if (!db.hasChanges())
-        return true;
-    error_ = Error::None;
-    errorText_.clear();
+    QSet<RowId> out = dirtyInstallations(db);
+    out += db.changes(0).upserted;
+    out += db.changes(0).deleted;
+    // A deleted nested row is gone from memory: its owners are found in the store.
+    for (size_t t = 1; t < tables_.size(); ++t) {
+        for (RowId id : db.changes(int(t)).deleted) {
+            int table = int(t);
+            RowId row = id;
+            for (int depth = 0; depth < 16 && table > 0; ++depth) {
+                RowId parent = 0;
+                if (const Row* r = const_cast<Database&>(db).tableAt(table).rowById(row))
+                    parent = r->parent;
+                else if (store_->parentOf(table, row, &parent) != 1)
+                    break;
+                row = parent;
+                table = tables_[size_t(table)]->parentIndex;
+            }
+            if (table == 0 && row > 0)
+                out.insert(row);
+        }
+    }
+    out.remove(0);
+    return out;
+}
+
+bool DatabaseFile::checkInstallations(const QSet<RowId>& dirty)
+{
+    for (RowId inst : dirty) {
+        bool taken = false;
+        InstallationState held;
+        if (!store_->takeLease(inst, holder_, token_, leaseStaleSeconds_, &taken, &held))
+            return failFromStore();
+        if (!taken) {
+            return fail(Error::Leased,
+                        QStringLiteral("%1 has this installation open since %2; your changes are kept here "
+                                       "and were not saved")
+                            .arg(held.leaseHolder, held.leaseSince.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))));
+        }
+        leased_.insert(inst);
+        readOnly_.remove(inst);
+        InstallationState now;
+        if (!store_->state(inst, now))
+            return failFromStore();
+        if (now.version != baseVersion_.value(inst, 0)) {
+            return fail(Error::Outdated,
+                        QStringLiteral("%1 saved this installation at %2, after you opened it; your changes are "
+                                       "kept here and were not saved")
+                            .arg(now.savedBy.isEmpty() ? QStringLiteral("someone") : now.savedBy,
+                                 now.savedAt.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))));
+        }
+    }
+    return true;
+}
+
+bool DatabaseFile::beginSave(Database& db, const QSet<RowId>& dirty)
+{
     // In a write session the transaction is already open and this save ends it.
-    if (!inWriteSession()) {
-        const int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK)
-            return fail((rc & 0xFF) == SQLITE_BUSY ? Error::Busy : Error::Io,
-                        (rc & 0xFF) == SQLITE_BUSY ? kBusyText : sqliteMessage(db_));
+    if (!inWriteSession() && !store_->begin(kBusyWaitMs))
+        return failFromStore();
+    if (isShared()) {
+        // Others save other installations all the time: only edits on an installation someone else has
+        // saved since, or holds, are refused.
+        if (!checkInstallations(dirty))
+            return false;
+        if (fileGeneration() != generation_) {
+            // New rows took keys above what the server held when they were made; if others have since
+            // taken keys there too, the rows must move first (Conflict: read again, lay the edits over).
+            std::vector<RowId> now;
+            if (!store_->maxKeys(now))
+                return failFromStore();
+            for (size_t t = 0; t < tables_.size(); ++t) {
+                if (now[t] <= keyFloor_[t])
+                    continue;
+                for (RowId id : db.changes(int(t)).upserted)
+                    if (id > keyFloor_[t])
+                        return fail(Error::Conflict, QStringLiteral("new rows of others took the same keys"));
+            }
+            generation_ = fileGeneration();
+        }
+        return true;
     }
     // Rows and keys in memory were read at one state of the file: written over a newer one they would
     // replace someone else's rows.
-    if (!checkGeneration()) {
-        const QString why = errorText_;
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        return fail(Error::Conflict, why);
-    }
-    busy_ = true;
-    const size_t n = tables_.size();
-    std::vector<QSet<RowId>> touched(n); // owners whose nested rows changed, per table
-    bool ok = true;
-    probe(1);
+    return checkGeneration();
+}
 
-    for (size_t t = 0; t < n && ok; ++t) {
-        TableSql& ts = *tables_[t];
+bool DatabaseFile::writeDeletions(Database& db, std::vector<QSet<RowId>>& touched)
+{
+    for (size_t t = 0; t < tables_.size(); ++t) {
         for (RowId id : db.changes(int(t)).deleted) {
-            sqlite3_stmt* st = ts.parentOf.get();
-            {
-                ResetGuard guard{st};
-                sqlite3_bind_int64(st, 1, id);
-                if (sqlite3_step(st) != SQLITE_ROW)
-                    continue; // never saved, or already gone with its owner
-                touched[t].insert(sqlite3_column_type(st, 0) == SQLITE_NULL ? 0
-                                                                            : sqlite3_column_int64(st, 0));
-            }
-            if (!(ok = deleteCascade(int(t), id)))
-                break;
-            if (t == 0 && !(ok = deletePanelImage(id)))
-                break;
+            RowId parent = 0;
+            const int found = store_->parentOf(int(t), id, &parent);
+            if (found < 0)
+                return failFromStore();
+            if (found == 0)
+                continue; // never saved, or already gone with its owner
+            touched[t].insert(parent);
+            if (!deleteCascade(int(t), id))
+                return false;
+            if (t == 0 && !store_->deletePanelImage(id))
+                return failFromStore();
         }
     }
-    probe(2);
+    return true;
+}
 
-    for (size_t t = 0; t < n && ok; ++t) {
+bool DatabaseFile::renumberInFile(int tableIndex, RowId owner)
+{
+    std::vector<std::pair<RowId, int>> rows;
+    if (!store_->siblings(tableIndex, owner, rows))
+        return failFromStore();
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].second != int(i) && !store_->setPos(tableIndex, rows[i].first, int(i)))
+            return failFromStore();
+    return true;
+}
+
+bool DatabaseFile::writeRows(Database& db, std::vector<QSet<RowId>>& touched)
+{
+    for (size_t t = 0; t < tables_.size(); ++t) {
         TableSql& ts = *tables_[t];
         Table& table = db.tableAt(int(t));
         const QSet<RowId>& upserted = db.changes(int(t)).upserted;
@@ -154,62 +205,76 @@ bool DatabaseFile::save(Database& db)
             if (!ownerInMemory) {
                 // The owner's rows are not in memory (a deletion in an installation not loaded): renumber
                 // what the file holds.
-                std::vector<std::pair<RowId, int>> rows;
-                {
-                    sqlite3_stmt* st = ts.siblingsInFile.get();
-                    ResetGuard guard{st};
-                    sqlite3_bind_int64(st, 1, owner);
-                    while (sqlite3_step(st) == SQLITE_ROW)
-                        rows.emplace_back(sqlite3_column_int64(st, 0), sqlite3_column_int(st, 1));
-                }
-                for (size_t i = 0; i < rows.size() && ok; ++i) {
-                    if (rows[i].second == int(i))
-                        continue;
-                    sqlite3_stmt* st = ts.setPos.get();
-                    ResetGuard guard{st};
-                    sqlite3_bind_int64(st, 1, rows[i].first);
-                    sqlite3_bind_int(st, 2, int(i));
-                    if (sqlite3_step(st) != SQLITE_DONE)
-                        ok = fail(Error::Io, sqliteMessage(db_));
-                }
+                if (!renumberInFile(int(t), owner))
+                    return false;
                 continue;
             }
             auto& rows = groups[owner];
             std::sort(rows.begin(), rows.end(),
                       [&ts](const Row* a, const Row* b) { return rowBefore(a, b, ts.orderField); });
-            for (size_t i = 0; i < rows.size() && ok; ++i) {
+            for (size_t i = 0; i < rows.size(); ++i) {
                 const Row* r = rows[i];
                 if (upserted.contains(r->id)) {
-                    ok = writeRow(int(t), *r, int(i));
+                    if (!writeRow(int(t), *r, int(i)))
+                        return false;
                     continue;
                 }
                 if (ts.filePos.value(r->id, -2) == int(i))
                     continue;
-                sqlite3_stmt* st = ts.setPos.get();
-                ResetGuard guard{st};
-                sqlite3_bind_int64(st, 1, r->id);
-                sqlite3_bind_int(st, 2, int(i));
-                if (sqlite3_step(st) != SQLITE_DONE)
-                    ok = fail(Error::Io, sqliteMessage(db_));
-                else
-                    ts.filePos.insert(r->id, int(i));
+                if (!store_->setPos(int(t), r->id, int(i)))
+                    return failFromStore();
+                ts.filePos.insert(r->id, int(i));
             }
         }
     }
-    probe(3);
+    return true;
+}
 
-    if (ok)
-        ok = exec(QByteArray("PRAGMA user_version=" + QByteArray::number(generation_ + 1)).constData());
+bool DatabaseFile::finishSave(Database& db, const QSet<RowId>& dirty)
+{
+    if (!store_->setGeneration(generation_ + 1))
+        return failFromStore();
+    QHash<RowId, qint64> versions;
+    if (isShared() && !store_->bumpVersions(dirty, holder_, token_, &versions))
+        return failFromStore();
     probe(4);
-    if (ok)
-        ok = exec("COMMIT");
+    if (!store_->commit())
+        return failFromStore();
+    for (auto it = versions.cbegin(); it != versions.cend(); ++it)
+        baseVersion_.insert(it.key(), it.value());
+    return true;
+}
+
+bool DatabaseFile::save(Database& db)
+{
+    if (!isOpen())
+        return fail(Error::Io, QStringLiteral("no database file is open"));
+    if (!db.hasChanges())
+        return true;
+    error_ = Error::None;
+    errorText_.clear();
+    const QSet<RowId> dirty = isShared() ? savedInstallations(db) : QSet<RowId>();
+    busy_ = true;
+    std::vector<QSet<RowId>> touched(tables_.size()); // owners whose nested rows changed, per table
+    bool ok = beginSave(db, dirty);
+    const bool began = ok;
+    if (ok) {
+        probe(1);
+        ok = writeDeletions(db, touched);
+        probe(2);
+        ok = ok && writeRows(db, touched);
+        probe(3);
+        ok = ok && finishSave(db, dirty);
+    }
     if (!ok) {
         const Error e = error_;
         const QString why = errorText_;
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (store_->inTransaction())
+            store_->rollback();
         // What the file holds is no longer known row by row; positions are written again next time.
-        for (auto& ts : tables_)
-            ts->filePos.clear();
+        if (began)
+            for (auto& ts : tables_)
+                ts->filePos.clear();
         busy_ = false;
         return fail(e, why);
     }
@@ -231,6 +296,16 @@ PendingChanges DatabaseFile::pendingChanges(const Database& db) const
     PendingChanges pc;
     pc.generation = generation_;
     pc.keyFloor = keyFloor_;
+    if (isShared()) {
+        QSet<RowId> mine = dirtyInstallations(db) + loaded_;
+        mine += db.changes(0).upserted;
+        mine += db.changes(0).deleted;
+        QList<RowId> sorted(mine.begin(), mine.end());
+        std::sort(sorted.begin(), sorted.end());
+        for (RowId r : sorted)
+            if (baseVersion_.contains(r))
+                pc.baseVersions.emplace_back(r, baseVersion_.value(r));
+    }
     const int cur = dbm.master().current();
     pc.currentInstallation = cur >= 0 ? dbm.master().rowId(cur) : 0;
     for (int t = 0; t < dbm.tableCount(); ++t) {
@@ -318,6 +393,11 @@ bool DatabaseFile::restorePending(Database& db, const PendingChanges& source)
             masterDeleted.insert(id);
     }
     bool ok = readMaster(db, masterDeleted);
+    // The versions the edits were made on stay their base: a save refuses them if someone else saved since.
+    baseVersion_.clear();
+    readVersions();
+    for (const auto& [inst, version] : pending.baseVersions)
+        baseVersion_.insert(inst, version);
     QSet<RowId> inFile;
     for (const auto& r : db.master().allRows())
         inFile.insert(r->id);

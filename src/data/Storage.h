@@ -1,0 +1,152 @@
+#pragma once
+// Where the configuration database is kept: an SQLite file on this computer or a PostgreSQL server shared
+// by a team. Both hold the same layout (one SQL table per schema table with __row, __parent, __pos and one
+// column per stored field) and answer the same row operations; DatabaseFile builds loading and saving on
+// them and never writes SQL itself. Tables are named by their index in schemaTables().
+//
+// A server adds what a shared register needs: a version per installation (raised by every save that
+// touches it, with who saved and when) and a lease per installation (who has it open for editing).
+
+#include "data/PanelImage.h"
+#include "data/Table.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace qor
+{
+
+enum class StoreError {
+    None,
+    NotFound,
+    NotADatabase,
+    LayoutMismatch,
+    Io,
+    Busy,
+    Conflict,  // another program saved since this one read: read again, lay the edits over, save
+    Damaged,
+    Outdated,  // someone else saved an installation this program has edits in: refused
+    Leased,    // someone else holds the installation open for editing: refused
+};
+
+// One row as the store holds it.
+struct StoredRow {
+    RowId id = 0;
+    RowId parent = 0;
+    bool hasParent = false;
+    int pos = -1;
+    QVector<QVariant> values; // one per field of the table; nested fields stay empty
+    QString misfit;           // a column holding what this program never writes, described; empty if none
+};
+using RowVisitor = std::function<void(StoredRow&)>;
+
+// An installation's bookkeeping on a server.
+struct InstallationState {
+    qint64 version = 0;
+    QString savedBy;
+    QDateTime savedAt;
+    QString leaseHolder;
+    QDateTime leaseSince;
+};
+
+class Storage
+{
+  public:
+    virtual ~Storage() = default;
+
+    StoreError error() const { return error_; }
+    QString errorText() const { return errorText_; }
+    // The path of the file, or the server's address without any password.
+    virtual QString location() const = 0;
+
+    // A write transaction: every later read and write is part of it until commit() or rollback().
+    // Waits up to waitMs for another writer (Busy after that).
+    virtual bool begin(int waitMs) = 0;
+    virtual bool inTransaction() const = 0;
+    virtual bool commit() = 0;
+    virtual void rollback() = 0;
+
+    // The save counter: every save raises it by one.
+    virtual qint64 generation() = 0;
+    virtual bool setGeneration(qint64 generation) = 0;
+    // Per table, the largest __row held (0 for an empty table).
+    virtual bool maxKeys(std::vector<RowId>& out) = 0;
+
+    virtual bool readAll(int table, const RowVisitor& visit) = 0;
+    virtual bool readChildren(int table, const std::vector<RowId>& parents, const RowVisitor& visit) = 0;
+    // Inserts or replaces the row (parent NULL for installations).
+    virtual bool upsert(int table, const Row& row, int pos) = 0;
+    virtual bool remove(int table, RowId id) = 0;
+    virtual bool setPos(int table, RowId id, int pos) = 0;
+    virtual bool childKeys(int table, RowId parent, std::vector<RowId>& out) = 0;
+    // 1 with *parent set (0 for NULL), 0 when there is no such row, -1 on an error.
+    virtual int parentOf(int table, RowId id, RowId* parent) = 0;
+    // The rows under a parent in the table's view order, with their stored __pos.
+    virtual bool siblings(int table, RowId parent, std::vector<std::pair<RowId, int>>& out) = 0;
+    // Rows whose owner is missing.
+    virtual bool orphanCount(int table, qint64& out) = 0;
+
+    // The bookkeeping table __panel_image.
+    virtual PanelImage loadPanelImage(RowId installation) = 0;
+    virtual bool deletePanelImage(RowId installation) = 0;
+    // Replaces the installation's image inside the open transaction.
+    virtual bool writePanelImage(RowId installation, const PanelImage& image) = 0;
+
+    // ---- shared registers (a file has none of this) ----
+    virtual bool sharesInstallations() const { return false; }
+    virtual bool versions(QHash<RowId, qint64>& out) { return true; }
+    virtual bool state(RowId installation, InstallationState& out) { return true; }
+    // Raises the versions of the installations and records who saved them, inside the transaction; renews
+    // this session's leases on them. *now receives the new versions.
+    virtual bool bumpVersions(const QSet<RowId>& installations, const QString& by, const QString& token,
+                              QHash<RowId, qint64>* now)
+    {
+        return true;
+    }
+    // Takes or keeps the lease for this session (token); a lease not renewed for staleSeconds is taken
+    // over. *taken false with *holder filled when someone else holds it.
+    virtual bool takeLease(RowId installation, const QString& holder, const QString& token, int staleSeconds,
+                           bool* taken, InstallationState* heldBy)
+    {
+        *taken = true;
+        return true;
+    }
+    virtual bool renewLeases(const QSet<RowId>& installations, const QString& token) { return true; }
+    virtual bool releaseLeases(const QSet<RowId>& installations, const QString& token) { return true; }
+
+  protected:
+    bool fail(StoreError e, const QString& why)
+    {
+        error_ = e;
+        errorText_ = why;
+        return false;
+    }
+    void clearError()
+    {
+        error_ = StoreError::None;
+        errorText_.clear();
+    }
+
+    StoreError error_ = StoreError::None;
+    QString errorText_;
+};
+
+// SQLite files.
+std::unique_ptr<Storage> openSqliteStorage(const QString& path, StoreError* error, QString* why);
+// Writes a new file with the empty tables at path, replacing one already there in one step.
+bool createSqliteFile(const QString& path, QString* why);
+StoreError checkSqliteFile(const QString& path, QString* why);
+
+// PostgreSQL servers: "postgresql://user@host:port/dbname" (or "postgres://"). The tables are created on
+// first use. The password comes from the address, PGPASSWORD or ~/.pgpass.
+bool isServerLocation(const QString& location);
+std::unique_ptr<Storage> openPostgresStorage(const QString& uri, StoreError* error, QString* why);
+// The address as it may be stored and shown: without the password.
+QString withoutPassword(const QString& uri);
+
+} // namespace qor

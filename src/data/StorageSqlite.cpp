@@ -1,0 +1,556 @@
+// The database in one SQLite file: rollback journal (not WAL), so the file alone always holds the last
+// committed save; the save counter is the file's user_version.
+
+#include "data/DatabaseFileInternal.h"
+#include "data/OwnerOnlyFiles.h"
+#include "data/SqlValues.h"
+#include "data/Storage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <filesystem>
+#include <sqlite3.h>
+
+namespace qor
+{
+
+using namespace filedetail;
+
+namespace
+{
+
+struct StatementDeleter {
+    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+};
+using StatementPtr = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+
+// Resets a statement when leaving a scope, so that an early return never keeps a read open.
+struct ResetGuard {
+    sqlite3_stmt* s;
+    ~ResetGuard()
+    {
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+    }
+};
+
+QString sqliteMessage(sqlite3* db)
+{
+    return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+}
+
+// Marks the files this program writes ("QOR1"); other SQLite tools show it with PRAGMA application_id.
+constexpr int kApplicationId = 0x514F5231;
+
+const QString kBusyText =
+    QStringLiteral("the database file is being written by another program; try again when it has finished");
+
+constexpr const char* kCreateImageTable =
+    "CREATE TABLE IF NOT EXISTS \"__panel_image\" (\"installation\" INTEGER NOT NULL, \"step\" INTEGER NOT NULL, "
+    "\"record\" INTEGER NOT NULL, \"bytes\" BLOB NOT NULL, \"model\" INTEGER, \"firmware\" TEXT, \"time\" TEXT, "
+    "PRIMARY KEY (\"installation\", \"step\", \"record\"))";
+
+int boundedInt(sqlite3_stmt* st, int column)
+{
+    return int(std::clamp<sqlite3_int64>(sqlite3_column_int64(st, column), -1, 1000));
+}
+
+// Checks that every schema table is there with exactly its columns. Reads only.
+StoreError validateLayout(sqlite3* db, QString* why)
+{
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info(?1)", -1, &raw, nullptr) != SQLITE_OK) {
+        if (why)
+            *why = sqliteMessage(db);
+        return StoreError::NotADatabase;
+    }
+    StatementPtr st(raw);
+    // Reading the schema is the first access to the file's pages: a file that is not a database fails here.
+    for (const TableDef& def : schemaTables()) {
+        const QByteArray name = def.name.toUtf8();
+        sqlite3_reset(st.get());
+        sqlite3_bind_text(st.get(), 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+        QSet<QString> columns;
+        int rc;
+        while ((rc = sqlite3_step(st.get())) == SQLITE_ROW)
+            columns.insert(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0))));
+        if (rc != SQLITE_DONE) {
+            if (why)
+                *why = sqliteMessage(db);
+            return StoreError::NotADatabase;
+        }
+        if (columns != expectedColumns(def)) {
+            if (why) {
+                *why = columns.isEmpty() ? QStringLiteral("table %1 is missing").arg(def.name)
+                                         : QStringLiteral("columns of table %1 differ").arg(def.name);
+            }
+            return StoreError::LayoutMismatch;
+        }
+    }
+    return StoreError::None;
+}
+
+class SqliteStorage final : public Storage
+{
+  public:
+    SqliteStorage(sqlite3* db, const QString& path) : db_(db), path_(path) {}
+    ~SqliteStorage() override
+    {
+        tables_.clear(); // finalizes the statements before the connection goes
+        sqlite3_close_v2(db_);
+    }
+
+    bool prepare();
+
+    QString location() const override { return path_; }
+
+    bool begin(int waitMs) override
+    {
+        clearError();
+        sqlite3_busy_timeout(db_, std::max(0, waitMs));
+        const int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        sqlite3_busy_timeout(db_, kBusyWaitMs);
+        if (rc != SQLITE_OK)
+            return fail((rc & 0xFF) == SQLITE_BUSY ? StoreError::Busy : StoreError::Io,
+                        (rc & 0xFF) == SQLITE_BUSY ? kBusyText : sqliteMessage(db_));
+        return true;
+    }
+    bool inTransaction() const override { return sqlite3_get_autocommit(db_) == 0; }
+    bool commit() override { return exec("COMMIT"); }
+    void rollback() override { sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr); }
+
+    qint64 generation() override
+    {
+        sqlite3_stmt* st = generation_.get();
+        ResetGuard guard{st};
+        return sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : 0;
+    }
+    bool setGeneration(qint64 g) override
+    {
+        return exec(QByteArray("PRAGMA user_version=" + QByteArray::number(g)).constData());
+    }
+    bool maxKeys(std::vector<RowId>& out) override
+    {
+        out.assign(tables_.size(), 0);
+        for (size_t t = 0; t < tables_.size(); ++t) {
+            sqlite3_stmt* st = tables_[t].maxKey.get();
+            ResetGuard guard{st};
+            if (sqlite3_step(st) != SQLITE_ROW)
+                return fail(StoreError::Io, sqliteMessage(db_));
+            if (sqlite3_column_type(st, 0) != SQLITE_NULL)
+                out[t] = sqlite3_column_int64(st, 0);
+        }
+        return true;
+    }
+
+    bool readAll(int table, const RowVisitor& visit) override
+    {
+        sqlite3_stmt* st = tables_[size_t(table)].selectAll.get();
+        ResetGuard guard{st};
+        return readRows(table, st, visit);
+    }
+    bool readChildren(int table, const std::vector<RowId>& parents, const RowVisitor& visit) override
+    {
+        sqlite3_stmt* st = tables_[size_t(table)].selectByParent.get();
+        for (RowId p : parents) {
+            ResetGuard guard{st};
+            sqlite3_bind_int64(st, 1, p);
+            if (!readRows(table, st, visit))
+                return false;
+        }
+        return true;
+    }
+    bool upsert(int table, const Row& row, int pos) override
+    {
+        const Tbl& ts = tables_[size_t(table)];
+        sqlite3_stmt* st = ts.upsert.get();
+        ResetGuard guard{st};
+        sqlite3_bind_int64(st, 1, row.id);
+        if (ts.def->parent.isEmpty())
+            sqlite3_bind_null(st, 2);
+        else
+            sqlite3_bind_int64(st, 2, row.parent);
+        sqlite3_bind_int(st, 3, pos);
+        for (size_t k = 0; k < ts.fields.size(); ++k) {
+            const int f = ts.fields[k];
+            bindSqlValue(st, int(k) + 4, ts.def->fields[size_t(f)].type,
+                         f < row.values.size() ? row.values[f] : QVariant());
+        }
+        return step(st);
+    }
+    bool remove(int table, RowId id) override
+    {
+        sqlite3_stmt* st = tables_[size_t(table)].remove.get();
+        ResetGuard guard{st};
+        sqlite3_bind_int64(st, 1, id);
+        return step(st);
+    }
+    bool setPos(int table, RowId id, int pos) override
+    {
+        sqlite3_stmt* st = tables_[size_t(table)].setPos.get();
+        ResetGuard guard{st};
+        sqlite3_bind_int64(st, 1, id);
+        sqlite3_bind_int(st, 2, pos);
+        return step(st);
+    }
+    bool childKeys(int table, RowId parent, std::vector<RowId>& out) override
+    {
+        sqlite3_stmt* st = tables_[size_t(table)].childKeys.get();
+        ResetGuard guard{st};
+        sqlite3_bind_int64(st, 1, parent);
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+            out.push_back(sqlite3_column_int64(st, 0));
+        return rc == SQLITE_DONE || fail(StoreError::Io, sqliteMessage(db_));
+    }
+    int parentOf(int table, RowId id, RowId* parent) override
+    {
+        sqlite3_stmt* st = tables_[size_t(table)].parentOf.get();
+        ResetGuard guard{st};
+        sqlite3_bind_int64(st, 1, id);
+        const int rc = sqlite3_step(st);
+        if (rc == SQLITE_DONE)
+            return 0;
+        if (rc != SQLITE_ROW) {
+            fail(StoreError::Io, sqliteMessage(db_));
+            return -1;
+        }
+        *parent = sqlite3_column_type(st, 0) == SQLITE_NULL ? 0 : sqlite3_column_int64(st, 0);
+        return 1;
+    }
+    bool siblings(int table, RowId parent, std::vector<std::pair<RowId, int>>& out) override
+    {
+        sqlite3_stmt* st = tables_[size_t(table)].siblings.get();
+        ResetGuard guard{st};
+        sqlite3_bind_int64(st, 1, parent);
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+            out.emplace_back(sqlite3_column_int64(st, 0), sqlite3_column_int(st, 1));
+        return rc == SQLITE_DONE || fail(StoreError::Io, sqliteMessage(db_));
+    }
+    bool orphanCount(int table, qint64& out) override
+    {
+        // The owners named by the table (read from its __parent index), then only the rows of missing ones.
+        const TableDef& def = *tables_[size_t(table)].def;
+        const QString sqlText =
+            QStringLiteral("SELECT COUNT(*) FROM %1 WHERE \"__parent\" IS NULL OR \"__parent\" IN "
+                           "(SELECT d.p FROM (SELECT DISTINCT \"__parent\" AS p FROM %1) AS d "
+                           "WHERE NOT EXISTS (SELECT 1 FROM %2 AS o WHERE o.\"__row\" = d.p))")
+                .arg(quoted(def.name), quoted(def.parent));
+        StatementPtr st = prepared(sqlText.toUtf8().constData());
+        if (!st || sqlite3_step(st.get()) != SQLITE_ROW)
+            return fail(StoreError::Io, sqliteMessage(db_));
+        out = sqlite3_column_int64(st.get(), 0);
+        return true;
+    }
+
+    PanelImage loadPanelImage(RowId installation) override;
+    bool deletePanelImage(RowId installation) override;
+    bool writePanelImage(RowId installation, const PanelImage& image) override;
+
+  private:
+    struct Tbl {
+        const TableDef* def = nullptr;
+        std::vector<int> fields;
+        StatementPtr selectAll, selectByParent, upsert, remove, setPos, childKeys, parentOf, maxKey, siblings;
+    };
+
+    bool exec(const char* sqlText)
+    {
+        char* msg = nullptr;
+        if (sqlite3_exec(db_, sqlText, nullptr, nullptr, &msg) != SQLITE_OK) {
+            const QString why = msg ? QString::fromUtf8(msg) : sqliteMessage(db_);
+            sqlite3_free(msg);
+            return fail(StoreError::Io, why);
+        }
+        return true;
+    }
+    bool step(sqlite3_stmt* st) { return sqlite3_step(st) == SQLITE_DONE || fail(StoreError::Io, sqliteMessage(db_)); }
+    StatementPtr prepared(const char* sqlText)
+    {
+        sqlite3_stmt* raw = nullptr;
+        if (sqlite3_prepare_v2(db_, sqlText, -1, &raw, nullptr) != SQLITE_OK)
+            return nullptr;
+        return StatementPtr(raw);
+    }
+    bool readRows(int table, sqlite3_stmt* st, const RowVisitor& visit);
+    bool hasPanelImageTable()
+    {
+        StatementPtr st = prepared("SELECT 1 FROM sqlite_master WHERE type='table' AND name='__panel_image'");
+        return st && sqlite3_step(st.get()) == SQLITE_ROW;
+    }
+
+    sqlite3* db_;
+    QString path_;
+    std::vector<Tbl> tables_;
+    StatementPtr generation_;
+};
+
+bool SqliteStorage::prepare()
+{
+    auto prep = [this](StatementPtr& out, const QString& text) {
+        sqlite3_stmt* raw = nullptr;
+        const QByteArray utf8 = text.toUtf8();
+        if (sqlite3_prepare_v3(db_, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &raw,
+                               nullptr) != SQLITE_OK) {
+            sqlite3_finalize(raw);
+            return fail(StoreError::Io, sqliteMessage(db_) + QStringLiteral(" in ") + text);
+        }
+        out.reset(raw);
+        return true;
+    };
+    if (!prep(generation_, QStringLiteral("PRAGMA user_version")))
+        return false;
+    const auto& defs = schemaTables();
+    tables_.resize(defs.size());
+    for (size_t i = 0; i < defs.size(); ++i) {
+        Tbl& ts = tables_[i];
+        ts.def = &defs[i];
+        ts.fields = storedFields(defs[i]);
+        const QString table = quoted(ts.def->name);
+        QString cols = QStringLiteral("\"__row\", \"__parent\", \"__pos\"");
+        QString marks = QStringLiteral("?, ?, ?");
+        for (int f : ts.fields) {
+            cols += QStringLiteral(", ") + quoted(ts.def->fields[size_t(f)].name);
+            marks += QStringLiteral(", ?");
+        }
+        const QString order = quoted(orderColumn(*ts.def));
+        const bool ok =
+            prep(ts.selectAll, QStringLiteral("SELECT %1 FROM %2").arg(cols, table)) &&
+            prep(ts.selectByParent, QStringLiteral("SELECT %1 FROM %2 WHERE \"__parent\" = ?1").arg(cols, table)) &&
+            prep(ts.upsert, QStringLiteral("INSERT OR REPLACE INTO %1 (%2) VALUES (%3)").arg(table, cols, marks)) &&
+            prep(ts.remove, QStringLiteral("DELETE FROM %1 WHERE \"__row\" = ?1").arg(table)) &&
+            prep(ts.setPos, QStringLiteral("UPDATE %1 SET \"__pos\" = ?2 WHERE \"__row\" = ?1").arg(table)) &&
+            prep(ts.childKeys, QStringLiteral("SELECT \"__row\" FROM %1 WHERE \"__parent\" = ?1").arg(table)) &&
+            prep(ts.parentOf, QStringLiteral("SELECT \"__parent\" FROM %1 WHERE \"__row\" = ?1").arg(table)) &&
+            prep(ts.maxKey, QStringLiteral("SELECT MAX(\"__row\") FROM %1").arg(table)) &&
+            prep(ts.siblings,
+                 QStringLiteral("SELECT \"__row\", \"__pos\" FROM %1 WHERE \"__parent\" = ?1 ORDER BY %2, \"__row\"")
+                     .arg(table, order));
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+bool SqliteStorage::readRows(int table, sqlite3_stmt* st, const RowVisitor& visit)
+{
+    const Tbl& ts = tables_[size_t(table)];
+    const TableDef& def = *ts.def;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        StoredRow row;
+        row.id = sqlite3_column_int64(st, 0);
+        row.hasParent = sqlite3_column_type(st, 1) != SQLITE_NULL;
+        row.parent = row.hasParent ? sqlite3_column_int64(st, 1) : 0;
+        row.pos = sqlite3_column_type(st, 2) == SQLITE_NULL ? -1 : sqlite3_column_int(st, 2);
+        row.values.resize(int(def.fields.size()));
+        for (size_t k = 0; k < ts.fields.size(); ++k) {
+            const FieldDef& f = def.fields[size_t(ts.fields[k])];
+            bool fits = true;
+            row.values[ts.fields[k]] = readSqlValue(st, int(k) + 3, f.type, &fits);
+            if (!fits && row.misfit.isEmpty()) {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, int(k) + 3));
+                row.misfit = misfitText(def, row.id, f, QString::fromUtf8(text));
+            }
+        }
+        visit(row);
+    }
+    return rc == SQLITE_DONE || fail(StoreError::Io, sqliteMessage(db_));
+}
+
+// ---- the panel image: one row per block, the identity and time repeated on each ----
+
+bool SqliteStorage::deletePanelImage(RowId installation)
+{
+    if (!hasPanelImageTable())
+        return true;
+    StatementPtr st = prepared("DELETE FROM \"__panel_image\" WHERE \"installation\" = ?1");
+    if (!st)
+        return fail(StoreError::Io, sqliteMessage(db_));
+    sqlite3_bind_int64(st.get(), 1, installation);
+    return step(st.get());
+}
+
+PanelImage SqliteStorage::loadPanelImage(RowId installation)
+{
+    PanelImage image;
+    if (!hasPanelImageTable())
+        return image;
+    StatementPtr st = prepared("SELECT \"step\", \"record\", substr(\"bytes\", 1, 1025), \"model\", "
+                               "\"firmware\", \"time\" FROM \"__panel_image\" WHERE \"installation\" = ?1 "
+                               "ORDER BY \"step\", \"record\" LIMIT 2049");
+    if (!st) {
+        qCWarning(lcDbFile) << "panel image unreadable:" << sqliteMessage(db_);
+        return image;
+    }
+    sqlite3_bind_int64(st.get(), 1, installation);
+    int rows = 0;
+    while (sqlite3_step(st.get()) == SQLITE_ROW) {
+        if (++rows > kMaxImageRows) {
+            image.blocks.insert({-1, -1}, QByteArray()); // marks the image as damaged for its checks
+            break;
+        }
+        const int n = std::min(sqlite3_column_bytes(st.get(), 2), kMaxBlockBytes + 1);
+        const char* bytes = static_cast<const char*>(sqlite3_column_blob(st.get(), 2));
+        image.blocks.insert({boundedInt(st.get(), 0), boundedInt(st.get(), 1)},
+                            bytes ? QByteArray(bytes, n) : QByteArray());
+        image.model = boundedInt(st.get(), 3);
+        const auto* fw = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 4));
+        image.firmware = fw ? QString::fromUtf8(fw).left(256) : QString();
+        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 5));
+        image.time = t ? QDateTime::fromString(QString::fromUtf8(t), Qt::ISODate) : QDateTime();
+    }
+    return image;
+}
+
+bool SqliteStorage::writePanelImage(RowId installation, const PanelImage& image)
+{
+    if (!exec(kCreateImageTable) || !deletePanelImage(installation))
+        return false;
+    StatementPtr st = prepared("INSERT INTO \"__panel_image\" (\"installation\", \"step\", \"record\", \"bytes\", "
+                               "\"model\", \"firmware\", \"time\") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+    if (!st)
+        return fail(StoreError::Io, sqliteMessage(db_));
+    const QByteArray firmware = image.firmware.toUtf8();
+    const QByteArray time = image.time.toUTC().toString(Qt::ISODate).toUtf8();
+    for (auto it = image.blocks.cbegin(); it != image.blocks.cend(); ++it) {
+        sqlite3_stmt* s = st.get();
+        ResetGuard guard{s};
+        sqlite3_bind_int64(s, 1, installation);
+        sqlite3_bind_int(s, 2, it.key().first);
+        sqlite3_bind_int(s, 3, it.key().second);
+        sqlite3_bind_blob(s, 4, it.value().constData(), int(it.value().size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int(s, 5, image.model);
+        sqlite3_bind_text(s, 6, firmware.constData(), int(firmware.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(s, 7, time.constData(), int(time.size()), SQLITE_TRANSIENT);
+        if (!step(s))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::unique_ptr<Storage> openSqliteStorage(const QString& path, StoreError* error, QString* why)
+{
+    auto refuse = [&](StoreError e, const QString& text) {
+        *error = e;
+        *why = text;
+        return nullptr;
+    };
+    if (!QFileInfo(path).isFile())
+        return refuse(StoreError::NotFound, QStringLiteral("no such file"));
+    sqlite3* raw = nullptr;
+    // Never SQLITE_OPEN_CREATE: a file that turns out not to be ours must stay as it is.
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        const QString text = sqliteMessage(raw);
+        sqlite3_close_v2(raw);
+        return refuse(StoreError::NotADatabase, text);
+    }
+    sqlite3_busy_timeout(raw, kBusyWaitMs);
+    QString text;
+    const StoreError e = validateLayout(raw, &text);
+    if (e != StoreError::None) {
+        sqlite3_close_v2(raw);
+        return refuse(e, text);
+    }
+    auto store = std::make_unique<SqliteStorage>(raw, QFileInfo(path).absoluteFilePath());
+    char* msg = nullptr;
+    // A rollback journal (not WAL): the file alone always holds the last committed save, so a copy of it
+    // is complete and other tools can read it as it is.
+    if (sqlite3_exec(raw, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;", nullptr, nullptr, &msg) !=
+        SQLITE_OK) {
+        text = msg ? QString::fromUtf8(msg) : sqliteMessage(raw);
+        sqlite3_free(msg);
+        return refuse(StoreError::Io, text);
+    }
+    if (!store->prepare())
+        return refuse(store->error(), store->errorText());
+    *error = StoreError::None;
+    return store;
+}
+
+bool createSqliteFile(const QString& path, QString* why)
+{
+    const QFileInfo info(path);
+    if (!QDir().mkpath(info.absolutePath())) {
+        *why = QStringLiteral("cannot create folder %1").arg(info.absolutePath());
+        return false;
+    }
+    // Built beside the target and moved over it in one step, so no half-made file is ever at path.
+    const QString tmp = path + QStringLiteral(".new");
+    QFile::remove(tmp);
+    QFile::remove(tmp + QStringLiteral("-journal"));
+    // SQLite would create the file with the umask's rights; made first, it keeps 0600, and SQLite gives
+    // its rollback journal the same rights.
+    if (!createOwnerOnlyFile(tmp)) {
+        *why = QStringLiteral("cannot create %1").arg(tmp);
+        return false;
+    }
+    sqlite3* raw = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(tmp).constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                        nullptr) != SQLITE_OK) {
+        *why = sqliteMessage(raw);
+        sqlite3_close_v2(raw);
+        return false;
+    }
+    QByteArray ddl = QByteArrayLiteral("PRAGMA application_id=") + QByteArray::number(kApplicationId) + ";BEGIN;";
+    for (const TableDef& def : schemaTables()) {
+        QString cols = QStringLiteral("\"__row\" INTEGER PRIMARY KEY, \"__parent\" INTEGER, \"__pos\" INTEGER");
+        for (int f : storedFields(def)) {
+            const FieldDef& fd = def.fields[size_t(f)];
+            cols += QStringLiteral(", ") + quoted(fd.name) + QLatin1Char(' ') + QLatin1String(sqlColumnType(fd.type));
+        }
+        ddl += QStringLiteral("CREATE TABLE %1 (%2);").arg(quoted(def.name), cols).toUtf8();
+        ddl += QStringLiteral("CREATE INDEX %1 ON %2 (\"__parent\");")
+                   .arg(quoted(def.name + QStringLiteral("__parent")), quoted(def.name))
+                   .toUtf8();
+    }
+    ddl += "COMMIT;";
+    char* msg = nullptr;
+    const bool built = sqlite3_exec(raw, ddl.constData(), nullptr, nullptr, &msg) == SQLITE_OK;
+    if (!built) {
+        *why = msg ? QString::fromUtf8(msg) : sqliteMessage(raw);
+        sqlite3_free(msg);
+    }
+    sqlite3_close_v2(raw);
+    if (!built) {
+        QFile::remove(tmp);
+        return false;
+    }
+    // A rollback journal left by a crashed writer of the old file would be played into the new one.
+    QFile::remove(path + QStringLiteral("-journal"));
+    std::error_code ec;
+    std::filesystem::rename(QFile::encodeName(tmp).toStdString(), QFile::encodeName(path).toStdString(), ec);
+    if (ec) {
+        QFile::remove(tmp);
+        *why = QString::fromStdString(ec.message());
+        return false;
+    }
+    return true;
+}
+
+StoreError checkSqliteFile(const QString& path, QString* why)
+{
+    if (!QFileInfo(path).isFile()) {
+        if (why)
+            *why = QStringLiteral("no such file");
+        return StoreError::NotFound;
+    }
+    sqlite3* raw = nullptr;
+    StoreError e = StoreError::None;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        if (why)
+            *why = sqliteMessage(raw);
+        e = StoreError::NotADatabase;
+    } else {
+        e = validateLayout(raw, why);
+    }
+    sqlite3_close_v2(raw);
+    return e;
+}
+
+} // namespace qor
