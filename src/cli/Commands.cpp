@@ -120,17 +120,26 @@ bool checkPassword(Session& s, const CliArgs& a)
 
 QString databasePath(Session& s, const CliArgs& a)
 {
-    if (a.values.contains(QStringLiteral("db")))
-        return QFileInfo(a.value(QStringLiteral("db"))).absoluteFilePath();
+    if (a.values.contains(QStringLiteral("db"))) {
+        const QString db = a.value(QStringLiteral("db"));
+        return isServerLocation(db) ? db : QFileInfo(db).absoluteFilePath();
+    }
     const QString stored = s.settings.database();
     return stored.isEmpty() ? Settings::defaultDatabasePath() : stored;
+}
+
+// Commands that change the database.
+bool commandWrites(const CliArgs& a)
+{
+    return a.command != QLatin1String("list") && a.command != QLatin1String("export-log") &&
+           a.command != QLatin1String("report") && a.command != QLatin1String("get");
 }
 
 // Opens the database file; `new` may start a file that does not exist yet.
 int openDatabase(Session& s, const CliArgs& a)
 {
     const QString path = databasePath(s, a);
-    if (!QFileInfo::exists(path)) {
+    if (!isServerLocation(path) && !QFileInfo::exists(path)) {
         if (a.command != QLatin1String("new"))
             return fail(QStringLiteral("database file not found: %1").arg(path));
         QDir().mkpath(QFileInfo(path).absolutePath());
@@ -140,12 +149,11 @@ int openDatabase(Session& s, const CliArgs& a)
     }
     // A command that changes the file holds its write lock from the first read to the save, so that two
     // commands at once never build on the same state (and never give out the same _ID or row keys).
-    const bool writes = a.command != QLatin1String("list") && a.command != QLatin1String("export-log") &&
-                        a.command != QLatin1String("report") && a.command != QLatin1String("get");
+    const bool writes = commandWrites(a);
     if (!s.reg.openFile(path, writes ? kWriteLockWaitMs : -1))
         return fail(s.reg.errorText());
     for (const QString& note : s.reg.notes())
-        printText(stderr, QStringLiteral("qorctl: %1: %2").arg(path, note));
+        printText(stderr, QStringLiteral("qorctl: %1: %2").arg(withoutPassword(path), note));
     return kExitOk;
 }
 
@@ -165,6 +173,11 @@ int openInstallation(Session& s, const CliArgs& a)
     }
     if (!s.reg.openInstallation(pos)) {
         fail(s.reg.errorText());
+        return -1;
+    }
+    // On a server someone else may have it open: a command that would change it stops before any work.
+    if (const QString why = s.reg.readOnlyReason(pos); !why.isEmpty() && commandWrites(a)) {
+        fail(why);
         return -1;
     }
     return pos;

@@ -6,6 +6,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSysInfo>
+#ifdef Q_OS_UNIX
+#include <pwd.h>
+#include <unistd.h>
+#endif
 #include <QUuid>
 #include <algorithm>
 
@@ -25,6 +29,11 @@ QString defaultHolder()
     QString user = qEnvironmentVariable("USER");
     if (user.isEmpty())
         user = qEnvironmentVariable("USERNAME");
+#ifdef Q_OS_UNIX
+    if (user.isEmpty())
+        if (const passwd* pw = ::getpwuid(::geteuid()))
+            user = QString::fromLocal8Bit(pw->pw_name);
+#endif
     if (user.isEmpty())
         user = QStringLiteral("?");
     return user + QLatin1Char('@') + QSysInfo::machineHostName();

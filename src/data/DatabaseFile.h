@@ -96,9 +96,7 @@ class DatabaseFile : public QObject
     // The name others see as the holder of this session's leases (default: OS user@host).
     void setHolderName(const QString& name) { holder_ = name; }
     QString holderName() const { return holder_; }
-    // Reads the installations again and lays the edits over them, keeping the installations in memory
-    // as they are: the register's list after others added, renamed or deleted installations.
-    bool refreshMaster(Database& db);
+
 
     // Replaces every row in memory with the file's installations, loads the one under the master's cursor
     // and from then on keeps the nested tables following the master's cursor.

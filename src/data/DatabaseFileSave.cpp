@@ -128,10 +128,6 @@ bool DatabaseFile::beginSave(Database& db, const QSet<RowId>& dirty)
     if (!inWriteSession() && !store_->begin(kBusyWaitMs))
         return failFromStore();
     if (isShared()) {
-        // Others save other installations all the time: only edits on an installation someone else has
-        // saved since, or holds, are refused.
-        if (!checkInstallations(dirty))
-            return false;
         if (fileGeneration() != generation_) {
             // New rows took keys above what the server held when they were made; if others have since
             // taken keys there too, the rows must move first (Conflict: read again, lay the edits over).
@@ -147,7 +143,9 @@ bool DatabaseFile::beginSave(Database& db, const QSet<RowId>& dirty)
             }
             generation_ = fileGeneration();
         }
-        return true;
+        // Others save other installations all the time: only edits on an installation someone else has
+        // saved since, or holds, are refused.
+        return checkInstallations(dirty);
     }
     // Rows and keys in memory were read at one state of the file: written over a newer one they would
     // replace someone else's rows.

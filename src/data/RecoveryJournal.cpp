@@ -2,7 +2,13 @@
 
 #include "data/OwnerOnlyFiles.h"
 
+#include "data/Settings.h"
+#include "data/Storage.h"
+
+#include <QCryptographicHash>
 #include <QDataStream>
+#include <QDir>
+#include <QFileInfo>
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
@@ -19,8 +25,9 @@ namespace
 {
 
 constexpr quint32 kMagic = 0x514F524A; // "QORJ"
-// Format 2 adds the key floors, which let edits made on an older state of the file be laid over a newer one.
-constexpr quint32 kFormat = 2;
+// Format 2 adds the key floors, which let edits made on an older state of the file be laid over a newer one;
+// format 3 the versions of a server's installations the edits build on.
+constexpr quint32 kFormat = 3;
 constexpr QDataStream::Version kStreamVersion = QDataStream::Qt_6_4;
 
 void writeChanges(QDataStream& out, const PendingChanges& pc)
@@ -35,6 +42,9 @@ void writeChanges(QDataStream& out, const PendingChanges& pc)
     out << quint32(pc.keyFloor.size());
     for (RowId k : pc.keyFloor)
         out << qint64(k);
+    out << quint32(pc.baseVersions.size());
+    for (const auto& [inst, version] : pc.baseVersions)
+        out << qint64(inst) << qint64(version);
 }
 
 // A journal is a few megabytes at most; anything far larger is not one of ours.
@@ -170,6 +180,15 @@ bool readChanges(QDataStream& in, PendingChanges& pc)
             pc.keyFloor.push_back(k);
         }
     }
+    if (format >= 3) {
+        if (!readCount(in, 16, count))
+            return false;
+        for (quint32 i = 0; i < count; ++i) {
+            qint64 inst = 0, version = 0;
+            in >> inst >> version;
+            pc.baseVersions.emplace_back(inst, version);
+        }
+    }
     return in.status() == QDataStream::Ok;
 }
 
@@ -182,6 +201,15 @@ RecoveryJournal::RecoveryJournal(Database& db, DatabaseFile& file, QObject* pare
     timer_.setInterval(500);
     connect(&timer_, &QTimer::timeout, this, [this] { writeNow(); });
     connect(&db_, &Database::changed, this, &RecoveryJournal::scheduleWrite);
+}
+
+QString RecoveryJournal::journalPathFor(const QString& databasePath)
+{
+    if (!isServerLocation(databasePath))
+        return databasePath + QStringLiteral(".journal");
+    const QString dir = QFileInfo(Settings::defaultDatabasePath()).absolutePath();
+    const QByteArray key = QCryptographicHash::hash(withoutPassword(databasePath).toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
+    return QDir(dir).filePath(QStringLiteral("server-%1.journal").arg(QString::fromLatin1(key)));
 }
 
 QString RecoveryJournal::journalPath() const
@@ -255,6 +283,7 @@ bool RecoveryJournal::writeNow()
         QFile::remove(p);
         return true;
     }
+    QDir().mkpath(QFileInfo(p).absolutePath());
     QSaveFile f(p);
     if (!f.open(QIODevice::WriteOnly)) {
         qCWarning(lcJournal) << "cannot write" << p << f.errorString();

@@ -1,5 +1,6 @@
 #pragma once
-// Edits not yet saved, kept beside the database file ("<file>.journal") so that a crash or a killed
+// Edits not yet saved, kept beside the database file ("<file>.journal", or for a server a file in the
+// per-user data folder) so that a crash or a killed
 // process loses none of them. Shortly after every change the whole set of unsaved changes is written
 // (atomically replacing the previous journal); a save with nothing left unsaved removes it. At the next
 // start the program offers it back once: applied, the edits are in memory again, still unsaved; refused,
@@ -20,10 +21,8 @@ class RecoveryJournal : public QObject
   public:
     RecoveryJournal(Database& db, DatabaseFile& file, QObject* parent = nullptr);
 
-    static QString journalPathFor(const QString& databasePath)
-    {
-        return databasePath + QStringLiteral(".journal");
-    }
+    // Beside the file; for a server, in the per-user data folder under a name made from its address.
+    static QString journalPathFor(const QString& databasePath);
     QString journalPath() const;
 
     // A journal is waiting beside the open file (left by a run that did not save).

@@ -16,7 +16,10 @@ Q_LOGGING_CATEGORY(lcRegister, "qor.data.register")
 namespace qor
 {
 
-Register::Register(Database& db, Settings& settings) : db_(db), settings_(settings), journal_(db, file_) {}
+Register::Register(Database& db, Settings& settings) : db_(db), settings_(settings), journal_(db, file_)
+{
+    file_.setLeaseStaleSeconds(settings_.leaseMinutes() * 60);
+}
 
 Register::~Register()
 {
@@ -52,6 +55,9 @@ bool Register::fail(const QString& text)
 
 QString Register::unreadableText() const
 {
+    // A server that cannot be reached or holds something else says why.
+    if (lastOpened_)
+        return kServerUnreachableText + QLatin1Char('\n') + file_.errorText();
     // A damaged file says what is wrong with it; other refusals keep the short message.
     return file_.error() == DatabaseFile::Error::Damaged ? kUnreadableDatabaseText + QLatin1Char('\n') + file_.errorText()
                                                          : kUnreadableDatabaseText;
@@ -88,7 +94,8 @@ Register::StartupResult Register::openAtStartup()
 {
     errorText_.clear();
     const QString path = settings_.database();
-    if (!path.isEmpty() && QFileInfo(path).isFile()) {
+    lastOpened_ = isServerLocation(path);
+    if (!path.isEmpty() && (lastOpened_ || QFileInfo(path).isFile())) {
         if (!file_.open(path) || !file_.loadMaster(db_)) {
             fail(unreadableText());
             file_.close();
@@ -112,6 +119,11 @@ Register::StartupResult Register::openAtStartup()
 bool Register::openFile(const QString& path, int writeLockWaitMs)
 {
     errorText_.clear();
+    lastOpened_ = isServerLocation(path);
+    // A server is shared by a team: a command does not lock it for its whole run (other people's saves
+    // would wait for a transfer); the installation's lease and version keep its work safe instead.
+    if (lastOpened_)
+        writeLockWaitMs = -1;
     if (!file_.open(path)) {
         fail(unreadableText());
         file_.close();
@@ -193,6 +205,14 @@ int Register::findInstallation(int id)
     return db_.master().findById(id);
 }
 
+QString Register::readOnlyReason(int masterPos)
+{
+    Table& master = db_.master();
+    if (masterPos < 0 || masterPos >= master.count())
+        return {};
+    return file_.readOnlyReason(master.rowId(masterPos));
+}
+
 bool Register::save()
 {
     errorText_.clear();
@@ -203,8 +223,18 @@ bool Register::save()
         ok = file_.restorePending(db_, file_.pendingChanges(db_)) && file_.save(db_);
         merged_ = ok;
     }
-    if (!ok)
-        return fail(file_.error() == DatabaseFile::Error::Busy ? kFileBusyText : file_.errorText());
+    if (!ok) {
+        switch (file_.error()) {
+        case DatabaseFile::Error::Busy:
+            return fail(kFileBusyText);
+        case DatabaseFile::Error::Outdated:
+            return fail(kInstallationOutdatedText + QLatin1Char('\n') + file_.errorText());
+        case DatabaseFile::Error::Leased:
+            return fail(kInstallationLeasedText + QLatin1Char('\n') + file_.errorText());
+        default:
+            return fail(file_.errorText());
+        }
+    }
     if (journal_.isWatching())
         journal_.writeNow(); // nothing unsaved: removes it
     return true;

@@ -25,6 +25,14 @@ inline const QString kNoInstallationText = QStringLiteral("Nepasirinkti nustatym
 inline const QString kDeleteQuestionText = QStringLiteral("Pasalinti pasirinktus nustatymus?");
 inline const QString kFileBusyText =
     QStringLiteral("Duomenu baze siuo metu rasoma kitos programos. Pakeitimai neissaugoti, bandykite veliau.");
+// A server: the installation was saved by someone else since it was opened here, or someone else has it open.
+inline const QString kInstallationOutdatedText =
+    QStringLiteral("Nustatymus pakeite kitas vartotojas. Jusu pakeitimai neissaugoti, bet islaikyti.");
+inline const QString kInstallationLeasedText =
+    QStringLiteral("Nustatymus siuo metu redaguoja kitas vartotojas. Jusu pakeitimai neissaugoti, bet islaikyti.");
+inline const QString kInstallationReadOnlyText =
+    QStringLiteral("Nustatymus siuo metu redaguoja kitas vartotojas: jie atidaryti tik perziurai.");
+inline const QString kServerUnreachableText = QStringLiteral("Duomenu bazes serveris nepasiekiamas");
 inline const QString kFileChangedText =
     QStringLiteral("Duomenu baze pakeista kitos programos. Jos pakeitimai perskaityti is naujo, "
                    "jusu pakeisti irasai irasyti virs ju.");
@@ -76,10 +84,14 @@ class Register
     bool openInstallation(int masterPos);
     // Position of the installation whose _ID is id, -1 when none.
     int findInstallation(int id);
+    // On a server: why the installation at the position is read-only here (someone else has it open),
+    // empty when it is not.
+    QString readOnlyReason(int masterPos);
 
     // Writes the changes to the current file. When another program saved the file meanwhile, the file is
     // read again and the edits laid over it before they are written (see DatabaseFile::restorePending);
-    // mergedLastSave() then tells the windows to say so.
+    // mergedLastSave() then tells the windows to say so. On a server, edits of an installation someone
+    // else saved since it was opened, or has open, are refused with a message naming them; the edits stay.
     bool save();
     bool mergedLastSave() const { return merged_; }
     // Saves the current database, then makes the chosen file the database. A file that is not a database
@@ -109,6 +121,7 @@ class Register
     TransferFlags* flags_ = nullptr;
     QString errorText_;
     bool merged_ = false;
+    bool lastOpened_ = false; // the last database opened is a server
 };
 
 } // namespace qor

@@ -1,5 +1,7 @@
 #include "data/Settings.h"
 
+#include "data/Storage.h"
+
 #include "data/OwnerOnlyFiles.h"
 #include "data/ProgramPassword.h"
 #include "data/ProgramVersion.h"
@@ -123,8 +125,16 @@ void Settings::sync()
 
 void Settings::setDatabase(const QString& path)
 {
+    // A server's password never goes into the settings: it comes from PGPASSWORD or ~/.pgpass.
     if (exists())
-        settings_->setValue(kDatabaseKey, path);
+        settings_->setValue(kDatabaseKey, isServerLocation(path) ? withoutPassword(path) : path);
+}
+
+int Settings::leaseMinutes() const
+{
+    bool ok = false;
+    const int minutes = value(QStringLiteral("LeaseMinutes")).toInt(&ok);
+    return ok && minutes >= 0 ? minutes : kDefaultLeaseMinutes;
 }
 
 int Settings::baudRate(int fallback) const

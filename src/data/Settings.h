@@ -1,7 +1,7 @@
 #pragma once
 // The per-user settings: one group per program version, "Software/Telvaro/Qor for (NORA-SERIES)-" and the
 // version text, so that every version starts as on a first run. Values: "DATABASE", "LogIn", "Top", "Left",
-// "Height", "Width", "ver", "BaudRate".
+// "Height", "Width", "ver", "BaudRate", "LeaseMinutes".
 
 #include <QSettings>
 #include <QString>
@@ -15,6 +15,9 @@ inline constexpr int kFirstRunHeight = 800;
 inline constexpr int kFirstRunWidth = 1190;
 // The program password of a first start, until the user changes it.
 inline const QString kFirstRunPassword = QStringLiteral("ploma");
+// After this long without the holder's program renewing it, an installation's lease on a server may be
+// taken over by the next one who opens it.
+inline constexpr int kDefaultLeaseMinutes = 60;
 inline const QString kSettingsUnreachableText = QStringLiteral("Negalima pasiekti nustatymu");
 
 class Settings
@@ -46,10 +49,13 @@ class Settings
     bool contains(const QString& key) const;
     void sync();
 
-    // "DATABASE": empty when missing.
+    // "DATABASE": the database file's path or a server's "postgresql://" address; empty when missing.
     QString database() const { return value(QStringLiteral("DATABASE")).toString(); }
     // Written only when the group exists: a version that has not had its first run keeps no settings.
+    // A server address is stored without its password.
     void setDatabase(const QString& path);
+    // "LeaseMinutes": how old a server lease may be taken over (default kDefaultLeaseMinutes).
+    int leaseMinutes() const;
     // "BaudRate": the link's response time-out in ms, despite its name.
     int baudRate(int fallback) const;
     void setBaudRate(int ms) { setValue(QStringLiteral("BaudRate"), ms); }

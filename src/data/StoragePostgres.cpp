@@ -1,10 +1,741 @@
-// Database servers: recognised by their address; the server back end comes next.
+// The database on a PostgreSQL server, through libpq. The program tables are the file's layout with the
+// server's own column types (integer, boolean, date, time, timestamp, text) and a deferred foreign key from
+// __parent to the owner's __row, so that no tool can leave a row without its owner. Bookkeeping tables:
+//   __meta          the schema version and the save counter ("generation"); a save locks the counter's row,
+//                   so saves follow one another like the file's write lock
+//   __installation  per installation: version, who saved it last and when, and the lease (holder, the
+//                   session's token, when taken, when last renewed)
+//   __panel_image   the panel images, as in the file
+// Every value is bound as a parameter; only identifiers from the schema are put into SQL text, quoted.
+
+#include "data/DatabaseFileInternal.h"
 #include "data/Storage.h"
 
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+#include <QTimeZone>
 #include <QUrl>
+#include <QUrlQuery>
+#include <algorithm>
+#include <libpq-fe.h>
+#include <limits>
 
 namespace qor
 {
+
+using namespace filedetail;
+
+namespace
+{
+
+// What this program's tables on a server look like; a server holding a later layout is refused.
+constexpr qint64 kSchemaVersion = 1;
+// Rows per INSERT: bounded by the parameters one statement may carry.
+constexpr int kRowsPerInsert = 200;
+// A fixed key for the advisory lock that makes two first users create the tables one after the other.
+constexpr qint64 kCreateLockKey = 0x514F5231;
+
+const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
+const QString kTimeFormat = QStringLiteral("HH:mm:ss");
+const QString kDateTimeFormat = QStringLiteral("yyyy-MM-ddTHH:mm:ss");
+
+struct ResultDeleter {
+    void operator()(PGresult* r) const { PQclear(r); }
+};
+using Result = std::unique_ptr<PGresult, ResultDeleter>;
+
+const char* columnType(FieldType type)
+{
+    switch (type) {
+    case FieldType::Integer:
+        return "integer";
+    case FieldType::Boolean:
+        return "boolean";
+    case FieldType::Date:
+        return "date";
+    case FieldType::Time:
+        return "time";
+    case FieldType::DateTime:
+        return "timestamp";
+    default:
+        return "text";
+    }
+}
+
+// A parameter's text, or no value (NULL).
+struct Param {
+    QByteArray text;
+    bool null = true;
+};
+
+Param textParam(const QString& s)
+{
+    QString clean = s;
+    clean.remove(QChar(0)); // a text column cannot hold NUL; the C string would end there anyway
+    return {clean.toUtf8(), false};
+}
+
+Param valueParam(FieldType type, const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return {};
+    switch (type) {
+    case FieldType::Integer:
+        return {QByteArray::number(v.toLongLong()), false};
+    case FieldType::Boolean:
+        return {v.toBool() ? QByteArrayLiteral("t") : QByteArrayLiteral("f"), false};
+    case FieldType::Date: {
+        const QDate d = v.toDate();
+        return d.isValid() ? textParam(d.toString(kDateFormat)) : Param{};
+    }
+    case FieldType::Time: {
+        const QTime t = v.toTime();
+        return t.isValid() ? textParam(t.toString(kTimeFormat)) : Param{};
+    }
+    case FieldType::DateTime: {
+        const QDateTime dt = v.toDateTime();
+        return dt.isValid() ? textParam(dt.toString(kDateTimeFormat)) : Param{};
+    }
+    default:
+        return textParam(v.toString());
+    }
+}
+
+QVariant readValue(const char* text, FieldType type, bool* fits)
+{
+    *fits = true;
+    const QString s = QString::fromUtf8(text);
+    switch (type) {
+    case FieldType::Integer: {
+        const qlonglong v = s.toLongLong(fits);
+        *fits = *fits && v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
+        return int(v);
+    }
+    case FieldType::Boolean:
+        *fits = s == QLatin1String("t") || s == QLatin1String("f");
+        return s == QLatin1String("t");
+    case FieldType::Date: {
+        const QDate d = QDate::fromString(s, kDateFormat);
+        *fits = d.isValid();
+        return d.isValid() ? QVariant(d) : QVariant();
+    }
+    case FieldType::Time: {
+        QTime t = QTime::fromString(s.left(8), kTimeFormat);
+        *fits = t.isValid();
+        return t.isValid() ? QVariant(t) : QVariant();
+    }
+    case FieldType::DateTime: {
+        const QDateTime dt = QDateTime::fromString(s.left(19).replace(QLatin1Char(' '), QLatin1Char('T')), kDateTimeFormat);
+        *fits = dt.isValid();
+        return dt.isValid() ? QVariant(dt) : QVariant();
+    }
+    default:
+        return s;
+    }
+}
+
+// A timestamptz as the session (time zone UTC) writes it.
+QDateTime utcTime(const char* text)
+{
+    QDateTime dt = QDateTime::fromString(QString::fromLatin1(text).left(19).replace(QLatin1Char(' '), QLatin1Char('T')),
+                                         kDateTimeFormat);
+    dt.setTimeSpec(Qt::UTC);
+    return dt;
+}
+
+QByteArray idArray(const std::vector<RowId>& ids)
+{
+    QByteArray a = "{";
+    for (size_t i = 0; i < ids.size(); ++i) {
+        if (i)
+            a += ',';
+        a += QByteArray::number(ids[i]);
+    }
+    return a + '}';
+}
+
+QByteArray idArray(const QSet<RowId>& ids)
+{
+    return idArray(std::vector<RowId>(ids.begin(), ids.end()));
+}
+
+class PostgresStorage final : public Storage
+{
+  public:
+    PostgresStorage(PGconn* conn, const QString& location) : conn_(conn), location_(location) {}
+    ~PostgresStorage() override { PQfinish(conn_); }
+
+    bool setUp();
+
+    QString location() const override { return location_; }
+
+    bool begin(int waitMs) override
+    {
+        clearError();
+        pending_.clear();
+        if (!connected())
+            return false;
+        const QByteArray wait = QByteArray::number(std::max(1, waitMs));
+        if (!run("BEGIN") || !run("SET LOCAL lock_timeout = " + wait))
+            return false;
+        // The save counter's row: held until the end of the transaction, so saves follow one another.
+        if (!query("SELECT \"value\" FROM \"__meta\" WHERE \"key\" = 'generation' FOR UPDATE", {})) {
+            rollback();
+            return false;
+        }
+        return run("SET LOCAL lock_timeout = " + QByteArray::number(kBusyWaitMs));
+    }
+    bool inTransaction() const override
+    {
+        const auto s = PQtransactionStatus(conn_);
+        return s == PQTRANS_INTRANS || s == PQTRANS_INERROR || s == PQTRANS_ACTIVE;
+    }
+    bool commit() override { return flush() && run("COMMIT"); }
+    void rollback() override
+    {
+        pending_.clear();
+        if (PQstatus(conn_) == CONNECTION_OK)
+            Result(PQexec(conn_, "ROLLBACK"));
+    }
+
+    qint64 generation() override
+    {
+        if (!inTransaction() && !connected())
+            return 0;
+        Result r = query("SELECT \"value\" FROM \"__meta\" WHERE \"key\" = 'generation'", {});
+        return r && PQntuples(r.get()) == 1 ? QByteArray(PQgetvalue(r.get(), 0, 0)).toLongLong() : 0;
+    }
+    bool setGeneration(qint64 g) override
+    {
+        return flush() && query("UPDATE \"__meta\" SET \"value\" = $1 WHERE \"key\" = 'generation'",
+                                {{QByteArray::number(g), false}}) != nullptr;
+    }
+    bool maxKeys(std::vector<RowId>& out) override
+    {
+        if (!flush() || (!inTransaction() && !connected()))
+            return false;
+        Result r = query(maxKeysSql_, {});
+        if (!r)
+            return false;
+        out.assign(tables_.size(), 0);
+        for (size_t t = 0; t < tables_.size(); ++t)
+            out[t] = QByteArray(PQgetvalue(r.get(), 0, int(t))).toLongLong();
+        return true;
+    }
+
+    bool readAll(int table, const RowVisitor& visit) override
+    {
+        if (!flush() || (!inTransaction() && !connected()))
+            return false;
+        return readRows(table, query(tables_[size_t(table)].selectAll, {}), visit);
+    }
+    bool readChildren(int table, const std::vector<RowId>& parents, const RowVisitor& visit) override
+    {
+        if (!flush() || (!inTransaction() && !connected()))
+            return false;
+        return readRows(table, query(tables_[size_t(table)].selectByParents, {{idArray(parents), false}}), visit);
+    }
+    bool upsert(int table, const Row& row, int pos) override
+    {
+        if (pendingTable_ != table && !flush())
+            return false;
+        pendingTable_ = table;
+        const Tbl& ts = tables_[size_t(table)];
+        pending_.push_back({QByteArray::number(row.id), false});
+        pending_.push_back(ts.def->parent.isEmpty() ? Param{} : Param{QByteArray::number(row.parent), false});
+        pending_.push_back({QByteArray::number(pos), false});
+        for (int f : ts.fields)
+            pending_.push_back(valueParam(ts.def->fields[size_t(f)].type, f < row.values.size() ? row.values[f] : QVariant()));
+        return int(pending_.size() / (ts.fields.size() + 3)) < kRowsPerInsert || flush();
+    }
+    bool remove(int table, RowId id) override
+    {
+        return flush() &&
+               query(tables_[size_t(table)].remove, {{QByteArray::number(id), false}}) != nullptr;
+    }
+    bool setPos(int table, RowId id, int pos) override
+    {
+        return flush() && query(tables_[size_t(table)].setPos,
+                                {{QByteArray::number(id), false}, {QByteArray::number(pos), false}}) != nullptr;
+    }
+    bool childKeys(int table, RowId parent, std::vector<RowId>& out) override
+    {
+        if (!flush())
+            return false;
+        Result r = query(tables_[size_t(table)].childKeys, {{QByteArray::number(parent), false}});
+        if (!r)
+            return false;
+        for (int i = 0; i < PQntuples(r.get()); ++i)
+            out.push_back(QByteArray(PQgetvalue(r.get(), i, 0)).toLongLong());
+        return true;
+    }
+    int parentOf(int table, RowId id, RowId* parent) override
+    {
+        if (!flush())
+            return -1;
+        Result r = query(tables_[size_t(table)].parentOf, {{QByteArray::number(id), false}});
+        if (!r)
+            return -1;
+        if (PQntuples(r.get()) == 0)
+            return 0;
+        *parent = PQgetisnull(r.get(), 0, 0) ? 0 : QByteArray(PQgetvalue(r.get(), 0, 0)).toLongLong();
+        return 1;
+    }
+    bool siblings(int table, RowId parent, std::vector<std::pair<RowId, int>>& out) override
+    {
+        if (!flush())
+            return false;
+        Result r = query(tables_[size_t(table)].siblings, {{QByteArray::number(parent), false}});
+        if (!r)
+            return false;
+        for (int i = 0; i < PQntuples(r.get()); ++i)
+            out.emplace_back(QByteArray(PQgetvalue(r.get(), i, 0)).toLongLong(),
+                             PQgetisnull(r.get(), i, 1) ? -1 : QByteArray(PQgetvalue(r.get(), i, 1)).toInt());
+        return true;
+    }
+    bool orphanCount(int table, qint64& out) override
+    {
+        out = 0; // the foreign keys keep every row's owner
+        return true;
+    }
+
+    PanelImage loadPanelImage(RowId installation) override;
+    bool deletePanelImage(RowId installation) override
+    {
+        return flush() && query("DELETE FROM \"__panel_image\" WHERE \"installation\" = $1",
+                                {{QByteArray::number(installation), false}}) != nullptr;
+    }
+    bool writePanelImage(RowId installation, const PanelImage& image) override;
+
+    bool sharesInstallations() const override { return true; }
+    bool versions(QHash<RowId, qint64>& out) override
+    {
+        if (!inTransaction() && !connected())
+            return false;
+        Result r = query("SELECT \"installation\", \"version\" FROM \"__installation\"", {});
+        if (!r)
+            return false;
+        for (int i = 0; i < PQntuples(r.get()); ++i)
+            out.insert(QByteArray(PQgetvalue(r.get(), i, 0)).toLongLong(), QByteArray(PQgetvalue(r.get(), i, 1)).toLongLong());
+        return true;
+    }
+    bool state(RowId installation, InstallationState& out) override
+    {
+        if (!flush())
+            return false;
+        Result r = query("SELECT \"version\", \"saved_by\", \"saved_at\", \"lease_holder\", \"lease_since\" "
+                         "FROM \"__installation\" WHERE \"installation\" = $1",
+                         {{QByteArray::number(installation), false}});
+        if (!r)
+            return false;
+        out = {};
+        if (PQntuples(r.get()) == 1)
+            fillState(r.get(), 0, out);
+        return true;
+    }
+    bool bumpVersions(const QSet<RowId>& installations, const QString& by, const QString& token,
+                      QHash<RowId, qint64>* now) override
+    {
+        if (installations.isEmpty())
+            return true;
+        if (!flush())
+            return false;
+        Result r = query("INSERT INTO \"__installation\" AS i (\"installation\", \"version\", \"saved_by\", \"saved_at\") "
+                         "SELECT unnest($1::bigint[]), 1, $2, now() "
+                         "ON CONFLICT (\"installation\") DO UPDATE SET \"version\" = i.\"version\" + 1, "
+                         "\"saved_by\" = EXCLUDED.\"saved_by\", \"saved_at\" = EXCLUDED.\"saved_at\", "
+                         "\"lease_seen\" = CASE WHEN i.\"lease_token\" = $3 THEN now() ELSE i.\"lease_seen\" END "
+                         "RETURNING \"installation\", \"version\"",
+                         {{idArray(installations), false}, textParam(by), textParam(token)});
+        if (!r)
+            return false;
+        for (int i = 0; i < PQntuples(r.get()); ++i)
+            now->insert(QByteArray(PQgetvalue(r.get(), i, 0)).toLongLong(), QByteArray(PQgetvalue(r.get(), i, 1)).toLongLong());
+        return true;
+    }
+    bool takeLease(RowId installation, const QString& holder, const QString& token, int staleSeconds, bool* taken,
+                   InstallationState* heldBy) override
+    {
+        if (!flush() || (!inTransaction() && !connected()))
+            return false;
+        const Param id{QByteArray::number(installation), false};
+        Result before = query("SELECT \"lease_holder\", \"lease_since\", \"lease_token\" FROM \"__installation\" "
+                              "WHERE \"installation\" = $1",
+                              {id});
+        if (!before)
+            return false;
+        QString previousHolder;
+        QDateTime previousSince;
+        QByteArray previousToken;
+        if (PQntuples(before.get()) == 1 && !PQgetisnull(before.get(), 0, 2)) {
+            previousHolder = QString::fromUtf8(PQgetvalue(before.get(), 0, 0));
+            previousSince = utcTime(PQgetvalue(before.get(), 0, 1));
+            previousToken = PQgetvalue(before.get(), 0, 2);
+        }
+        Result r = query("INSERT INTO \"__installation\" AS i (\"installation\", \"version\", \"lease_holder\", "
+                         "\"lease_token\", \"lease_since\", \"lease_seen\") VALUES ($1, 0, $2, $3, now(), now()) "
+                         "ON CONFLICT (\"installation\") DO UPDATE SET \"lease_holder\" = EXCLUDED.\"lease_holder\", "
+                         "\"lease_since\" = CASE WHEN i.\"lease_token\" = EXCLUDED.\"lease_token\" THEN i.\"lease_since\" "
+                         "ELSE now() END, \"lease_token\" = EXCLUDED.\"lease_token\", \"lease_seen\" = now() "
+                         "WHERE i.\"lease_token\" IS NULL OR i.\"lease_token\" = EXCLUDED.\"lease_token\" "
+                         "OR i.\"lease_seen\" < now() - make_interval(secs => $4) "
+                         "RETURNING 1",
+                         {id, textParam(holder), textParam(token), {QByteArray::number(staleSeconds), false}});
+        if (!r)
+            return false;
+        *taken = PQntuples(r.get()) == 1;
+        *heldBy = {};
+        if (*taken) {
+            // Someone else's lease, unused for too long, taken over: say whose.
+            if (!previousToken.isEmpty() && previousToken != token.toUtf8()) {
+                heldBy->leaseHolder = previousHolder;
+                heldBy->leaseSince = previousSince;
+            }
+            return true;
+        }
+        InstallationState now;
+        if (!state(installation, now))
+            return false;
+        *heldBy = now;
+        return true;
+    }
+    bool renewLeases(const QSet<RowId>& installations, const QString& token) override
+    {
+        if (!connected())
+            return false;
+        return query("UPDATE \"__installation\" SET \"lease_seen\" = now() "
+                     "WHERE \"installation\" = ANY($1::bigint[]) AND \"lease_token\" = $2",
+                     {{idArray(installations), false}, textParam(token)}) != nullptr;
+    }
+    bool releaseLeases(const QSet<RowId>& installations, const QString& token) override
+    {
+        if (!connected())
+            return false;
+        return query("UPDATE \"__installation\" SET \"lease_holder\" = NULL, \"lease_token\" = NULL, "
+                     "\"lease_since\" = NULL, \"lease_seen\" = NULL "
+                     "WHERE \"installation\" = ANY($1::bigint[]) AND \"lease_token\" = $2",
+                     {{idArray(installations), false}, textParam(token)}) != nullptr;
+    }
+
+  private:
+    struct Tbl {
+        const TableDef* def = nullptr;
+        std::vector<int> fields;
+        QByteArray columns; // "__row", "__parent", "__pos", then the stored fields
+        QByteArray selectAll, selectByParents, remove, setPos, childKeys, parentOf, siblings, upsertHead, upsertTail;
+    };
+
+    // Checks the connection before a statement outside a transaction; a lost one is tried again once.
+    bool connected()
+    {
+        if (PQstatus(conn_) == CONNECTION_OK)
+            return true;
+        PQreset(conn_);
+        if (PQstatus(conn_) == CONNECTION_OK && setSession())
+            return true;
+        return fail(StoreError::Io, QStringLiteral("the database server cannot be reached: %1").arg(message()));
+    }
+    QString message() const { return QString::fromUtf8(PQerrorMessage(conn_)).trimmed(); }
+    bool setSession()
+    {
+        return run("SET client_encoding = 'UTF8'") && run("SET DateStyle = 'ISO, YMD'") &&
+               run("SET TimeZone = 'UTC'") && run("SET client_min_messages = 'warning'");
+    }
+    bool failFrom(PGresult* r)
+    {
+        const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+        const QByteArray code = state ? QByteArray(state) : QByteArray();
+        if (code == "55P03" || code == "40P01")
+            return fail(StoreError::Busy, QStringLiteral("the database is being written by someone else; try again "
+                                                         "when they have finished"));
+        if (PQstatus(conn_) != CONNECTION_OK)
+            return fail(StoreError::Io, QStringLiteral("the connection to the database server was lost: %1").arg(message()));
+        return fail(StoreError::Io, message());
+    }
+    bool run(const QByteArray& sqlText)
+    {
+        Result r(PQexec(conn_, sqlText.constData()));
+        const auto st = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
+        return st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK || failFrom(r.get());
+    }
+    Result query(const QByteArray& sqlText, const std::vector<Param>& params, const std::vector<int>& formats = {},
+                 const std::vector<int>& lengths = {})
+    {
+        std::vector<const char*> values(params.size());
+        for (size_t i = 0; i < params.size(); ++i)
+            values[i] = params[i].null ? nullptr : params[i].text.constData();
+        Result r(PQexecParams(conn_, sqlText.constData(), int(params.size()), nullptr, values.data(),
+                              lengths.empty() ? nullptr : lengths.data(), formats.empty() ? nullptr : formats.data(), 0));
+        const auto st = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
+        if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
+            failFrom(r.get());
+            return nullptr;
+        }
+        return r;
+    }
+    // Writes the rows waiting for one multi-row INSERT.
+    bool flush()
+    {
+        if (pending_.empty())
+            return true;
+        const Tbl& ts = tables_[size_t(pendingTable_)];
+        const size_t width = ts.fields.size() + 3;
+        const size_t rows = pending_.size() / width;
+        QByteArray text = ts.upsertHead;
+        int n = 1;
+        for (size_t r = 0; r < rows; ++r) {
+            text += r ? ",(" : "(";
+            for (size_t c = 0; c < width; ++c) {
+                if (c)
+                    text += ',';
+                text += '$' + QByteArray::number(n++);
+            }
+            text += ')';
+        }
+        text += ts.upsertTail;
+        std::vector<Param> params;
+        params.swap(pending_);
+        return query(text, params) != nullptr;
+    }
+    bool readRows(int table, const Result& r, const RowVisitor& visit);
+    void fillState(PGresult* r, int row, InstallationState& out)
+    {
+        out.version = QByteArray(PQgetvalue(r, row, 0)).toLongLong();
+        out.savedBy = QString::fromUtf8(PQgetvalue(r, row, 1));
+        out.savedAt = PQgetisnull(r, row, 2) ? QDateTime() : utcTime(PQgetvalue(r, row, 2));
+        out.leaseHolder = QString::fromUtf8(PQgetvalue(r, row, 3));
+        out.leaseSince = PQgetisnull(r, row, 4) ? QDateTime() : utcTime(PQgetvalue(r, row, 4));
+    }
+    bool createTables();
+    bool checkLayout();
+
+    PGconn* conn_;
+    QString location_;
+    std::vector<Tbl> tables_;
+    QByteArray maxKeysSql_;
+    std::vector<Param> pending_;
+    int pendingTable_ = -1;
+};
+
+bool PostgresStorage::createTables()
+{
+    QByteArray ddl = "CREATE TABLE \"__meta\" (\"key\" text PRIMARY KEY, \"value\" bigint NOT NULL);"
+                     "INSERT INTO \"__meta\" VALUES ('schema_version', " +
+                     QByteArray::number(kSchemaVersion) +
+                     "), ('generation', 0);"
+                     "CREATE TABLE \"__installation\" (\"installation\" bigint PRIMARY KEY, \"version\" bigint NOT NULL, "
+                     "\"saved_by\" text, \"saved_at\" timestamptz, \"lease_holder\" text, \"lease_token\" text, "
+                     "\"lease_since\" timestamptz, \"lease_seen\" timestamptz);"
+                     "CREATE TABLE \"__panel_image\" (\"installation\" bigint NOT NULL, \"step\" integer NOT NULL, "
+                     "\"record\" integer NOT NULL, \"bytes\" bytea NOT NULL, \"model\" integer, \"firmware\" text, "
+                     "\"time\" text, PRIMARY KEY (\"installation\", \"step\", \"record\"));";
+    for (const TableDef& def : schemaTables()) {
+        QString cols = QStringLiteral("\"__row\" bigint PRIMARY KEY, \"__parent\" bigint");
+        if (!def.parent.isEmpty())
+            cols += QStringLiteral(" NOT NULL REFERENCES %1 (\"__row\") DEFERRABLE INITIALLY DEFERRED").arg(quoted(def.parent));
+        cols += QStringLiteral(", \"__pos\" integer");
+        for (int f : storedFields(def)) {
+            const FieldDef& fd = def.fields[size_t(f)];
+            cols += QStringLiteral(", ") + quoted(fd.name) + QLatin1Char(' ') + QLatin1String(columnType(fd.type));
+        }
+        ddl += QStringLiteral("CREATE TABLE %1 (%2);").arg(quoted(def.name), cols).toUtf8();
+        ddl += QStringLiteral("CREATE INDEX %1 ON %2 (\"__parent\");")
+                   .arg(quoted(def.name + QStringLiteral("__parent")), quoted(def.name))
+                   .toUtf8();
+    }
+    return run(ddl);
+}
+
+bool PostgresStorage::checkLayout()
+{
+    Result r = query("SELECT \"table_name\", \"column_name\" FROM information_schema.columns "
+                     "WHERE \"table_schema\" = current_schema()",
+                     {});
+    if (!r)
+        return false;
+    QHash<QString, QSet<QString>> columns;
+    for (int i = 0; i < PQntuples(r.get()); ++i)
+        columns[QString::fromUtf8(PQgetvalue(r.get(), i, 0))].insert(QString::fromUtf8(PQgetvalue(r.get(), i, 1)));
+    for (const TableDef& def : schemaTables()) {
+        const QSet<QString> have = columns.value(def.name);
+        if (have != expectedColumns(def))
+            return fail(StoreError::LayoutMismatch, have.isEmpty() ? QStringLiteral("table %1 is missing").arg(def.name)
+                                                                   : QStringLiteral("columns of table %1 differ").arg(def.name));
+    }
+    return true;
+}
+
+bool PostgresStorage::setUp()
+{
+    if (!setSession())
+        return false;
+    // The first user creates the tables; two first users at once take turns on the lock.
+    if (!run("BEGIN") || !run("SELECT pg_advisory_xact_lock(" + QByteArray::number(kCreateLockKey) + ")")) {
+        rollback();
+        return false;
+    }
+    Result exists = query("SELECT to_regclass('\"__meta\"') IS NOT NULL", {});
+    if (!exists) {
+        rollback();
+        return false;
+    }
+    if (QByteArray(PQgetvalue(exists.get(), 0, 0)) != "t") {
+        Result any = query("SELECT count(*) FROM information_schema.tables WHERE \"table_schema\" = current_schema()", {});
+        if (!any || QByteArray(PQgetvalue(any.get(), 0, 0)) != "0") {
+            rollback();
+            return fail(StoreError::LayoutMismatch,
+                        QStringLiteral("the database holds other tables; give the program an empty database"));
+        }
+        if (!createTables()) {
+            rollback();
+            return false;
+        }
+    } else {
+        Result v = query("SELECT \"value\" FROM \"__meta\" WHERE \"key\" = 'schema_version'", {});
+        if (!v || PQntuples(v.get()) != 1) {
+            rollback();
+            return error_ != StoreError::None || fail(StoreError::LayoutMismatch, QStringLiteral("no schema version"));
+        }
+        const qint64 version = QByteArray(PQgetvalue(v.get(), 0, 0)).toLongLong();
+        if (version > kSchemaVersion) {
+            rollback();
+            return fail(StoreError::LayoutMismatch,
+                        QStringLiteral("the database was laid out by a later version of the program (%1)").arg(version));
+        }
+        if (!checkLayout()) {
+            rollback();
+            return false;
+        }
+    }
+    if (!run("COMMIT"))
+        return false;
+
+    const auto& defs = schemaTables();
+    tables_.resize(defs.size());
+    maxKeysSql_ = "SELECT ";
+    for (size_t i = 0; i < defs.size(); ++i) {
+        Tbl& ts = tables_[i];
+        ts.def = &defs[i];
+        ts.fields = storedFields(defs[i]);
+        const QByteArray table = quoted(ts.def->name).toUtf8();
+        ts.columns = "\"__row\", \"__parent\", \"__pos\"";
+        QByteArray updates = "\"__parent\" = EXCLUDED.\"__parent\", \"__pos\" = EXCLUDED.\"__pos\"";
+        for (int f : ts.fields) {
+            const QByteArray c = quoted(ts.def->fields[size_t(f)].name).toUtf8();
+            ts.columns += ", " + c;
+            updates += ", " + c + " = EXCLUDED." + c;
+        }
+        const QByteArray order = quoted(orderColumn(*ts.def)).toUtf8();
+        ts.selectAll = "SELECT " + ts.columns + " FROM " + table;
+        ts.selectByParents = "SELECT " + ts.columns + " FROM " + table + " WHERE \"__parent\" = ANY($1::bigint[])";
+        ts.remove = "DELETE FROM " + table + " WHERE \"__row\" = $1";
+        ts.setPos = "UPDATE " + table + " SET \"__pos\" = $2 WHERE \"__row\" = $1";
+        ts.childKeys = "SELECT \"__row\" FROM " + table + " WHERE \"__parent\" = $1";
+        ts.parentOf = "SELECT \"__parent\" FROM " + table + " WHERE \"__row\" = $1";
+        ts.siblings = "SELECT \"__row\", \"__pos\" FROM " + table + " WHERE \"__parent\" = $1 ORDER BY " + order +
+                      " NULLS FIRST, \"__row\"";
+        ts.upsertHead = "INSERT INTO " + table + " (" + ts.columns + ") VALUES ";
+        ts.upsertTail = " ON CONFLICT (\"__row\") DO UPDATE SET " + updates;
+        maxKeysSql_ += (i ? ", " : "") + QByteArray("(SELECT coalesce(max(\"__row\"), 0) FROM ") + table + ")";
+    }
+    return true;
+}
+
+bool PostgresStorage::readRows(int table, const Result& r, const RowVisitor& visit)
+{
+    if (!r)
+        return false;
+    const Tbl& ts = tables_[size_t(table)];
+    const TableDef& def = *ts.def;
+    PGresult* res = r.get();
+    const int n = PQntuples(res);
+    for (int i = 0; i < n; ++i) {
+        StoredRow row;
+        row.id = QByteArray(PQgetvalue(res, i, 0)).toLongLong();
+        row.hasParent = !PQgetisnull(res, i, 1);
+        row.parent = row.hasParent ? QByteArray(PQgetvalue(res, i, 1)).toLongLong() : 0;
+        row.pos = PQgetisnull(res, i, 2) ? -1 : QByteArray(PQgetvalue(res, i, 2)).toInt();
+        row.values.resize(int(def.fields.size()));
+        for (size_t k = 0; k < ts.fields.size(); ++k) {
+            const int c = int(k) + 3;
+            if (PQgetisnull(res, i, c))
+                continue;
+            const FieldDef& f = def.fields[size_t(ts.fields[k])];
+            bool fits = true;
+            row.values[ts.fields[k]] = readValue(PQgetvalue(res, i, c), f.type, &fits);
+            if (!fits && row.misfit.isEmpty())
+                row.misfit = misfitText(def, row.id, f, QString::fromUtf8(PQgetvalue(res, i, c)));
+        }
+        visit(row);
+    }
+    return true;
+}
+
+PanelImage PostgresStorage::loadPanelImage(RowId installation)
+{
+    PanelImage image;
+    if (!flush() || (!inTransaction() && !connected()))
+        return image;
+    Result r = query("SELECT \"step\", \"record\", substring(\"bytes\" from 1 for 1025), \"model\", \"firmware\", "
+                     "\"time\" FROM \"__panel_image\" WHERE \"installation\" = $1 ORDER BY \"step\", \"record\" "
+                     "LIMIT 2049",
+                     {{QByteArray::number(installation), false}});
+    if (!r) {
+        qCWarning(lcDbFile) << "panel image unreadable:" << errorText();
+        return image;
+    }
+    auto bounded = [&r](int row, int col) {
+        return int(std::clamp<qlonglong>(QByteArray(PQgetvalue(r.get(), row, col)).toLongLong(), -1, 1000));
+    };
+    for (int i = 0; i < PQntuples(r.get()); ++i) {
+        if (i + 1 > kMaxImageRows) {
+            image.blocks.insert({-1, -1}, QByteArray()); // marks the image as damaged for its checks
+            break;
+        }
+        size_t len = 0;
+        unsigned char* raw = PQunescapeBytea(reinterpret_cast<const unsigned char*>(PQgetvalue(r.get(), i, 2)), &len);
+        image.blocks.insert({bounded(i, 0), bounded(i, 1)},
+                            raw ? QByteArray(reinterpret_cast<const char*>(raw), qsizetype(std::min<size_t>(len, kMaxBlockBytes + 1)))
+                                : QByteArray());
+        PQfreemem(raw);
+        image.model = bounded(i, 3);
+        image.firmware = QString::fromUtf8(PQgetvalue(r.get(), i, 4)).left(256);
+        image.time = PQgetisnull(r.get(), i, 5) ? QDateTime()
+                                                : QDateTime::fromString(QString::fromUtf8(PQgetvalue(r.get(), i, 5)), Qt::ISODate);
+    }
+    return image;
+}
+
+bool PostgresStorage::writePanelImage(RowId installation, const PanelImage& image)
+{
+    if (!deletePanelImage(installation))
+        return false;
+    const Param id{QByteArray::number(installation), false};
+    const Param model{QByteArray::number(image.model), false};
+    const Param firmware = textParam(image.firmware);
+    const Param time = textParam(image.time.toUTC().toString(Qt::ISODate));
+    for (auto it = image.blocks.cbegin(); it != image.blocks.cend(); ++it) {
+        const std::vector<Param> params{id,
+                                        {QByteArray::number(it.key().first), false},
+                                        {QByteArray::number(it.key().second), false},
+                                        {it.value(), false},
+                                        model,
+                                        firmware,
+                                        time};
+        std::vector<int> formats(params.size(), 0);
+        std::vector<int> lengths(params.size(), 0);
+        formats[3] = 1; // the bytes go as they are
+        lengths[3] = int(it.value().size());
+        if (!query("INSERT INTO \"__panel_image\" (\"installation\", \"step\", \"record\", \"bytes\", \"model\", "
+                   "\"firmware\", \"time\") VALUES ($1, $2, $3, $4, $5, $6, $7)",
+                   params, formats, lengths))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
 
 bool isServerLocation(const QString& location)
 {
@@ -17,14 +748,34 @@ QString withoutPassword(const QString& uri)
     if (!url.isValid())
         return QString();
     url.setPassword(QString());
+    QUrlQuery q(url);
+    q.removeAllQueryItems(QStringLiteral("password"));
+    url.setQuery(q);
     return url.toString();
 }
 
 std::unique_ptr<Storage> openPostgresStorage(const QString& uri, StoreError* error, QString* why)
 {
-    *error = StoreError::NotADatabase;
-    *why = QStringLiteral("database servers are not supported by this build");
-    return nullptr;
+    // The address as given (it may carry the password); libpq adds PGPASSWORD or ~/.pgpass otherwise.
+    const QByteArray dsn = uri.toUtf8();
+    const char* keys[] = {"dbname", "connect_timeout", "application_name", nullptr};
+    const char* values[] = {dsn.constData(), "10", "qor", nullptr};
+    PGconn* conn = PQconnectdbParams(keys, values, 1);
+    if (!conn || PQstatus(conn) != CONNECTION_OK) {
+        *error = StoreError::NotFound;
+        *why = QStringLiteral("the database server cannot be reached: %1")
+                   .arg(conn ? QString::fromUtf8(PQerrorMessage(conn)).trimmed() : QStringLiteral("out of memory"));
+        PQfinish(conn);
+        return nullptr;
+    }
+    auto store = std::make_unique<PostgresStorage>(conn, withoutPassword(uri));
+    if (!store->setUp()) {
+        *error = store->error() == StoreError::Io ? StoreError::NotADatabase : store->error();
+        *why = store->errorText();
+        return nullptr;
+    }
+    *error = StoreError::None;
+    return store;
 }
 
 } // namespace qor

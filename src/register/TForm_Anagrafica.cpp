@@ -451,6 +451,11 @@ void TForm_Anagrafica::openInstallation()
         showError();
         return;
     }
+    // On a server someone else may have it open: say who before the editor shows it.
+    if (const QString why = dm_.registry().readOnlyReason(master.current()); !why.isEmpty())
+        prompter().message(this, kInstallationReadOnlyText + QLatin1Char('\n') + why, Prompter::Kind::Warning);
+    else if (const QString note = dm_.registry().file().takeLeaseNotes(); !note.isEmpty())
+        prompter().message(this, note, Prompter::Kind::Information);
     const int model = ModelIndex(master.text(master.current(), u"_TipoCentrale"));
     if (editor_)
         editor_->applyInstallation(adaptationFor(model));

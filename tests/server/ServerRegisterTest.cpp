@@ -1,0 +1,240 @@
+// The register on a PostgreSQL server shared by several people: the tables made on first use with a schema
+// version, the password never stored; leases (read-only for the second opener, taken over when stale);
+// a save on an installation someone else saved since is refused and loses nothing, also between two
+// processes; the server going away in the middle of a save.
+#include "PgTestCluster.h"
+#include "data/DatabaseFileTestSupport.h"
+#include "e2e/E2eSupport.h"
+
+#include "data/DatabaseFile.h"
+#include "data/Register.h"
+
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace qor;
+using namespace qor::testing;
+
+namespace
+{
+
+struct ServerFixture : ::testing::Test {
+    PgTestCluster* cluster = nullptr;
+    QString uri;
+    QString dbName;
+
+    void SetUp() override
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QOR_REQUIRE_PG_CLUSTER(c);
+        cluster = c;
+        uri = cluster->newDatabase();
+        ASSERT_FALSE(uri.isEmpty());
+        dbName = PgTestCluster::databaseOf(uri);
+    }
+
+    // The server with two installations, saved.
+    void populate()
+    {
+        Database db;
+        DatabaseFile file;
+        ASSERT_TRUE(file.create(uri)) << file.errorText().toStdString();
+        ASSERT_TRUE(file.loadMaster(db));
+        addInstallation(db, 3, QStringLiteral("Pirmas"));
+        addInstallation(db, 1, QStringLiteral("Antras"));
+        ASSERT_TRUE(file.save(db)) << file.errorText().toStdString();
+    }
+
+    QString sql(const QString& text) { return cluster->scalar(dbName, text); }
+
+    // One person's program: settings of its own and the register on the server.
+    struct Person {
+        QTemporaryDir dir;
+        Settings settings{dir.filePath(QStringLiteral("settings.ini"))};
+        Database db;
+        std::unique_ptr<Register> reg;
+        Person(const QString& uri, const QString& name)
+        {
+            settings.ensureFirstRun(1920, 1080);
+            reg = std::make_unique<Register>(db, settings);
+            reg->file().setHolderName(name);
+            EXPECT_TRUE(reg->openFile(uri)) << reg->errorText().toStdString();
+        }
+        RowId current() { return db.master().rowId(db.master().current()); }
+    };
+};
+
+} // namespace
+
+TEST_F(ServerFixture, TablesAreMadeOnFirstUseAndForeignOrLaterLayoutsAreRefused)
+{
+    populate();
+    EXPECT_EQ(sql("SELECT \"value\" FROM \"__meta\" WHERE \"key\" = 'schema_version'"), "1");
+    EXPECT_EQ(sql("SELECT count(*) FROM information_schema.tables WHERE table_schema = 'public'"), "42");
+    EXPECT_EQ(sql("SELECT data_type FROM information_schema.columns WHERE table_name = 'CDSet_Log' AND "
+                  "column_name = '_DataOra1'"),
+              "timestamp without time zone");
+    // Another tool cannot leave a row without its owner.
+    EXPECT_TRUE(sql("INSERT INTO \"CDSet_Phone\" (\"__row\", \"__parent\") VALUES (999999, 999999)").startsWith("ERROR"));
+
+    struct Case {
+        const char* name;
+        const char* sql; // run on a fresh database before the program opens it
+        DatabaseFile::Error expected;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"foreign tables", "CREATE TABLE foo (a integer)", DatabaseFile::Error::LayoutMismatch, "other tables"},
+        {"later layout", nullptr, DatabaseFile::Error::LayoutMismatch, "later version"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString other = cluster->newDatabase();
+        const QString name = PgTestCluster::databaseOf(other);
+        if (c.sql) {
+            ASSERT_TRUE(cluster->exec(QString::fromLatin1(c.sql), name));
+        } else {
+            DatabaseFile made;
+            ASSERT_TRUE(made.open(other));
+            made.close();
+            ASSERT_TRUE(cluster->exec("UPDATE \"__meta\" SET \"value\" = 99 WHERE \"key\" = 'schema_version'", name));
+        }
+        DatabaseFile f;
+        EXPECT_FALSE(f.open(other));
+        EXPECT_EQ(f.error(), c.expected);
+        EXPECT_TRUE(f.errorText().contains(QLatin1String(c.says))) << f.errorText().toStdString();
+        EXPECT_EQ(DatabaseFile::check(other), c.expected);
+    }
+}
+
+TEST_F(ServerFixture, ThePasswordComesFromTheAddressOrPgpasswordAndIsNeverStored)
+{
+    populate();
+    ASSERT_TRUE(cluster->exec("CREATE ROLE installer LOGIN PASSWORD 'ktu-2026'"));
+    ASSERT_TRUE(cluster->exec("GRANT ALL ON ALL TABLES IN SCHEMA public TO installer", dbName));
+    const QString tcp = cluster->tcpUri(dbName, QStringLiteral("installer"));
+    const QString withPassword = QString(tcp).replace(QStringLiteral("installer@"), QStringLiteral("installer:ktu-2026@"));
+
+    {
+        DatabaseFile f;
+        ASSERT_TRUE(f.open(withPassword)) << f.errorText().toStdString();
+        EXPECT_FALSE(f.path().contains(QLatin1String("ktu-2026"))) << f.path().toStdString();
+        EXPECT_EQ(f.path(), tcp);
+    }
+    {
+        DatabaseFile f;
+        EXPECT_FALSE(f.open(tcp)) << "no password anywhere";
+        EXPECT_TRUE(f.errorText().contains(QLatin1String("password"))) << f.errorText().toStdString();
+        qputenv("PGPASSWORD", "ktu-2026");
+        EXPECT_TRUE(f.open(tcp)) << f.errorText().toStdString();
+        qunsetenv("PGPASSWORD");
+    }
+    // The settings keep the address, never the password, also when one was typed into it.
+    Person p(withPassword, QStringLiteral("installer@office"));
+    p.settings.setDatabase(withPassword);
+    p.settings.sync();
+    EXPECT_EQ(p.settings.database(), tcp);
+    EXPECT_FALSE(fileBytes(p.dir.filePath(QStringLiteral("settings.ini"))).contains("ktu-2026"));
+}
+
+TEST_F(ServerFixture, ASecondOpenerGetsItReadOnlyUntilTheLeaseIsStale)
+{
+    populate();
+    Person alice(uri, QStringLiteral("alice@laptop"));
+    Person bob(uri, QStringLiteral("bob@office"));
+    const RowId inst = alice.current();
+    ASSERT_EQ(bob.current(), inst);
+    EXPECT_TRUE(alice.reg->readOnlyReason(alice.db.master().current()).isEmpty());
+    const QString reason = bob.reg->readOnlyReason(bob.db.master().current());
+    EXPECT_TRUE(reason.contains(QLatin1String("alice@laptop"))) << reason.toStdString();
+
+    // Bob's edit is refused with who holds it, and stays with him.
+    bob.db.master().setValue(bob.db.master().current(), u"_Nota", QStringLiteral("bob was here"));
+    EXPECT_FALSE(bob.reg->save());
+    EXPECT_TRUE(bob.reg->errorText().contains(QLatin1String("alice@laptop"))) << bob.reg->errorText().toStdString();
+    EXPECT_TRUE(bob.db.hasChanges());
+    EXPECT_EQ(sql("SELECT count(*) FROM \"CDSet_Vardex\" WHERE \"_Nota\" = 'bob was here'"), "0");
+
+    // Alice's program stops renewing (her laptop sleeps): after the set time Bob takes the lease over.
+    ASSERT_TRUE(cluster->exec("UPDATE \"__installation\" SET \"lease_seen\" = now() - interval '2 hours'", dbName));
+    ASSERT_TRUE(bob.reg->save()) << bob.reg->errorText().toStdString();
+    EXPECT_EQ(sql(QStringLiteral("SELECT \"lease_holder\" FROM \"__installation\" WHERE \"installation\" = %1").arg(inst)),
+              "bob@office");
+    EXPECT_EQ(sql(QStringLiteral("SELECT \"saved_by\" FROM \"__installation\" WHERE \"installation\" = %1").arg(inst)),
+              "bob@office");
+
+    // Alice wakes up and edits: refused, naming Bob, her edit kept.
+    alice.db.master().setValue(alice.db.master().current(), u"_Nota", QStringLiteral("alice was here"));
+    EXPECT_FALSE(alice.reg->save());
+    EXPECT_TRUE(alice.reg->errorText().contains(QLatin1String("bob@office"))) << alice.reg->errorText().toStdString();
+    EXPECT_EQ(alice.db.master().text(alice.db.master().current(), u"_Nota"), QStringLiteral("alice was here"));
+
+    // Installations nobody holds stay free for both.
+    ASSERT_TRUE(alice.reg->openInstallation(1));
+    EXPECT_TRUE(alice.reg->readOnlyReason(1).isEmpty());
+}
+
+TEST_F(ServerFixture, TwoProcessesSavingOneInstallationOneIsRefusedAndNothingIsLost)
+{
+    populate();
+    Person alice(uri, QStringLiteral("alice@laptop"));
+    const int pos = alice.db.master().current();
+    const int id = alice.db.master().intValue(pos, u"_ID");
+    alice.db.table(u"CDSet_Ingressi").setValue(2, u"_Nome", QStringLiteral("ALICE"));
+
+    e2e::Sandbox box;
+    auto set = [&](const QString& assignment) {
+        return box.qorctlRaw({QStringLiteral("--db"), uri, QStringLiteral("set"), QStringLiteral("--installation"),
+                              QString::number(id), assignment});
+    };
+    // Alice has it open: the other process stops before changing anything, and says who has it.
+    e2e::RunResult r = set(QStringLiteral("_NomeCliente=FROM QORCTL"));
+    EXPECT_NE(r.code, 0);
+    EXPECT_TRUE(r.err.contains(QLatin1String("alice@laptop"))) << r.err.toStdString();
+
+    // Her lease goes stale; the other process takes it over and saves.
+    ASSERT_TRUE(cluster->exec("UPDATE \"__installation\" SET \"lease_seen\" = now() - interval '2 hours'", dbName));
+    r = set(QStringLiteral("_NomeCliente=FROM QORCTL"));
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+
+    // Alice's save is refused: someone saved the installation since she opened it.
+    EXPECT_FALSE(alice.reg->save());
+    EXPECT_TRUE(alice.reg->errorText().startsWith(kInstallationOutdatedText)) << alice.reg->errorText().toStdString();
+    // Nothing is lost: the other save is on the server, hers is in memory and in the journal.
+    EXPECT_EQ(sql(QStringLiteral("SELECT \"_NomeCliente\" FROM \"CDSet_Vardex\" WHERE \"_ID\" = %1").arg(id)),
+              "FROM QORCTL");
+    EXPECT_EQ(alice.db.table(u"CDSet_Ingressi").text(2, u"_Nome"), QStringLiteral("ALICE"));
+    ASSERT_TRUE(alice.reg->journal().writeNow());
+    EXPECT_TRUE(QFile::exists(alice.reg->journal().journalPath()));
+    EXPECT_TRUE(QFileInfo(alice.reg->journal().journalPath()).fileName().startsWith(QLatin1String("server-")));
+}
+
+TEST_F(ServerFixture, TheServerGoingAwayMidSaveRollsBackAndKeepsTheEdits)
+{
+    populate();
+    Person alice(uri, QStringLiteral("alice@laptop"));
+    Table& inputs = alice.db.table(u"CDSet_Ingressi");
+    inputs.setValue(1, u"_Nome", QStringLiteral("HALF"));
+    inputs.setValue(5, u"_Nome", QStringLiteral("WRITTEN"));
+    const QString generation = sql("SELECT \"value\" FROM \"__meta\" WHERE \"key\" = 'generation'");
+    alice.reg->file().setSaveProbe([this](int point) {
+        if (point == 3)
+            cluster->kill();
+    });
+    EXPECT_FALSE(alice.reg->save());
+    alice.reg->file().setSaveProbe({});
+    EXPECT_TRUE(alice.db.hasChanges());
+    ASSERT_TRUE(alice.reg->journal().writeNow());
+    EXPECT_TRUE(QFile::exists(alice.reg->journal().journalPath()));
+
+    QString why;
+    ASSERT_TRUE(cluster->restart(&why)) << why.toStdString();
+    // Nothing of the interrupted save reached the server.
+    EXPECT_EQ(sql("SELECT count(*) FROM \"CDSet_Ingressi\" WHERE \"_Nome\" IN ('HALF', 'WRITTEN')"), "0");
+    EXPECT_EQ(sql("SELECT \"value\" FROM \"__meta\" WHERE \"key\" = 'generation'"), generation);
+    // The next save reconnects and writes everything.
+    ASSERT_TRUE(alice.reg->save()) << alice.reg->errorText().toStdString();
+    EXPECT_EQ(sql("SELECT count(*) FROM \"CDSet_Ingressi\" WHERE \"_Nome\" IN ('HALF', 'WRITTEN')"), "2");
+    EXPECT_FALSE(QFile::exists(alice.reg->journal().journalPath()));
+}

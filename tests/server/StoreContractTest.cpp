@@ -1,0 +1,235 @@
+// The database contract, run against both back ends (an SQLite file and a PostgreSQL server): what a save
+// writes is what a reopen gives back field by field; a save writes only what changed; installations load
+// on demand and unsaved edits survive switching; a deleted installation leaves no row behind; panel images
+// are kept per installation; edits made on an older state are laid over a newer one.
+#include "PgTestCluster.h"
+#include "data/DatabaseFileTestSupport.h"
+
+#include "data/DatabaseFile.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace qor;
+using namespace qor::testing;
+
+namespace
+{
+
+enum class Backend { File, Server };
+
+struct StoreContract : ::testing::TestWithParam<Backend> {
+    QTemporaryDir dir;
+    QString location;
+    PgTestCluster* cluster = nullptr;
+    Database db;
+    DatabaseFile file;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        if (GetParam() == Backend::Server) {
+            QOR_REQUIRE_PG_CLUSTER(c);
+            cluster = c;
+            location = cluster->newDatabase();
+            ASSERT_FALSE(location.isEmpty());
+        } else {
+            location = dir.filePath(QStringLiteral("KVardex.cds"));
+        }
+        ASSERT_TRUE(file.create(location)) << file.errorText().toStdString();
+        ASSERT_TRUE(file.loadMaster(db));
+    }
+
+    // SQL on the store behind the program's back, as another tool would run it.
+    QStringList column(const QString& sql)
+    {
+        return cluster ? cluster->column(PgTestCluster::databaseOf(location), sql) : sqlColumn(location, sql);
+    }
+    QString scalar(const QString& sql)
+    {
+        const QStringList c = column(sql);
+        return c.isEmpty() ? QString() : c.front();
+    }
+    bool exec(const QString& sql)
+    {
+        return cluster ? cluster->exec(sql, PgTestCluster::databaseOf(location)) : sqlExec(location, sql);
+    }
+
+    void buildTwo()
+    {
+        addInstallation(db, 3, QStringLiteral("Pirmas"));
+        addUnusualValues(db, 1);
+        addInstallation(db, 7, QStringLiteral("Antras"));
+        addUnusualValues(db, 2);
+    }
+
+    struct Reopened {
+        Database db;
+        DatabaseFile file;
+    };
+    // Reopens the store in a database of its own; the first program goes first unless it stays, as a second
+    // user's would (on a server it holds what it has open).
+    std::unique_ptr<Reopened> reopen(bool keepFirst = false)
+    {
+        if (!keepFirst)
+            file.close();
+        auto r = std::make_unique<Reopened>();
+        EXPECT_TRUE(r->file.open(location)) << r->file.errorText().toStdString();
+        EXPECT_TRUE(r->file.loadMaster(r->db));
+        return r;
+    }
+};
+
+} // namespace
+
+TEST_P(StoreContract, SaveAndReopenGiveBackEveryTableFieldByField)
+{
+    buildTwo();
+    const QList<QStringList> before = dumpAll(db);
+    ASSERT_GT(before[0].size(), 1000) << "the fixture should hold a full installation";
+    ASSERT_TRUE(file.save(db)) << file.errorText().toStdString();
+    EXPECT_FALSE(db.hasChanges());
+
+    auto r = reopen();
+    ASSERT_EQ(r->db.master().count(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const QStringList after = dumpInstallation(r->db, i);
+        ASSERT_EQ(after.size(), before[i].size()) << "installation " << i;
+        for (int line = 0; line < after.size(); ++line)
+            ASSERT_EQ(after[line].toStdString(), before[i][line].toStdString()) << "installation " << i;
+    }
+    // The layout other tools read: one row per installation with a NULL owner, positions from 0.
+    EXPECT_EQ(scalar("SELECT count(*) FROM \"CDSet_Vardex\" WHERE \"__parent\" IS NULL"), "2");
+    EXPECT_EQ(column("SELECT \"_Nome\" FROM \"CDSet_Ingressi\" WHERE \"__parent\"=(SELECT \"__row\" FROM "
+                     "\"CDSet_Vardex\" WHERE \"_ID\"=1) ORDER BY \"__pos\" LIMIT 3"),
+              (QStringList{"FRONT 1", "ZONA 1", "ZONA 2"}));
+}
+
+TEST_P(StoreContract, SaveWritesOnlyWhatChangedAndKeepsPositions)
+{
+    buildTwo();
+    ASSERT_TRUE(file.save(db));
+    // Another tool changes a row the program does not touch: a changes-only save must leave it alone.
+    ASSERT_TRUE(exec("UPDATE \"CDSet_Utenti\" SET \"_Nome\"='OUTSIDE' WHERE \"_ID\"=5"));
+
+    ASSERT_TRUE(file.openInstallation(db, 0));
+    Table& inputs = db.table(u"CDSet_Ingressi");
+    inputs.setValue(3, u"_Nome", QStringLiteral("EDITED"));
+    inputs.remove(1);
+    Table& log = db.table(u"CDSet_Log");
+    log.appendWithId(9);
+    log.setValue(log.current(), u"_DataOra1", QDateTime(QDate(2000, 1, 1), QTime(0, 0)));
+    ASSERT_TRUE(file.save(db)) << file.errorText().toStdString();
+
+    EXPECT_EQ(column("SELECT DISTINCT \"_Nome\" FROM \"CDSet_Utenti\" WHERE \"_ID\"=5"), QStringList{"OUTSIDE"});
+    const QString inst1 = "WHERE \"__parent\"=(SELECT \"__row\" FROM \"CDSet_Vardex\" WHERE \"_ID\"=1) ";
+    EXPECT_EQ(column("SELECT \"_Nome\" FROM \"CDSet_Ingressi\" " + inst1 + "ORDER BY \"__pos\" LIMIT 3"),
+              (QStringList{"FRONT 1", "ZONA 2", "EDITED"}));
+    EXPECT_EQ(column("SELECT coalesce(CAST(\"_ID\" AS TEXT),'-') FROM \"CDSet_Log\" " + inst1 + "ORDER BY \"__pos\""),
+              (QStringList{"4", "9", "3", "2", "1"}));
+    auto r = reopen();
+    r->file.openInstallation(r->db, 0);
+    EXPECT_EQ(dumpInstallation(r->db, 0), dumpInstallation(db, 0));
+}
+
+TEST_P(StoreContract, InstallationsLoadOnDemandAndUnsavedEditsSurviveSwitching)
+{
+    buildTwo();
+    addInstallation(db, 1, QStringLiteral("Trecias"));
+    ASSERT_TRUE(file.save(db));
+
+    auto r = reopen();
+    EXPECT_EQ(r->file.loadedCount(), 1);
+    r->db.master().setCurrent(1);
+    EXPECT_TRUE(r->file.isLoaded(r->db.master().rowId(1)));
+    EXPECT_EQ(r->file.loadedCount(), 1) << "the clean installation left behind is dropped";
+    r->db.table(u"CDSet_Utenti").setValue(0, u"_Nome", QStringLiteral("NOT SAVED YET"));
+    ASSERT_TRUE(r->file.openInstallation(r->db, 2));
+    EXPECT_EQ(r->file.loadedCount(), 2);
+    ASSERT_TRUE(r->file.openInstallation(r->db, 1));
+    EXPECT_EQ(r->db.table(u"CDSet_Utenti").text(0, u"_Nome"), QStringLiteral("NOT SAVED YET"));
+    ASSERT_TRUE(r->file.openInstallation(r->db, 2));
+    r->db.table(u"CDSet_Phone").appendWithId(9);
+    ASSERT_TRUE(r->file.save(r->db)) << r->file.errorText().toStdString();
+    EXPECT_EQ(scalar("SELECT count(*) FROM \"CDSet_Phone\""), "25");
+    EXPECT_EQ(scalar("SELECT count(*) FROM \"CDSet_Utenti\" WHERE \"_Nome\"='NOT SAVED YET'"), "1");
+}
+
+TEST_P(StoreContract, DeletingAnInstallationNotLoadedLeavesNoRowBehind)
+{
+    buildTwo();
+    ASSERT_TRUE(file.save(db));
+    PanelImage image;
+    image.blocks.insert({29, 0}, QByteArray(64, 'x'));
+    ASSERT_TRUE(file.savePanelImage(db.master().rowId(1), image)) << file.errorText().toStdString();
+
+    auto r = reopen();
+    ASSERT_FALSE(r->file.isLoaded(r->db.master().rowId(1)));
+    ASSERT_TRUE(r->db.master().remove(1));
+    ASSERT_TRUE(r->file.save(r->db)) << r->file.errorText().toStdString();
+    EXPECT_EQ(column("SELECT \"_ID\" FROM \"CDSet_Vardex\""), QStringList{"1"});
+    EXPECT_EQ(scalar("SELECT count(*) FROM \"CDSet_Log\""), "4");
+    EXPECT_EQ(scalar("SELECT count(*) FROM \"__panel_image\""), "0");
+    for (const TableDef& def : schemaTables()) {
+        if (def.parent.isEmpty())
+            continue;
+        EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM \"%1\" WHERE \"__parent\" NOT IN (SELECT \"__row\" FROM \"%2\")")
+                             .arg(def.name, def.parent)),
+                  "0")
+            << def.name.toStdString();
+    }
+}
+
+TEST_P(StoreContract, PanelImagesAreKeptPerInstallation)
+{
+    buildTwo();
+    ASSERT_TRUE(file.save(db));
+    PanelImage a;
+    a.blocks.insert({29, 0}, QByteArray(64, 'a'));
+    a.blocks.insert({24, 15}, QByteArray(128, '\0') + QByteArray(1, 'a'));
+    a.model = 3;
+    a.firmware = QStringLiteral("Ver. FW: 1.02 HW: 2");
+    a.time = QDateTime(QDate(2026, 12, 13), QTime(2, 40, 5), Qt::UTC);
+    PanelImage b = a;
+    b.blocks.remove({24, 15});
+    b.model = 7;
+    ASSERT_TRUE(file.savePanelImage(db.master().rowId(0), a)) << file.errorText().toStdString();
+    ASSERT_TRUE(file.savePanelImage(db.master().rowId(1), b));
+    auto r = reopen();
+    const PanelImage ra = r->file.loadPanelImage(r->db.master().rowId(0));
+    const PanelImage rb = r->file.loadPanelImage(r->db.master().rowId(1));
+    EXPECT_EQ(ra.blocks, a.blocks);
+    EXPECT_EQ(ra.firmware, a.firmware);
+    EXPECT_EQ(ra.time, a.time);
+    EXPECT_EQ(rb.blocks, b.blocks);
+    EXPECT_EQ(rb.model, 7);
+}
+
+TEST_P(StoreContract, EditsOnAnOlderStateAreLaidOverTheNewerOne)
+{
+    buildTwo();
+    ASSERT_TRUE(file.save(db));
+    // Two programs read the same state; the first adds an installation and saves.
+    auto other = reopen(true);
+    addInstallation(other->db, 1, QStringLiteral("Kito"));
+    ASSERT_TRUE(other->file.save(other->db)) << other->file.errorText().toStdString();
+    // The second, still on the older state, adds one too: its new rows took the same keys.
+    addInstallation(db, 2, QStringLiteral("Mano"));
+    ASSERT_FALSE(file.save(db));
+    EXPECT_EQ(file.error(), DatabaseFile::Error::Conflict);
+    ASSERT_TRUE(file.restorePending(db, file.pendingChanges(db))) << file.errorText().toStdString();
+    ASSERT_TRUE(file.save(db)) << file.errorText().toStdString();
+
+    EXPECT_EQ(column("SELECT \"_NomeCliente\" || ':' || \"_ID\" FROM \"CDSet_Vardex\" ORDER BY \"_ID\""),
+              (QStringList{"Pirmas:1", "Antras:2", "Kito:3", "Mano:4"}));
+    auto r = reopen();
+    for (int i = 2; i < 4; ++i) {
+        const int inputs = dumpInstallation(r->db, i).filter(QStringLiteral("CDSet_Ingressi#")).size();
+        EXPECT_GT(inputs, 0) << "installation " << i << " has its rows";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, StoreContract, ::testing::Values(Backend::File, Backend::Server),
+                         [](const ::testing::TestParamInfo<Backend>& info) {
+                             return info.param == Backend::File ? std::string("File") : std::string("Server");
+                         });
