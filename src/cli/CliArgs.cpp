@@ -39,6 +39,7 @@ const QSet<QString>& valueOptions(const QString& command)
         {QStringLiteral("report"), {QStringLiteral("installation"), QStringLiteral("out")}},
         {QStringLiteral("diff"), linkOptions()},
         {QStringLiteral("write-changes"), linkOptions()},
+        {QStringLiteral("copy"), {QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("installation")}},
     };
     static const QSet<QString> none;
     const auto it = table.constFind(command);
@@ -79,7 +80,8 @@ bool isCommand(const QString& word)
     if (word == QLatin1String("transfer") || word == QLatin1String("list") || word == QLatin1String("new")
         || word == QLatin1String("delete") || word == QLatin1String("set") || word == QLatin1String("export-log")
         || word == QLatin1String("report") || word == QLatin1String("fields") || word == QLatin1String("get")
-        || word == QLatin1String("help") || word == QLatin1String("diff") || word == QLatin1String("write-changes"))
+        || word == QLatin1String("help") || word == QLatin1String("diff") || word == QLatin1String("write-changes")
+        || word == QLatin1String("copy"))
         return true;
     for (const Alias& a : kAliases)
         if (word == QLatin1String(a.name))
@@ -147,6 +149,12 @@ const CommandHelp kCommandHelp[] = {
      "Writes only the blocks whose bytes differ from the panel image kept by the last transfer, reads\n"
      "them back and checks them; prints the blocks written. Refused (exit 1), writing nothing, without\n"
      "an image or when another panel (model, firmware) answers: run diff or write-all first.\n"},
+    {"copy", "  copy --from SOURCE --to TARGET [--installation ID]\n",
+     "Copies every installation of SOURCE (or the one with _ID ID) into TARGET, with all its rows, the\n"
+     "event log and the panel image. SOURCE and TARGET are database files or server addresses\n"
+     "(postgresql://user@host:port/dbname); a missing target file is created. An installation keeps\n"
+     "its _ID where TARGET has none with it, and takes the next free one otherwise. Prints one line\n"
+     "per installation: SOURCE_ID -> TARGET_ID. --db is not used.\n"},
     {"help", "  help [COMMAND]\n", "Shows the usage, or one command's help.\n"},
 };
 

@@ -8,6 +8,7 @@
 #include "cli/ReportCommand.h"
 #include "cli/TransferCommand.h"
 #include "data/Database.h"
+#include "data/DatabaseCopy.h"
 #include "data/EventLogExport.h"
 #include "data/FieldRules.h"
 #include "data/InputRules.h"
@@ -19,6 +20,7 @@
 #include "transfer/PanelImageRecorder.h"
 
 #include <QDateTime>
+#include <limits>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -190,6 +192,44 @@ int save(Session& s)
     return kExitOk;
 }
 
+// A database given on the command line: a server address as it is, a file by its absolute path.
+QString locationOf(const QString& given)
+{
+    return isServerLocation(given) ? given : QFileInfo(given).absoluteFilePath();
+}
+
+int cmdCopy(const CliArgs& a)
+{
+    if (!a.values.contains(QStringLiteral("from")) || !a.values.contains(QStringLiteral("to")))
+        return fail(QStringLiteral("--from SOURCE and --to TARGET are required"));
+    std::optional<int> only;
+    if (a.values.contains(QStringLiteral("installation"))) {
+        QString error;
+        only = intOption(a, QStringLiteral("installation"), 1, std::numeric_limits<int>::max(), &error);
+        if (!only)
+            return fail(error);
+    }
+    const QString from = locationOf(a.value(QStringLiteral("from")));
+    const QString to = locationOf(a.value(QStringLiteral("to")));
+    if (withoutPassword(from) == withoutPassword(to))
+        return fail(QStringLiteral("the source and the target are the same database"));
+    Database fromDb;
+    Database toDb;
+    DatabaseFile source;
+    DatabaseFile target;
+    if (!source.open(from) || !source.loadMaster(fromDb))
+        return fail(QStringLiteral("%1: %2").arg(withoutPassword(from), source.errorText()));
+    const bool exists = isServerLocation(to) || QFileInfo::exists(to);
+    if (!(exists ? target.open(to) : target.create(to)) || !target.loadMaster(toDb))
+        return fail(QStringLiteral("%1: %2").arg(withoutPassword(to), target.errorText()));
+    const CopyResult r = copyInstallations(source, fromDb, target, toDb, only);
+    for (const auto& [was, now] : r.ids)
+        printText(stdout, QStringLiteral("%1 -> %2").arg(was).arg(now));
+    if (!r.ok)
+        return fail(QStringLiteral("copy stopped: %1").arg(r.errorText));
+    return kExitOk;
+}
+
 int cmdNew(Session& s, const CliArgs& a)
 {
     QString error;
@@ -305,6 +345,8 @@ int run(const QStringList& args)
     Session s;
     if (!checkPassword(s, a))
         return kExitBadInput;
+    if (a.command == QLatin1String("copy"))
+        return cmdCopy(a);
     if (const int rc = openDatabase(s, a); rc != kExitOk)
         return rc;
 

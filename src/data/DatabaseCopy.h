@@ -1,0 +1,27 @@
+#pragma once
+// Copies installations from one database to another (file to server, server to file, file to file) with
+// every nested row, the event log included, and the panel image. An installation keeps its _ID where the
+// target has no installation with it, and takes the next free one otherwise; row keys are the target's.
+// One installation is in memory at a time on each side, and each is saved on its own.
+
+#include "data/DatabaseFile.h"
+
+#include <functional>
+#include <optional>
+
+namespace qor
+{
+
+struct CopyResult {
+    bool ok = false;
+    QString errorText;
+    // Per installation copied: its _ID in the source and in the target.
+    std::vector<std::pair<int, int>> ids;
+};
+
+// Copies every installation of the source, or the one with _ID onlyId. The target is saved after each.
+CopyResult copyInstallations(DatabaseFile& from, Database& fromDb, DatabaseFile& to, Database& toDb,
+                             std::optional<int> onlyId = std::nullopt,
+                             const std::function<void(int done, int total)>& progress = {});
+
+} // namespace qor
