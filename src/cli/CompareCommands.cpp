@@ -5,8 +5,6 @@
 #include "cli/TransferCommand.h"
 #include "data/DatabaseFile.h"
 #include "data/PanelImage.h"
-#include "data/Settings.h"
-#include "link/CloudConnector.h"
 #include "link/LinkController.h"
 #include "transfer/ChangeWriter.h"
 #include "transfer/PanelComparer.h"
@@ -14,7 +12,6 @@
 #include "transfer/TransferEngine.h"
 
 #include <QEventLoop>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -22,9 +19,6 @@
 namespace qor::cli {
 
 namespace {
-
-constexpr int kDefaultTimeoutMs = 170;
-constexpr int kCloudConnectBoundMs = 30000;
 
 // The link options are those of a transfer; the list and direction are the command's own.
 std::optional<TransferRequest> linkRequest(const CliArgs& a, QString* error)
@@ -40,58 +34,6 @@ RowId currentInstallation(Database& db)
     const int pos = db.master().current();
     return pos < 0 ? 0 : db.master().rowId(pos);
 }
-
-// The link of a request, opened (serial) or connected (cloud). 0 when ready; else the exit status after
-// a message.
-class OpenLink {
-public:
-    int open(Database& db, Settings& settings, const TransferRequest& request)
-    {
-        QObject::connect(&link, &LinkController::userMessage, [](const QString& text) { printText(stderr, text); });
-        link.setSerialTimeoutMs(request.timeoutMs.value_or(settings.baudRate(kDefaultTimeoutMs)));
-        link.setCloudIntervalSeconds(request.intervalSeconds);
-        if (!request.cloud) {
-            if (!QFileInfo::exists(request.link))
-                return bad(QStringLiteral("no such device: %1").arg(request.link));
-            link.setChoice(request.link);
-            QString error;
-            if (!link.openSerialChoice(&error))
-                return bad(QStringLiteral("%1: %2").arg(request.link, error));
-            return kExitOk;
-        }
-        Table& m = db.master();
-        const int pos = m.current();
-        const QString id = m.text(pos, u"_Net_IDCode");
-        const QString installer = m.text(pos, u"_PswInstallatore");
-        const QString remote = m.text(pos, u"_PswTeleGestione");
-        if (!CloudConnector::remoteDataComplete(id, installer, remote))
-            return bad(CloudConnector::incompleteDataText());
-        link.setChoice(LinkController::remoteEntry());
-        connector = std::make_unique<CloudConnector>(link);
-        connector->setEndpoint(CloudEndpoint{request.host, request.port, QString(), request.caFile});
-        QObject::connect(connector.get(), &CloudConnector::userMessage,
-                         [](const QString& text) { printText(stderr, text); });
-        connector->connectRemote(id, installer, remote);
-        if (!connector->waitFinished(kCloudConnectBoundMs))
-            return kExitTransferFailed;
-        return kExitOk;
-    }
-    ~OpenLink()
-    {
-        if (connector)
-            link.endCloud();
-    }
-
-    LinkController link;
-    std::unique_ptr<CloudConnector> connector;
-
-private:
-    static int bad(const QString& text)
-    {
-        printText(stderr, QStringLiteral("qorctl: ") + text);
-        return kExitBadInput;
-    }
-};
 
 QJsonValue jsonValue(const QVariant& v)
 {
@@ -127,11 +69,11 @@ int runDiff(Database& db, DatabaseFile& file, Settings& settings, const CliArgs&
     const auto request = linkRequest(a, &error);
     if (!request)
         return kExitBadInput;
-    OpenLink open;
+    RequestLink open;
     if (const int rc = open.open(db, settings, *request); rc != kExitOk)
         return rc == kExitBadInput ? kExitTransferFailed : rc;
 
-    PanelComparer comparer(db, open.link);
+    PanelComparer comparer(db, open.link());
     // Progress and the closing message go to stderr: stdout carries only the differences.
     ConsoleObserver observer(comparer.engine(), request->acceptModelMismatch, stderr, stderr);
     comparer.setObserver(&observer);
@@ -168,11 +110,11 @@ int runWriteChanges(Database& db, DatabaseFile& file, Settings& settings, const 
     if (!request)
         return kExitBadInput;
     const PanelImage image = file.loadPanelImage(currentInstallation(db));
-    OpenLink open;
+    RequestLink open;
     if (const int rc = open.open(db, settings, *request); rc != kExitOk)
         return rc == kExitBadInput ? kExitTransferFailed : rc;
 
-    ChangeWriter writer(db, open.link);
+    ChangeWriter writer(db, open.link());
     QObject::connect(&writer, &ChangeWriter::progressLine, [](const QString& line) { printText(stdout, line); });
     QEventLoop loop;
     bool ok = false;

@@ -177,46 +177,61 @@ std::optional<TransferRequest> transferRequest(const CliArgs& a, QString* error)
     return r;
 }
 
-int runTransfer(TransferContext& ctx, const TransferRequest& request)
+RequestLink::RequestLink()
 {
-    LinkController link;
-    // While the serial line opens, its failure is reported once below, with the device's name.
-    bool opening = false;
-    QObject::connect(&link, &LinkController::userMessage, [&opening](const QString& text) {
-        if (!opening)
+    // While the serial line opens, its failure is reported once, with the device's name.
+    QObject::connect(&link_, &LinkController::userMessage, [this](const QString& text) {
+        if (!opening_)
             printText(stderr, text);
     });
-    link.setSerialTimeoutMs(request.timeoutMs.value_or(ctx.settings.baudRate(kDefaultTimeoutMs)));
-    link.setCloudIntervalSeconds(request.intervalSeconds);
+}
 
-    std::unique_ptr<CloudConnector> connector;
+RequestLink::~RequestLink()
+{
+    if (connector_)
+        link_.endCloud();
+}
+
+int RequestLink::open(Database& db, Settings& settings, const TransferRequest& request)
+{
+    link_.setSerialTimeoutMs(request.timeoutMs.value_or(settings.baudRate(kDefaultTimeoutMs)));
+    link_.setCloudIntervalSeconds(request.intervalSeconds);
     if (!request.cloud) {
         if (!QFileInfo::exists(request.link))
             return badInput(QStringLiteral("no such device: %1").arg(request.link));
-        link.setChoice(request.link);
+        link_.setChoice(request.link);
         QString error;
-        opening = true;
-        const bool opened = link.openSerialChoice(&error);
-        opening = false;
+        opening_ = true;
+        const bool opened = link_.openSerialChoice(&error);
+        opening_ = false;
         if (!opened)
             return badInput(QStringLiteral("%1: %2").arg(request.link, error));
-    } else {
-        Table& m = ctx.db.master();
-        const int pos = m.current();
-        const QString id = m.text(pos, u"_Net_IDCode");
-        const QString installer = m.text(pos, u"_PswInstallatore");
-        const QString remote = m.text(pos, u"_PswTeleGestione");
-        if (!CloudConnector::remoteDataComplete(id, installer, remote))
-            return badInput(CloudConnector::incompleteDataText());
-        link.setChoice(LinkController::remoteEntry());
-        connector = std::make_unique<CloudConnector>(link);
-        connector->setEndpoint(CloudEndpoint{request.host, request.port, QString(), request.caFile});
-        QObject::connect(connector.get(), &CloudConnector::userMessage,
-                         [](const QString& text) { printText(stderr, text); });
-        connector->connectRemote(id, installer, remote);
-        if (!connector->waitFinished(kCloudConnectBoundMs))
-            return kExitTransferFailed; // the connector has said why
+        return kExitOk;
     }
+    Table& m = db.master();
+    const int pos = m.current();
+    const QString id = m.text(pos, u"_Net_IDCode");
+    const QString installer = m.text(pos, u"_PswInstallatore");
+    const QString remote = m.text(pos, u"_PswTeleGestione");
+    if (!CloudConnector::remoteDataComplete(id, installer, remote))
+        return badInput(CloudConnector::incompleteDataText());
+    link_.setChoice(LinkController::remoteEntry());
+    connector_ = std::make_unique<CloudConnector>(link_);
+    connector_->setEndpoint(CloudEndpoint{request.host, request.port, QString(), request.caFile});
+    QObject::connect(connector_.get(), &CloudConnector::userMessage,
+                     [](const QString& text) { printText(stderr, text); });
+    connector_->connectRemote(id, installer, remote);
+    if (!connector_->waitFinished(kCloudConnectBoundMs))
+        return kExitTransferFailed; // the connector has said why
+    return kExitOk;
+}
+
+int runTransfer(TransferContext& ctx, const TransferRequest& request)
+{
+    RequestLink requestLink;
+    if (const int rc = requestLink.open(ctx.db, ctx.settings, request); rc != kExitOk)
+        return rc;
+    LinkController& link = requestLink.link();
 
     TransferEngine engine(ctx.db, link, ctx.flags);
     ConsoleObserver observer(engine, request.acceptModelMismatch);
@@ -246,8 +261,6 @@ int runTransfer(TransferContext& ctx, const TransferRequest& request)
     if (!engine.StartTransfer(request.type, request.direction) || !engine.running())
         return badInput(QStringLiteral("the transfer could not start"));
     loop.exec();
-    if (connector)
-        link.endCloud();
     return endCode == kEndOfList ? kExitOk : kExitTransferFailed;
 }
 

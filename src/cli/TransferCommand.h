@@ -2,10 +2,14 @@
 // qorctl's transfer command: opens the link the options name, runs one step list through the
 // transfer engine and reports as the engine's observer.
 
+#include "link/LinkController.h"
+
 #include <QString>
+#include <memory>
 #include <optional>
 
 namespace qor {
+class CloudConnector;
 class Database;
 class PanelImageRecorder;
 class Settings;
@@ -33,6 +37,29 @@ struct TransferRequest {
 
 // Checks the transfer options; nothing (and *error) on bad usage.
 std::optional<TransferRequest> transferRequest(const CliArgs& a, QString* error);
+
+// The link a request names, for every command that talks to the panel: the serial device opened, or
+// the relay connected with the panel identifier and codes of the installation under the master's
+// cursor. A cloud link is ended when this goes.
+class RequestLink {
+public:
+    RequestLink();
+    ~RequestLink();
+    RequestLink(const RequestLink&) = delete;
+    RequestLink& operator=(const RequestLink&) = delete;
+
+    // 0 when the link is ready; else the exit status after the message on stderr: kExitBadInput when
+    // the link cannot be set up from what was given (no such device, a port that does not open,
+    // incomplete panel data), kExitTransferFailed when the relay did not connect.
+    int open(Database& db, Settings& settings, const TransferRequest& request);
+
+    LinkController& link() { return link_; }
+
+private:
+    LinkController link_;
+    std::unique_ptr<CloudConnector> connector_;
+    bool opening_ = false;
+};
 
 struct TransferContext {
     Database& db;
