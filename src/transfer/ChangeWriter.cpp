@@ -12,6 +12,8 @@
 #include <QLoggingCategory>
 #include <QTimer>
 
+#include <algorithm>
+
 Q_LOGGING_CATEGORY(lcChanges, "qor.transfer.changes", QtInfoMsg)
 
 namespace qor {
@@ -61,6 +63,7 @@ bool ChangeWriter::start(const PanelImage& image)
     message_.clear();
     verified_ = 0;
     index_ = 0;
+    exchangesDone_ = 0;
     cancelled_ = false;
     imageChanged_ = false;
     image_ = image;
@@ -149,6 +152,7 @@ void ChangeWriter::onTransactDone(quint8 result)
                                      : r == 9 ? TransferEngine::EndWrongData
                                               : TransferEngine::EndRefused,
                                      cloud));
+        reportProgress(0, 1, 1);
         phase_ = Phase::Status;
         index_ = 0;
         break;
@@ -162,6 +166,7 @@ void ChangeWriter::onTransactDone(quint8 result)
         const StepCodec& codec = stepCodecs()[1];
         if (r != 0 || !codec.decode || !codec.decode(ctx, index_, reply))
             return finish(false, TransferEngine::endMessage(TransferEngine::EndRefused, cloud));
+        reportProgress(1, index_ + 1, StatusImage::kRecords);
         if (++index_ < StatusImage::kRecords)
             break;
         if (!image_.sameIdentity(statusModelId(status_), status_.decoded.versionLine))
@@ -179,6 +184,7 @@ void ChangeWriter::onTransactDone(quint8 result)
         imageChanged_ = true;
         if (result != result::Good)
             return finish(false, TransferEngine::endMessage(TransferEngine::EndRefused, cloud));
+        reportProgress(b.step, 1, 2);
         phase_ = Phase::ReadBack;
         break;
     }
@@ -193,6 +199,7 @@ void ChangeWriter::onTransactDone(quint8 result)
                                      + QString::number(b.record + 1));
         image_.blocks.insert({b.step, b.record}, b.data);
         ++verified_;
+        reportProgress(b.step, 2, 2);
         emit progressLine(stepLabel(b.step) + QString::number(b.record + 1) + QStringLiteral("  ........Ok"));
         if (++index_ >= blocks_.size())
             return finish(true, TransferEngine::endMessage(kEndOfList, cloud));
@@ -203,6 +210,25 @@ void ChangeWriter::onTransactDone(quint8 result)
     }
     retries_ = kRetries;
     send();
+}
+
+void ChangeWriter::reportProgress(int step, int record, int records)
+{
+    ++exchangesDone_;
+    const int blocks = int(blocks_.size());
+    const int total = 1 + StatusImage::kRecords + 2 * blocks;
+    TransferProgress p;
+    p.step = step;
+    p.caption = TransferEngine::stepCaption(step);
+    if (phase_ == Phase::Write || phase_ == Phase::ReadBack)
+        p.caption += u' ' + QString::number(blocks_[index_].record + 1);
+    p.record = record;
+    p.records = records;
+    p.stepCount = 2 + blocks;
+    p.stepNumber = phase_ == Phase::Login ? 1 : phase_ == Phase::Status ? 2 : 3 + index_;
+    p.percent = std::clamp(exchangesDone_ * 100 / total, 0, 100);
+    p.writing = true;
+    emit progress(p);
 }
 
 void ChangeWriter::finish(bool ok, const QString& text)

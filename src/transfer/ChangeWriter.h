@@ -12,6 +12,7 @@
 #include "data/PanelImage.h"
 #include "transfer/PanelCompare.h"
 #include "transfer/StatusImage.h"
+#include "transfer/TransferObserver.h"
 
 #include <QObject>
 
@@ -50,6 +51,9 @@ public:
 
 signals:
     void progressLine(const QString& line);
+    // After every exchange that completed: the login is step 1 of the run, the status step 2, and each
+    // block a step of two records (its write and its read-back).
+    void progress(const qor::TransferProgress& progress);
     void finished(bool ok);
 
 private:
@@ -60,6 +64,7 @@ private:
     void retryOrFail(const QString& text);
     void advance();
     void finish(bool ok, const QString& text);
+    void reportProgress(int step, int record, int records);
 
     Database& db_;
     LinkController& link_;
@@ -68,6 +73,7 @@ private:
     int index_ = 0;     // the block or status record in flight
     int verified_ = 0;  // blocks written and read back
     int retries_ = 0;
+    int exchangesDone_ = 0;
     bool cancelled_ = false;
     QString message_;
     PanelImage image_;

@@ -13,6 +13,7 @@
 #include <QTime>
 
 #include <algorithm>
+#include <vector>
 
 Q_LOGGING_CATEGORY(lcCompare, "qor.transfer.compare", QtInfoMsg)
 
@@ -231,6 +232,79 @@ private:
     QHash<std::pair<int, RowId>, QString> memo_;
 };
 
+// A row's place split once into its parts, for sorting: numbers in their order (2 before 10),
+// whatever their owners.
+struct PlaceOrder {
+    explicit PlaceOrder(const QString& p) : place(p)
+    {
+        for (const QString& part : p.split(u'/')) {
+            bool ok = false;
+            const qlonglong n = part.toLongLong(&ok);
+            parts.push_back({part, ok, n});
+        }
+    }
+    bool operator<(const PlaceOrder& other) const
+    {
+        for (size_t i = 0; i < std::min(parts.size(), other.parts.size()); ++i) {
+            const Part& a = parts[i];
+            const Part& b = other.parts[i];
+            if (a.text == b.text)
+                continue;
+            return a.isNumber && b.isNumber ? a.number < b.number : a.text < b.text;
+        }
+        return parts.size() < other.parts.size();
+    }
+
+    struct Part {
+        QString text;
+        bool isNumber;
+        qlonglong number;
+    };
+    QString place;
+    std::vector<Part> parts;
+};
+
+} // namespace
+
+namespace {
+
+// Tables whose rows in the panel's copy are the file's rows: the same keys under the same owners with
+// the same _ID (a read fills most tables in place). Their rows pair by key and only the rows that
+// differ need their places; the others pair by place. Owners are looked at before their nested tables.
+std::vector<bool> sameRows(Database& file, Database& panel, const std::vector<QSet<RowId>>& fileRows,
+                           const std::vector<QSet<RowId>>& panelRows)
+{
+    std::vector<bool> same(size_t(file.tableCount()), false);
+    std::vector<std::pair<int, int>> byDepth;
+    for (int t = 0; t < file.tableCount(); ++t) {
+        int depth = 0;
+        for (const Table* p = file.tableAt(t).parentTable(); p; p = p->parentTable())
+            ++depth;
+        byDepth.push_back({depth, t});
+    }
+    std::sort(byDepth.begin(), byDepth.end());
+    for (const auto& [depth, t] : byDepth) {
+        const Table* parent = file.tableAt(t).parentTable();
+        if ((parent && !same[size_t(parent->index())]) || fileRows[size_t(t)] != panelRows[size_t(t)])
+            continue;
+        Table& ft = file.tableAt(t);
+        Table& pt = panel.tableAt(t);
+        const int idField = ft.fieldIndex(u"_ID");
+        bool all = true;
+        for (RowId id : fileRows[size_t(t)]) {
+            const Row* fr = ft.rowById(id);
+            const Row* pr = pt.rowById(id);
+            if (!fr || !pr || fr->parent != pr->parent
+                || (idField >= 0 && fr->values.value(idField) != pr->values.value(idField))) {
+                all = false;
+                break;
+            }
+        }
+        same[size_t(t)] = all;
+    }
+    return same;
+}
+
 } // namespace
 
 QList<Difference> differences(Database& file, Database& panel)
@@ -238,48 +312,66 @@ QList<Difference> differences(Database& file, Database& panel)
     QList<Difference> out;
     const std::vector<QSet<RowId>> fileRows = installationRows(file, currentInstallation(file));
     const std::vector<QSet<RowId>> panelRows = installationRows(panel, currentInstallation(panel));
+    const std::vector<bool> same = sameRows(file, panel, fileRows, panelRows);
     RowPlaces filePlaces(file, fileRows);
     RowPlaces panelPlaces(panel, panelRows);
     for (int t = 0; t < file.tableCount(); ++t) {
         Table& ft = file.tableAt(t);
         Table& pt = panel.tableAt(t);
-        const QHash<QString, RowId> fileByPlace = filePlaces.table(t);
-        const QHash<QString, RowId> panelByPlace = panelPlaces.table(t);
-        QStringList places = fileByPlace.keys();
-        for (auto it = panelByPlace.cbegin(); it != panelByPlace.cend(); ++it)
-            if (!fileByPlace.contains(it.key()))
-                places << it.key();
-        std::sort(places.begin(), places.end(), [](const QString& a, const QString& b) {
-            // Numbers in their order (2 before 10), whatever their owners.
-            const QStringList pa = a.split(u'/');
-            const QStringList pb = b.split(u'/');
-            for (int i = 0; i < std::min(pa.size(), pb.size()); ++i) {
-                if (pa[i] == pb[i])
-                    continue;
-                bool oka = false;
-                bool okb = false;
-                const qlonglong na = pa[i].toLongLong(&oka);
-                const qlonglong nb = pb[i].toLongLong(&okb);
-                return oka && okb ? na < nb : pa[i] < pb[i];
+        std::vector<int> compared; // the fields a write carries
+        for (int f = 0; f < ft.fieldCount(); ++f) {
+            const FieldDef& def = ft.def().fields[size_t(f)];
+            if (def.type != FieldType::Nested && !shownOnly(ft.name(), def.name))
+                compared.push_back(f);
+        }
+        auto equalValues = [&](int f, const QVariant& fv, const QVariant& pv) {
+            if (fv.isNull() == pv.isNull() && fv == pv)
+                return true; // the usual case, without making texts
+            const FieldDef& def = ft.def().fields[size_t(f)];
+            return comparable(def, fv) == comparable(def, pv);
+        };
+
+        // The rows to look at, by place: file key and panel key (0 where that side has none).
+        QHash<QString, std::pair<RowId, RowId>> pairs;
+        if (same[size_t(t)]) {
+            for (RowId id : fileRows[size_t(t)]) {
+                const Row* fr = ft.rowById(id);
+                const Row* pr = pt.rowById(id);
+                const bool differs = std::any_of(compared.cbegin(), compared.cend(), [&](int f) {
+                    return !equalValues(f, fr->values.value(f), pr->values.value(f));
+                });
+                if (differs)
+                    pairs.insert(filePlaces.place(t, id), {id, id});
             }
-            return pa.size() < pb.size();
-        });
-        for (const QString& place : places) {
-            const RowId fileId = fileByPlace.value(place);
-            const RowId panelId = panelByPlace.value(place);
+        } else {
+            const QHash<QString, RowId> fileByPlace = filePlaces.table(t);
+            const QHash<QString, RowId> panelByPlace = panelPlaces.table(t);
+            for (auto it = fileByPlace.cbegin(); it != fileByPlace.cend(); ++it)
+                pairs.insert(it.key(), {it.value(), panelByPlace.value(it.key())});
+            for (auto it = panelByPlace.cbegin(); it != panelByPlace.cend(); ++it)
+                if (!fileByPlace.contains(it.key()))
+                    pairs.insert(it.key(), {0, it.value()});
+        }
+        std::vector<PlaceOrder> order;
+        order.reserve(size_t(pairs.size()));
+        for (auto it = pairs.cbegin(); it != pairs.cend(); ++it)
+            order.push_back(PlaceOrder(it.key()));
+        std::sort(order.begin(), order.end());
+
+        for (const PlaceOrder& o : order) {
+            const auto [fileId, panelId] = pairs.value(o.place);
             const Row* fr = fileId ? ft.rowById(fileId) : nullptr;
             const Row* pr = panelId ? pt.rowById(panelId) : nullptr;
             if (!fr && !pr)
                 continue;
-            for (int f = 0; f < ft.fieldCount(); ++f) {
-                const FieldDef& def = ft.def().fields[size_t(f)];
-                if (def.type == FieldType::Nested || shownOnly(ft.name(), def.name))
-                    continue;
+            for (int f : compared) {
                 const QVariant fv = fr ? fr->values.value(f) : QVariant();
                 const QVariant pv = pr ? pr->values.value(f) : QVariant();
-                if (fr && pr && comparable(def, fv) == comparable(def, pv))
+                if (fr && pr && equalValues(f, fv, pv))
                     continue;
-                out.append(Difference{t, fileId, f, ft.name(), place, def.name, fv, pv});
+                Difference d{t, fr ? fileId : 0, f, ft.name(), o.place, ft.def().fields[size_t(f)].name, fv, pv};
+                d.panelRow = pr ? panelId : 0;
+                out.append(d);
             }
         }
     }
@@ -288,12 +380,22 @@ QList<Difference> differences(Database& file, Database& panel)
 
 bool takeFromPanel(Database& file, const Difference& d)
 {
-    if (d.row == 0)
-        return false; // a row only the panel has: rows are added and removed in the editor
+    if (!d.inBoth())
+        return false; // a row only one side has: rows are added and removed in the editor
     const int pos = showRow(file, d.table, d.row);
     if (pos < 0)
         return false; // a row the file does not hold: rows are added and removed in the editor
-    return file.tableAt(d.table).setValue(pos, d.field, d.panel);
+    return file.tableAt(d.table).setValue(pos, d.field, d.panel, ChangeOrigin::User);
+}
+
+bool putIntoPanelCopy(Database& panel, const Difference& d)
+{
+    if (!d.inBoth())
+        return false;
+    const int pos = showRow(panel, d.table, d.panelRow);
+    if (pos < 0)
+        return false;
+    return panel.tableAt(d.table).setValue(pos, d.field, d.file);
 }
 
 std::optional<QList<PlannedBlock>> encodedBlocks(Database& installation, QString* why)

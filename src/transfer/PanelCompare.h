@@ -45,7 +45,10 @@ struct Difference {
     QString fieldName;
     QVariant file;          // invalid when the row is only in the panel
     QVariant panel;         // invalid when the row is only in the file
+    RowId panelRow = 0;     // the row in the panel's copy (0 when only the file has it)
     QString line() const;   // TABLE[ROW].FIELD: file=VALUE panel=VALUE
+    // Whether both copies hold the row, so that its value can go either way.
+    bool inBoth() const { return row != 0 && panelRow != 0; }
 };
 
 // The value as qorctl prints it (dates ISO, booleans 0/1, null empty).
@@ -54,8 +57,12 @@ QString differenceValueText(const QVariant& v);
 // Every stored field of the installation under file's master cursor that differs in panel's copy.
 QList<Difference> differences(Database& file, Database& panel);
 
-// Puts the panel's value of a difference into the file's installation through the field rules.
+// Puts the panel's value of a difference into the file's installation through the field rules, as the
+// user's change (the editor's own path for a value).
 bool takeFromPanel(Database& file, const Difference& d);
+// Puts the file's value of a difference into the panel's copy (through the copy's field rules), so
+// that encoding the copy sends it and nothing else the user left as the panel has it.
+bool putIntoPanelCopy(Database& panel, const Difference& d);
 
 // Whether an image can be trusted: every block in the write or read list's range and size, and decoded
 // without a complaint by the same codecs as a read (into a scratch copy). *why says what is wrong.

@@ -1,7 +1,8 @@
 #pragma once
 // "Compare with the panel": a read-all into a scratch copy of the open installation, run by an engine
 // of its own over the same link, so the installation is never touched whatever the end. After
-// "Atlikta" the differences and the panel image of the read are ready.
+// "Atlikta" the differences and the panel image of the read are ready. One comparer makes one
+// compare: the copy and its engine exist from construction, so observers can hold the engine.
 
 #include "transfer/PanelCompare.h"
 #include "transfer/PanelImageRecorder.h"
@@ -26,7 +27,8 @@ public:
     void setObserver(TransferObserver* observer);
     void setTickIntervalMs(int ms);
 
-    // Copies the installation under the master's cursor and starts the read; false when it did not start.
+    // Starts the read into the copy of the installation that was under the master's cursor when this
+    // was made; false when it did not start (or has run already).
     bool start();
     // The user's stop: the read ends at once (finished() with the engine's stop code) and nothing is kept.
     void cancel();
@@ -44,12 +46,10 @@ signals:
 
 private:
     Database& db_;
-    LinkController& link_;
     std::unique_ptr<ScratchInstallation> scratch_;
     std::unique_ptr<TransferEngine> engine_;
     PanelImageRecorder recorder_;
-    TransferObserver* observer_ = nullptr;
-    int tickIntervalMs_ = 0;
+    bool started_ = false;
     bool succeeded_ = false;
     QList<Difference> differences_;
 };

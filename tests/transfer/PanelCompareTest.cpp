@@ -15,6 +15,7 @@
 #include "transfer/PanelImageRecorder.h"
 #include "transfer/StepTable.h"
 #include "transfer/TransferEngine.h"
+#include "transfer/TransferObserver.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -137,10 +138,83 @@ TEST_F(PanelCompareTest, CompareListsAChangeAndLeavesTheInstallationAlone)
     EXPECT_EQ(siren(), before + 1);
     EXPECT_FALSE(db.hasChanges());
 
+    // Sending the file's value: the panel's copy with it encodes to the changed block and no other.
+    Database& copy = *comparer.panelCopy();
+    ASSERT_TRUE(putIntoPanelCopy(copy, d));
+    QString why;
+    const auto blocks = changedBlocks(copy, comparer.image(), &why);
+    ASSERT_TRUE(blocks) << why.toStdString();
+    ASSERT_EQ(blocks->size(), 1);
+    EXPECT_EQ(blocks->first().step, 29);
+
     // Taking the panel's value puts it into the installation through the field rules.
     ASSERT_TRUE(takeFromPanel(db, d));
     EXPECT_EQ(siren(), before);
     EXPECT_TRUE(db.hasChanges());
+}
+
+TEST_F(PanelCompareTest, RowsAReadRebuildsPairByTheirPlace)
+{
+    // A read rebuilds the inputs of every area under new keys: they pair by area and input number,
+    // beside the tables the read fills in place.
+    ASSERT_EQ(transfer(WriteAllType, 1), kEndOfList);
+    Table& areas = db.table(u"CDSet_Parziali");
+    Table& zones = db.table(u"CDSet_Zone");
+    ASSERT_TRUE(areas.setCurrent(0));
+    const int areaId = areas.intValue(0, u"_ID");
+    const int input = 5;
+    int member = -1; // the input's row in the area, if it is one
+    for (int i = 0; i < zones.count(); ++i)
+        if (zones.intValue(i, u"_ID") == input)
+            member = i;
+    const bool wasMember = member >= 0;
+    if (wasMember)
+        ASSERT_TRUE(zones.remove(member));
+    else
+        ASSERT_GE(zones.appendWithId(input), 0);
+    ASSERT_TRUE(setSiren(siren() + 1));
+
+    PanelComparer comparer(db, link);
+    ASSERT_EQ(compare(comparer), kEndOfList);
+    QStringList zoneLines;
+    bool sirenFound = false;
+    for (const Difference& d : comparer.differences()) {
+        if (d.tableName == u"CDSet_Zone") {
+            zoneLines << d.rowLabel;
+            EXPECT_FALSE(d.inBoth());
+            EXPECT_EQ(d.row == 0, wasMember) << "the row is only where the user left it";
+        }
+        sirenFound = sirenFound || d.fieldName == u"_TempoSirena";
+    }
+    EXPECT_TRUE(sirenFound);
+    ASSERT_FALSE(zoneLines.isEmpty());
+    zoneLines.removeDuplicates();
+    EXPECT_EQ(zoneLines, QStringList{QStringLiteral("%1/%2").arg(areaId).arg(input)});
+}
+
+TEST_F(PanelCompareTest, TheModelQuestionIsAnsweredThroughTheComparersEngine)
+{
+    // An observer holds the engine from before the start, as the windows and qorctl do.
+    struct Answering : TransferObserver {
+        explicit Answering(TransferEngine& e) : engine(e) {}
+        void modelQuestion(const QString&) override
+        {
+            ++asked;
+            engine.answerModelQuestion(true);
+        }
+        void closingMessage(const QString&, MessageKind) override {}
+        TransferEngine& engine;
+        int asked = 0;
+    };
+    ASSERT_EQ(transfer(WriteAllType, 1), kEndOfList);
+    panel.setModelId(kModel + 1);
+    PanelComparer comparer(db, link);
+    Answering observer(comparer.engine());
+    comparer.setObserver(&observer);
+    ASSERT_EQ(compare(comparer), kEndOfList);
+    EXPECT_EQ(observer.asked, 1);
+    EXPECT_TRUE(comparer.succeeded());
+    EXPECT_EQ(comparer.image().model, kModel + 1);
 }
 
 TEST_F(PanelCompareTest, SendChangesWritesOnlyTheChangedBlockAndChecksIt)
