@@ -1,6 +1,7 @@
 #include "app/ProgramWindows.h"
 
 #include "editor/TComSet.h"
+#include "editor/PanelCompareActions.h"
 #include "editor/TForm1.h"
 #include "editor/TForm6.h"
 #include "editor/TSendingDlg.h"
@@ -8,7 +9,6 @@
 #include "register/Prompter.h"
 #include "register/TForm_Anagrafica.h"
 #include "status/TPannello112.h"
-#include "transfer/PanelImageRecorder.h"
 #include "transfer/StatusImage.h"
 #include "transfer/TransferEngine.h"
 
@@ -55,26 +55,6 @@ void ProgramWindows::createProgressDialog(TDM& dm)
     sending_ = std::make_unique<TSendingDlg>(dm.database(), dm.flags());
 }
 
-// Every transfer that ends "Atlikta" adds the blocks it exchanged to the open installation's panel
-// image in the file, which "send changes" compares the installation with.
-void ProgramWindows::keepPanelImage(TDM& dm, QObject* owner)
-{
-    auto* recorder = new PanelImageRecorder(owner);
-    recorder->attach(dm.engine());
-    QObject::connect(&dm.engine(), &TransferEngine::transferFinished, recorder, [recorder, &dm] {
-        Table& master = dm.database().master();
-        const int pos = master.current();
-        if (recorder->complete() && pos >= 0 && dm.registry().file().isOpen()) {
-            DatabaseFile& file = dm.registry().file();
-            PanelImage image = file.loadPanelImage(master.rowId(pos));
-            image.merge(recorder->image());
-            if (!file.savePanelImage(master.rowId(pos), image))
-                qCWarning(lcProgram) << "the panel image could not be stored:" << file.errorText();
-        }
-        recorder->reset();
-    });
-}
-
 EditorHost* ProgramWindows::createMainWindow(TDM& dm, TForm_Anagrafica& reg, TTypeCentral&)
 {
     main_ = std::make_unique<TForm6>(dm.database(), dm.settings(), dm.engine());
@@ -84,7 +64,8 @@ EditorHost* ProgramWindows::createMainWindow(TDM& dm, TForm_Anagrafica& reg, TTy
     main_->setFrameMonitor(frameMonitor_.get());
     main_->setRegisterWindow(&reg);
     TForm6* main = main_.get();
-    keepPanelImage(dm, main);
+    // Compare and send changes, and the panel image every transfer of the window keeps for them.
+    new PanelCompareActions(*main, dm.link(), dm.registry().file());
     // The live status panel on the status page, fed by every complete status image; its 868 MHz
     // names are reloaded whenever the page is shown.
     auto* status = new TPannello112(main);

@@ -33,7 +33,6 @@ public:
 
 private:
     void onInstallationOpened(TDM& dm);
-    static void keepPanelImage(TDM& dm, QObject* owner);
 
     DialogUserNotifier notifier_;
     std::unique_ptr<TComSet> comSet_;

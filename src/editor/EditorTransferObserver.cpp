@@ -12,14 +12,24 @@
 
 namespace qor {
 
+EditorTransferObserver::EditorTransferObserver(TForm6& form) : EditorTransferObserver(form, form.engine()) {}
+
+EditorTransferObserver::EditorTransferObserver(TForm6& form, TransferEngine& engine) : form_(form), engine_(engine) {}
+
+EditorTransferObserver::~EditorTransferObserver()
+{
+    QObject::disconnect(stopWiring_);
+}
+
 TSendingDlg* EditorTransferObserver::dialog()
 {
     TSendingDlg* dlg = form_.sendingDlg_;
-    if (dlg && wired_ != dlg) {
-        wired_ = dlg;
-        QObject::connect(dlg, &TSendingDlg::stopRequested, &form_, [this, dlg] {
-            if (form_.engine().running())
-                form_.engine().stopTransfer();
+    // Wired for the run only: the one dialog serves every engine of the window, and its stop belongs
+    // to the transfer it shows.
+    if (dlg && !stopWiring_) {
+        stopWiring_ = QObject::connect(dlg, &TSendingDlg::stopRequested, &form_, [this, dlg] {
+            if (engine_.running())
+                engine_.stopTransfer();
             else
                 dlg->hideProgress();
         });
@@ -45,6 +55,8 @@ void EditorTransferObserver::transferProgress(const TransferProgress& progress)
 
 void EditorTransferObserver::progressHidden()
 {
+    QObject::disconnect(stopWiring_);
+    stopWiring_ = {};
     if (form_.sendingDlg_)
         form_.sendingDlg_->hideProgress();
 }
@@ -105,11 +117,12 @@ void EditorTransferObserver::modelQuestion(const QString& text)
 {
     // Asked from the event loop, not from inside the engine's call: the engine waits either way.
     QPointer<TForm6> form(&form_);
-    QTimer::singleShot(0, &form_, [form, text] {
-        if (!form)
+    QPointer<TransferEngine> engine(&engine_);
+    QTimer::singleShot(0, &form_, [form, engine, text] {
+        if (!form || !engine)
             return;
         const bool yes = askYesNo(form, text);
-        form->engine().answerModelQuestion(yes);
+        engine->answerModelQuestion(yes);
     });
 }
 

@@ -4,16 +4,22 @@
 
 #include "transfer/TransferObserver.h"
 
-#include <QPointer>
+#include <QMetaObject>
 
 namespace qor {
 
 class TForm6;
 class TSendingDlg;
+class TransferEngine;
 
 class EditorTransferObserver : public TransferObserver {
 public:
-    explicit EditorTransferObserver(TForm6& form) : form_(form) {}
+    // The observer of the window's own engine, or of another engine that runs through the same
+    // window (a compare reads with an engine of its own): the stop button and the model question's
+    // answer go to that engine.
+    explicit EditorTransferObserver(TForm6& form);
+    EditorTransferObserver(TForm6& form, TransferEngine& engine);
+    ~EditorTransferObserver() override;
 
     void progressShown() override;
     void progressHidden() override;
@@ -33,12 +39,16 @@ public:
     void closingMessage(const QString& text, MessageKind kind) override;
     bool keepPartialRead(const QString& question) override;
 
+protected:
+    TForm6& form() const { return form_; }
+
 private:
-    // The progress dialog, shown, with its stop button wired to the engine.
+    // The progress dialog, with its stop button wired to this engine while the transfer runs.
     TSendingDlg* dialog();
 
     TForm6& form_;
-    QPointer<TSendingDlg> wired_;
+    TransferEngine& engine_;
+    QMetaObject::Connection stopWiring_;
 };
 
 } // namespace qor

@@ -533,6 +533,11 @@ void TForm6::setSendingDlg(TSendingDlg* dialog)
         sendingDlg_->setWindowIcon(editorIcon(EditorIcon::Program));
 }
 
+TSendingDlg* TForm6::sendingDlg() const
+{
+    return sendingDlg_;
+}
+
 void TForm6::setFrameMonitor(TForm1* monitor)
 {
     frameMonitor_ = monitor;

@@ -68,6 +68,7 @@ public:
     RowFilterProxy* device800View() const { return device800View_; }
     Database& database() const { return db_; }
     TransferEngine& engine() const { return engine_; }
+    TSendingDlg* sendingDlg() const;
 
     // Status bar.
     void setStatusText(int panel, const QString& text);

@@ -284,6 +284,30 @@ QIcon editorIcon(EditorIcon which)
             p.drawArc(QRectF(4, 4, 24, 24), 30 * 16, 120 * 16);
             arrow(p, {16, 26}, {16, 8}, kBlue);
         });
+    case EditorIcon::Compare:
+        return iconOf([](QPainter& p) {
+            panelBox(p);
+            // "not equal" over the panel: what the file and the panel hold differently.
+            p.setPen(ink(2.8, kInk));
+            p.drawLine(QPointF(8, 7), QPointF(24, 7));
+            p.drawLine(QPointF(8, 13), QPointF(24, 13));
+            p.setPen(ink(2.8, kRed));
+            p.drawLine(QPointF(19, 2.5), QPointF(13, 17.5));
+        });
+    case EditorIcon::SendChanges:
+        return iconOf([](QPainter& p) {
+            panelBox(p);
+            // One arrow up beside a delta: only the changed blocks go.
+            p.setPen(ink(2, kInk));
+            p.setBrush(kAmber);
+            QPainterPath delta;
+            delta.moveTo(10, 4);
+            delta.lineTo(15.5, 14.5);
+            delta.lineTo(4.5, 14.5);
+            delta.closeSubpath();
+            p.drawPath(delta);
+            arrow(p, {23, 15}, {23, 3}, kBlue, 3);
+        });
     case EditorIcon::Program:
         return iconOf([](QPainter& p) {
             p.setPen(ink(2));

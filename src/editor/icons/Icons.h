@@ -28,6 +28,8 @@ enum class EditorIcon {
     Remove,
     TestRead,
     TestWrite,
+    Compare,     // compare the installation with the panel
+    SendChanges, // send only what differs from the panel
     Program,     // the program's own icon
 };
 
