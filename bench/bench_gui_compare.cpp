@@ -1,0 +1,266 @@
+// Compare and send changes through the desktop program's own path: the main window with its progress
+// dialog, the real serial transport, and the simulated panel on a pseudo-terminal held to the speed of
+// a 19200-baud line. After a write-all (which leaves the panel image), one field of the general
+// parameters is changed; then it times a read-all, a compare (until the difference dialog is up) and a
+// send-changes, each from its action to its end, and for the read-all and the compare the time from the
+// panel's last reply to the end (the closing message, or the difference dialog shown), which is what a
+// compare adds to a read. Goals: the compare costs the read-all plus under 100 ms; send-changes under
+// 5% of the write-all.
+//
+//   bench_gui_compare [--shots DIR]
+//   --shots DIR saves, at a screen of 1024x768, the window with its menu "Siusti/Gauti" open and the
+//   difference dialog over it (a grab of the whole screen under a display, e.g. xvfb-run -s
+//   "-screen 0 1024x768x24"; else the windows' own pictures).
+
+#include "data/Database.h"
+#include "data/DatabaseFile.h"
+#include "data/FieldRules.h"
+#include "data/ModelProfile.h"
+#include "data/NewInstallation.h"
+#include "data/Settings.h"
+#include "data/TransferFlags.h"
+#include "editor/DifferenceDialog.h"
+#include "editor/PanelCompareActions.h"
+#include "editor/TComSet.h"
+#include "editor/TForm6.h"
+#include "editor/TSendingDlg.h"
+#include "link/LinkController.h"
+#include "panel-sim/FactoryImage.h"
+#include "panel-sim/PtySimServer.h"
+#include "panel-sim/SimPanel.h"
+#include "register/Prompter.h"
+#include "transfer/TransferEngine.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLoggingCategory>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+constexpr int kModel = 3;
+constexpr int kBoundMs = 600000;
+
+// Answers Yes to "Pakeisti esamus nustatymus ?" and keeps the last message.
+class BenchPrompter : public qor::Prompter {
+public:
+    QString lastMessage;
+    void message(QWidget*, const QString& text, Kind) override { lastMessage = text; }
+    bool ask(QWidget*, const QString&, Buttons) override { return true; }
+    std::optional<QString> inputText(QWidget*, const QString&, const QString&, const QString&) override
+    {
+        return std::nullopt;
+    }
+    QString openFileName(QWidget*, const QString&, const QString&) override { return {}; }
+    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+};
+
+struct Timing {
+    double totalMs = 0;
+    double afterLastReplyMs = 0; // from the panel's last reply to the end
+};
+
+// Runs `start` and waits for `signal` of `sender`.
+template <typename Sender, typename Signal>
+Timing timed(qor::SimPanel& panel, Sender* sender, Signal signal, const std::function<void()>& start)
+{
+    QEventLoop loop;
+    QElapsedTimer t;
+    qint64 lastReply = 0;
+    qint64 end = 0;
+    const auto replied =
+        QObject::connect(&panel, &qor::SimPanel::replied, &loop, [&] { lastReply = t.nsecsElapsed(); });
+    const auto done = QObject::connect(sender, signal, &loop, [&] {
+        end = t.nsecsElapsed();
+        loop.quit();
+    });
+    QTimer::singleShot(kBoundMs, &loop, &QEventLoop::quit);
+    t.start();
+    start();
+    loop.exec();
+    QObject::disconnect(done);
+    QObject::disconnect(replied);
+    return Timing{double(end) / 1e6, double(end - lastReply) / 1e6};
+}
+
+// The screen as the user sees it: a grab of the whole screen under a display; offscreen, the window
+// with the given top-level widgets painted over it where they stand.
+QPixmap screenPicture(QWidget* window, const QList<QWidget*>& over)
+{
+    if (qEnvironmentVariable("QT_QPA_PLATFORM") != u"offscreen" && QGuiApplication::primaryScreen())
+        return QGuiApplication::primaryScreen()->grabWindow(0);
+    QPixmap picture = window->grab();
+    QPainter p(&picture);
+    for (QWidget* w : over)
+        if (w && w->isVisible())
+            p.drawPixmap(w->mapToGlobal(QPoint(0, 0)) - window->mapToGlobal(QPoint(0, 0)), w->grab());
+    return picture;
+}
+
+void settle(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QLoggingCategory::setFilterRules(QStringLiteral("qor.*.debug=false\nqor.*.info=false"));
+    QString shots;
+    const QStringList args = app.arguments();
+    for (int i = 1; i + 1 < args.size(); ++i)
+        if (args[i] == QLatin1String("--shots"))
+            shots = args[i + 1];
+
+    BenchPrompter prompts;
+    qor::ScopedPrompter scoped(&prompts);
+    QTemporaryDir dir;
+    qor::Settings settings(dir.filePath(QStringLiteral("settings.ini")));
+    qor::DatabaseFile file;
+    if (!file.create(dir.filePath(QStringLiteral("bench.cds")))) {
+        std::fprintf(stderr, "bench_gui_compare: %s\n", qPrintable(file.errorText()));
+        return 1;
+    }
+
+    qor::SimPanel panel;
+    QString error;
+    if (!qor::seedFactoryPanel(panel, kModel, 0, &error)) {
+        std::fprintf(stderr, "bench_gui_compare: %s\n", qPrintable(error));
+        return 1;
+    }
+    qor::PtySimServer server(&panel);
+    server.setWireTimeEmulation(true);
+    if (!server.start()) {
+        std::fprintf(stderr, "bench_gui_compare: %s\n", qPrintable(server.errorText()));
+        return 1;
+    }
+
+    qor::Database db;
+    qor::TransferFlags flags;
+    qor::FieldRules rules(db, flags);
+    db.setRules(&rules);
+    qor::Table& master = db.master();
+    const int pos = master.append();
+    master.setValue(pos, u"_ID", 1);
+    master.setValue(pos, u"_TipoCentrale", qor::modelText(kModel));
+    master.setValue(pos, u"_NomeCliente", QStringLiteral("Bandymas"));
+    if (!qor::AddDataSet(db, kModel)) {
+        std::fprintf(stderr, "bench_gui_compare: no defaults for model %d\n", kModel);
+        return 1;
+    }
+
+    qor::LinkController link;
+    link.setChoice(server.slavePath());
+    if (!link.openSerialChoice(&error)) {
+        std::fprintf(stderr, "bench_gui_compare: %s\n", qPrintable(error));
+        return 1;
+    }
+    qor::TransferEngine engine(db, link, flags);
+    auto form = std::make_unique<qor::TForm6>(db, settings, engine);
+    auto sending = std::make_unique<qor::TSendingDlg>(db, flags);
+    auto com = std::make_unique<qor::TComSet>(link, db, &settings);
+    form->setSendingDlg(sending.get());
+    form->setComSet(com.get());
+    auto* actions = new qor::PanelCompareActions(*form, link, file);
+    form->setGeometry(0, 0, 1024, 768);
+    form->show();
+    form->PageControl()->setCurrentIndex(qor::TForm6::PageUsers);
+    QApplication::processEvents();
+
+    int failures = 0;
+    auto report = [&](const char* what, const Timing& t, const QString& expected) {
+        const QString message = prompts.lastMessage.split(QStringLiteral("\r\n")).join(u' ');
+        std::printf("%-30s %9.1f ms, %6.1f ms after the last reply  [%s]\n", what, t.totalMs,
+                    t.afterLastReplyMs, qPrintable(message));
+        failures += !prompts.lastMessage.startsWith(expected);
+    };
+    std::printf("model %d, 19200-baud wire timing, through the main window\n", kModel);
+    prompts.lastMessage.clear();
+    const Timing writeAll = timed(panel, &engine, &qor::TransferEngine::transferFinished,
+                                  [&] { form->action(QStringLiteral("Action6"))->trigger(); });
+    report("write-all", writeAll, QStringLiteral("Atlikta"));
+    prompts.lastMessage.clear();
+    const Timing readAll = timed(panel, &engine, &qor::TransferEngine::transferFinished,
+                                 [&] { form->action(QStringLiteral("Action5"))->trigger(); });
+    report("read-all", readAll, QStringLiteral("Atlikta"));
+
+    // One field of the general parameters, and one user's name so that the dialog has two pages.
+    qor::Table& general = db.table(u"CDSet_ParVari");
+    general.setValue(0, u"_TempoSirena", general.intValue(0, u"_TempoSirena") + 5, qor::ChangeOrigin::User);
+    qor::Table& users = db.table(u"CDSet_Utenti");
+    const QString userName = users.text(1, u"_Nome");
+    users.setValue(1, u"_Nome", QStringLiteral("ALFA"), qor::ChangeOrigin::User);
+
+    prompts.lastMessage = QStringLiteral("-");
+    const Timing compare = timed(panel, actions, &qor::PanelCompareActions::compareFinished,
+                                 [&] { actions->compareAction()->trigger(); });
+    qor::DifferenceDialog* dialog = actions->differenceDialog();
+    std::printf("%-30s %9.1f ms, %6.1f ms after the last reply  [%d differences shown]\n",
+                "compare (to the dialog)", compare.totalMs, compare.afterLastReplyMs,
+                dialog ? dialog->differenceCount() : 0);
+    std::printf("%-30s %9.1f ms (goal < 100 ms; the totals differ by %.1f ms, mostly the line's jitter)\n",
+                "compare's own work", compare.afterLastReplyMs - readAll.afterLastReplyMs,
+                compare.totalMs - readAll.totalMs);
+    failures += !dialog || dialog->differenceCount() != 2;
+
+    if (!shots.isEmpty() && dialog) {
+        QDir().mkpath(shots);
+        settle(300);
+        screenPicture(form.get(), {dialog})
+            .save(QDir(shots).filePath(QStringLiteral("difference-dialog.png")));
+        // The user's choices: take the name back from the panel, send the siren time.
+        QTreeWidget* tree = dialog->tree();
+        for (int i = 0; i < dialog->differenceCount(); ++i) {
+            const bool isName = dialog->itemOf(i)->text(qor::DifferenceDialog::ColumnPanel) == userName;
+            dialog->setChoice(i, isName ? qor::DifferenceDialog::Choice::Take
+                                        : qor::DifferenceDialog::Choice::Send);
+        }
+        tree->setCurrentItem(dialog->itemOf(0));
+        settle(100);
+        screenPicture(form.get(), {dialog})
+            .save(QDir(shots).filePath(QStringLiteral("difference-dialog-chosen.png")));
+    }
+    if (dialog)
+        dialog->reject();
+    settle(100);
+    users.setValue(1, u"_Nome", userName, qor::ChangeOrigin::User); // only the one field is left to send
+
+    prompts.lastMessage.clear();
+    const Timing send = timed(panel, actions, &qor::PanelCompareActions::sendFinished,
+                              [&] { actions->sendChangesAction()->trigger(); });
+    report("send-changes (1 field)", send, QStringLiteral("Atlikta"));
+    std::printf("%-30s %9.1f %%  (goal < 5 %% for one field)\n", "send-changes / write-all",
+                100.0 * send.totalMs / writeAll.totalMs);
+
+    if (!shots.isEmpty()) {
+        // The menu as it drops from the menu bar.
+        QMenu* menu = form->findChild<QMenu*>(QStringLiteral("MenuTransfers"));
+        form->menuBar()->setActiveAction(menu->menuAction());
+        settle(300);
+        screenPicture(form.get(), {menu}).save(QDir(shots).filePath(QStringLiteral("menu-transfers.png")));
+        menu->hide();
+    }
+    com.reset();
+    sending.reset();
+    form.reset();
+    db.setRules(nullptr);
+    return failures == 0 ? 0 : 1;
+}
