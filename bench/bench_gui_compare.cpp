@@ -10,7 +10,7 @@
 //   bench_gui_compare [--shots DIR]
 //   --shots DIR saves, at a screen of 1024x768, the window with its menu "Siusti/Gauti" open and the
 //   difference dialog over it (a grab of the whole screen under a display, e.g. xvfb-run -s
-//   "-screen 0 1024x768x24"; else the windows' own pictures).
+//   "-screen 0 1024x768x24"; else the windows' own pictures), and the progress dialog of the send.
 
 #include "data/Database.h"
 #include "data/DatabaseFile.h"
@@ -243,9 +243,16 @@ int main(int argc, char** argv)
     settle(100);
     users.setValue(1, u"_Nome", userName, qor::ChangeOrigin::User); // only the one field is left to send
 
+    QMetaObject::Connection picture;
+    if (!shots.isEmpty())
+        picture = QObject::connect(&panel, &qor::SimPanel::frameReceived, sending.get(), [&](const QByteArray& f) {
+            if (quint8(f[4]) == 29 && (quint8(f[3]) & 0x80)) // the block's write: the login and status are done
+                sending->grab().save(QDir(shots).filePath(QStringLiteral("progress-send-changes.png")));
+        });
     prompts.lastMessage.clear();
     const Timing send = timed(panel, actions, &qor::PanelCompareActions::sendFinished,
                               [&] { actions->sendChangesAction()->trigger(); });
+    QObject::disconnect(picture);
     report("send-changes (1 field)", send, QStringLiteral("Atlikta"));
     std::printf("%-30s %9.1f %%  (goal < 5 %% for one field)\n", "send-changes / write-all",
                 100.0 * send.totalMs / writeAll.totalMs);

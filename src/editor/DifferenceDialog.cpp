@@ -139,7 +139,7 @@ DifferenceDialog::DifferenceDialog(const QList<Difference>& differences, const F
             page->setFlags(page->flags() | Qt::ItemIsUserCheckable);
             for (int c : {ColumnTake, ColumnSend}) {
                 page->setCheckState(c, Qt::Unchecked);
-                page->setData(c, Qt::AccessibleTextRole, headers[c] + QStringLiteral(": visas puslapis"));
+                page->setData(c, Qt::AccessibleTextRole, headers[c]);
             }
         }
     }
