@@ -1,9 +1,13 @@
-// The database file with a large register: N installations of model 3, each with a full event log of
-// 1,001 rows. Measures, in a fresh process per register size: opening the file (installations and the
-// current one), opening one installation, saving after one field was edited, and the peak memory.
-// Goals: open an installation < 150 ms, that save < 300 ms, memory < 300 MB, none growing with N.
+// The database with a large register: N installations of model 3, each with a full event log of 1,001
+// rows, in an SQLite file and (with --server) on a PostgreSQL server. Measures, in a fresh process per
+// register size: opening the register (installations and the current one), opening one installation,
+// saving after one field was edited, and the peak memory of the client.
+// Goals: open an installation < 150 ms, that save < 300 ms (file) / < 150 ms (server), client memory
+// < 300 MB (file) / < 100 MB (server), none growing with N.
 //
-// usage: bench_database [N ...]   (default: 100 1000)
+// usage: bench_database [--server] [--server-only] [N ...]   (default: 100 1000)
+//   --server       also on a throwaway local PostgreSQL cluster (started and stopped by the bench)
+//   --server-only  only the server
 
 #include "data/Database.h"
 #include "data/DatabaseFile.h"
@@ -19,6 +23,7 @@
 #include "transfer/StepTable.h"
 #include "transfer/TransferEngine.h"
 #include "transfer/TransferObserver.h"
+#include "server/PgTestCluster.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -34,6 +39,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -59,13 +65,12 @@ long peakRssKb()
     return u.ru_maxrss;
 }
 
-// One installation with its defaults and a full event log, saved; then copied N-1 times inside SQLite in
-// one transaction, shifting every key by the installation's key range so the nesting stays intact.
-bool buildRegister(const QString& path, int n)
+// One installation with its defaults and a full event log, saved.
+bool saveFirstInstallation(const QString& location)
 {
     Database db;
     DatabaseFile file;
-    if (!file.create(path) || !file.loadMaster(db))
+    if (!file.create(location) || !file.loadMaster(db))
         return false;
     Table& m = db.master();
     const int pos = m.append();
@@ -90,10 +95,15 @@ bool buildRegister(const QString& path, int n)
         log.setValue(p, u"_Reading", true);
     }
     db.endBulk();
-    if (!file.save(db))
-        return false;
-    file.close();
+    return file.save(db);
+}
 
+// One installation saved, then copied N-1 times inside SQLite in one transaction, shifting every key by
+// the installation's key range so the nesting stays intact.
+bool buildRegister(const QString& path, int n)
+{
+    if (!saveFirstInstallation(path))
+        return false;
     sqlite3* raw = nullptr;
     if (sqlite3_open(QFile::encodeName(path).constData(), &raw) != SQLITE_OK)
         return false;
@@ -148,6 +158,63 @@ bool buildRegister(const QString& path, int n)
     return ok;
 }
 
+// The same on the server, with the copies made by the server itself (INSERT ... SELECT over
+// generate_series), its foreign-key checks left out for the bulk load.
+bool buildServerRegister(const QString& uri, int n)
+{
+    if (!saveFirstInstallation(uri))
+        return false;
+    PGconn* c = PQconnectdb(uri.toUtf8().constData());
+    auto run = [c](const QString& sql) {
+        PGresult* r = PQexec(c, sql.toUtf8().constData());
+        const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
+        if (!ok)
+            std::fprintf(stderr, "build: %s\n", PQerrorMessage(c));
+        PQclear(r);
+        return ok;
+    };
+    auto scalar = [c](const QString& sql) {
+        PGresult* r = PQexec(c, sql.toUtf8().constData());
+        const qint64 v = PQresultStatus(r) == PGRES_TUPLES_OK ? QByteArray(PQgetvalue(r, 0, 0)).toLongLong() : 0;
+        PQclear(r);
+        return v;
+    };
+    bool ok = PQstatus(c) == CONNECTION_OK && run(QStringLiteral("SET session_replication_role = replica"));
+    QHash<QString, qint64> span;
+    for (const TableDef& def : schemaTables())
+        span.insert(def.name, scalar(QStringLiteral("SELECT coalesce(max(\"__row\"), 0) FROM \"%1\"").arg(def.name)));
+    for (const TableDef& def : schemaTables()) {
+        const qint64 s = span.value(def.name);
+        if (!ok || s == 0 || n <= 1)
+            continue;
+        const qint64 sp = def.parent.isEmpty() ? 0 : span.value(def.parent);
+        QString cols;
+        QString picks;
+        for (const FieldDef& f : def.fields) {
+            if (f.type == FieldType::Nested)
+                continue;
+            cols += QStringLiteral(", \"%1\"").arg(f.name);
+            if (def.parent.isEmpty() && f.name == QLatin1String("_ID"))
+                picks += QStringLiteral(", t.\"_ID\" + k.i");
+            else if (def.parent.isEmpty() && f.name == QLatin1String("_NomeCliente"))
+                picks += QStringLiteral(", 'Klientas ' || (k.i + 1)");
+            else
+                picks += QStringLiteral(", t.\"%1\"").arg(f.name);
+        }
+        ok = run(QStringLiteral("INSERT INTO \"%1\" (\"__row\", \"__parent\", \"__pos\"%2) "
+                                "SELECT t.\"__row\" + k.i * %3, t.\"__parent\" + k.i * %4, t.\"__pos\"%5 "
+                                "FROM \"%1\" t, generate_series(1, %6) AS k(i) WHERE t.\"__row\" <= %3")
+                     .arg(def.name, cols)
+                     .arg(s)
+                     .arg(sp)
+                     .arg(picks)
+                     .arg(n - 1));
+    }
+    ok = ok && run(QStringLiteral("VACUUM ANALYZE"));
+    PQfinish(c);
+    return ok;
+}
+
 double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -155,7 +222,7 @@ double median(std::vector<double> v)
 }
 
 // Runs in a process of its own, so that the peak memory is this register's only.
-int measure(const QString& path, int n)
+int measure(const QString& path, int n, const QString& serverSize = {})
 {
     using clock = std::chrono::steady_clock;
     const long rssBefore = peakRssKb();
@@ -189,12 +256,13 @@ int measure(const QString& path, int n)
         }
         saves.push_back(msSince(t0));
     }
-    const double fileMb = QFileInfo(path).size() / 1048576.0;
+    const QString size = serverSize.isEmpty() ? QStringLiteral("file   %1 MB").arg(QFileInfo(path).size() / 1048576.0, 7, 'f', 1)
+                                              : QStringLiteral("server %1").arg(serverSize, 10);
     std::printf(
-        "%6d installations  file %7.1f MB | open file %7.1f ms | open installation median %6.1f ms, max "
+        "%6d installations  %s | open file %7.1f ms | open installation median %6.1f ms, max "
         "%6.1f ms"
         " | save after one edit median %6.1f ms, max %6.1f ms | peak memory %6.1f MB (%.1f MB at start)\n",
-        n, fileMb, openMs, median(opens), *std::max_element(opens.begin(), opens.end()), median(saves),
+        n, qPrintable(size), openMs, median(opens), *std::max_element(opens.begin(), opens.end()), median(saves),
         *std::max_element(saves.begin(), saves.end()), peakRssKb() / 1024.0, rssBefore / 1024.0);
     std::fflush(stdout);
     return 0;
@@ -277,13 +345,21 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QLoggingCategory::setFilterRules(QStringLiteral("qor.*.debug=false\nqor.*.info=false"));
     std::vector<int> sizes;
-    for (int i = 1; i < argc; ++i)
-        sizes.push_back(std::max(2, atoi(argv[i])));
+    bool server = false;
+    bool fileToo = true;
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], "--server") == 0)
+            server = true;
+        else if (qstrcmp(argv[i], "--server-only") == 0)
+            server = true, fileToo = false;
+        else
+            sizes.push_back(std::max(2, atoi(argv[i])));
+    }
     if (sizes.empty())
         sizes = {100, 1000};
     QTemporaryDir dir;
     int rc = 0;
-    for (int n : sizes) {
+    for (int n : fileToo ? sizes : std::vector<int>{}) {
         const QString path = dir.filePath(QStringLiteral("register-%1.cds").arg(n));
         const auto t0 = std::chrono::steady_clock::now();
         if (runInChild([&] { return buildRegister(path, n) ? 0 : 1; }) != 0) {
@@ -294,6 +370,31 @@ int main(int argc, char** argv)
         rc |= runInChild([&] { return measure(path, n); });
         rc |= runInChild([&] { return measureReadAll(path, n); });
         QFile::remove(path);
+    }
+    if (!server)
+        return rc;
+    // The local server: a throwaway cluster with room for a bulk load.
+    QString why;
+    testing::PgTestCluster* cluster = testing::PgTestCluster::instance(
+        &why, {QStringLiteral("shared_buffers=256MB"), QStringLiteral("max_wal_size=8GB"),
+               QStringLiteral("maintenance_work_mem=256MB"), QStringLiteral("synchronous_commit=off")});
+    if (!cluster) {
+        std::fprintf(stderr, "bench_database: no PostgreSQL cluster: %s\n", qPrintable(why));
+        return 1;
+    }
+    for (int n : sizes) {
+        const QString uri = cluster->newDatabase();
+        const auto t0 = std::chrono::steady_clock::now();
+        if (uri.isEmpty() || runInChild([&] { return buildServerRegister(uri, n) ? 0 : 1; }) != 0) {
+            std::fprintf(stderr, "bench_database: building a server register of %d failed\n", n);
+            return 1;
+        }
+        const QString name = testing::PgTestCluster::databaseOf(uri);
+        const QString size = cluster->scalar(name, QStringLiteral("SELECT pg_size_pretty(pg_database_size(current_database()))"));
+        std::printf("built a server register of %d installations in %.1f s\n", n, msSince(t0) / 1000.0);
+        rc |= runInChild([&] { return measure(uri, n, size); });
+        rc |= runInChild([&] { return measureReadAll(uri, n); });
+        cluster->exec(QStringLiteral("DROP DATABASE \"%1\"").arg(name));
     }
     return rc;
 }

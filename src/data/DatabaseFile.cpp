@@ -377,6 +377,68 @@ bool DatabaseFile::readMaster(Database& db, const QSet<RowId>& skip)
     return true;
 }
 
+bool DatabaseFile::refreshMaster(Database& db)
+{
+    if (!isShared() || busy_ || inWriteSession() || db.inBulk())
+        return true;
+    error_ = Error::None;
+    TableSql& ts = sql(0);
+    Table& master = db.master();
+    const Database::Changes& changes = db.changes(0);
+    const QSet<RowId> keep = loaded_ + dirtyInstallations(db) + changes.upserted;
+    std::vector<RowId> now;
+    if (!store_->maxKeys(now))
+        return failFromStore();
+    // New rows from now on take keys above everything the server holds; keyFloor_ stays what the edits
+    // made so far build on.
+    for (auto& t : tables_)
+        db.raiseRowIdFloor(t->index, now[size_t(t->index)]);
+    Damage damage;
+    std::vector<std::pair<std::unique_ptr<Row>, int>> fresh;
+    QSet<RowId> seen;
+    const bool read = store_->readAll(0, [&](StoredRow& stored) {
+        seen.insert(stored.id);
+        if (keep.contains(stored.id) || changes.deleted.contains(stored.id))
+            return;
+        const int pos = stored.pos;
+        fresh.emplace_back(takeRow(stored, *ts.def, damage), pos);
+    });
+    if (!read)
+        return failFromStore();
+    if (damage.any())
+        return fail(Error::Damaged, damage.text());
+    busy_ = true;
+    bool changed = false;
+    for (auto& [row, pos] : fresh) {
+        ts.filePos.insert(row->id, pos);
+        if (Row* r = master.rowById(row->id)) {
+            if (r->values != row->values) {
+                r->values = std::move(row->values);
+                changed = true;
+            }
+            continue;
+        }
+        master.adoptRow(std::move(row));
+        changed = true;
+    }
+    QSet<RowId> gone;
+    for (const auto& r : master.allRows())
+        if (!seen.contains(r->id) && ts.filePos.contains(r->id) && !keep.contains(r->id))
+            gone.insert(r->id);
+    master.dropRows(gone);
+    for (RowId id : std::as_const(gone)) {
+        ts.filePos.remove(id);
+        baseVersion_.remove(id);
+    }
+    readVersions();
+    busy_ = false;
+    if (changed || !gone.isEmpty()) {
+        master.invalidateView();
+        db.refreshView(master);
+    }
+    return true;
+}
+
 bool DatabaseFile::findOrphans()
 {
     // Rows whose owner is gone belong to no installation and would never be shown: say so rather than

@@ -96,6 +96,10 @@ class DatabaseFile : public QObject
     // The name others see as the holder of this session's leases (default: OS user@host).
     void setHolderName(const QString& name) { holder_ = name; }
     QString holderName() const { return holder_; }
+    // Reads the server's list of installations again: others' new installations appear, deleted ones go,
+    // renamed ones show the new values. Installations in memory with edits or open here are left as they
+    // are. A file is left alone (it has one writer at a time and is read again before a save builds on it).
+    bool refreshMaster(Database& db);
 
 
     // Replaces every row in memory with the file's installations, loads the one under the master's cursor

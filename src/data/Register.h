@@ -87,6 +87,9 @@ class Register
     // On a server: why the installation at the position is read-only here (someone else has it open),
     // empty when it is not.
     QString readOnlyReason(int masterPos);
+    // On a server: the list of installations as the server holds it now, what is open here untouched.
+    bool refreshList() { return !file_.isOpen() || file_.refreshMaster(db_); }
+    bool isShared() const { return file_.isShared(); }
 
     // Writes the changes to the current file. When another program saved the file meanwhile, the file is
     // read again and the edits laid over it before they are written (see DatabaseFile::restorePending);

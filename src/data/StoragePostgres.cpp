@@ -628,7 +628,13 @@ bool PostgresStorage::setUp()
         }
         const QByteArray order = quoted(orderColumn(*ts.def)).toUtf8();
         ts.selectAll = "SELECT " + ts.columns + " FROM " + table;
-        ts.selectByParents = "SELECT " + ts.columns + " FROM " + table + " WHERE \"__parent\" = ANY($1::bigint[])";
+        // One index lookup per owner: with many owners the planner would otherwise scan the whole table
+        // (OFFSET 0 keeps the subquery from being merged into a join it could plan that way).
+        QByteArray qualified;
+        for (const QByteArray& c : ts.columns.split(','))
+            qualified += (qualified.isEmpty() ? "r." : ", r.") + c.trimmed();
+        ts.selectByParents = "SELECT " + qualified + " FROM unnest($1::bigint[]) AS p(id), LATERAL (SELECT " +
+                             ts.columns + " FROM " + table + " WHERE \"__parent\" = p.id OFFSET 0) AS r";
         ts.remove = "DELETE FROM " + table + " WHERE \"__row\" = $1";
         ts.setPos = "UPDATE " + table + " SET \"__pos\" = $2 WHERE \"__row\" = $1";
         ts.childKeys = "SELECT \"__row\" FROM " + table + " WHERE \"__parent\" = $1";

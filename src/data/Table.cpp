@@ -431,6 +431,19 @@ void Table::dropRowsOfParents(const QSet<RowId>& parents)
     invalidateView();
 }
 
+void Table::dropRows(const QSet<RowId>& ids)
+{
+    if (ids.isEmpty())
+        return;
+    for (Table* c : children_)
+        c->dropRowsOfParents(ids);
+    for (RowId id : ids)
+        byId_.remove(id);
+    rows_.erase(std::remove_if(rows_.begin(), rows_.end(), [&](const auto& r) { return ids.contains(r->id); }),
+                rows_.end());
+    invalidateView();
+}
+
 void Table::dropAllRows()
 {
     for (Table* c : children_)

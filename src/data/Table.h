@@ -87,6 +87,8 @@ public:
     Row& adoptRow(std::unique_ptr<Row> row);
     // Forgets loaded rows (no change tracking): rows whose parent is in the set.
     void dropRowsOfParents(const QSet<RowId>& parents);
+    // Forgets these loaded rows and their nested rows (no change tracking).
+    void dropRows(const QSet<RowId>& ids);
     void dropAllRows();
 
     // Marks the view stale, e.g. after the parent's cursor moved.

@@ -33,6 +33,12 @@
 
 Q_LOGGING_CATEGORY(lcRegisterWindow, "qor.register.window")
 
+namespace
+{
+// How often the register window reads a server's list of installations again while it is shown.
+constexpr int kListRefreshMs = 30 * 1000;
+} // namespace
+
 namespace qor {
 namespace {
 
@@ -317,6 +323,28 @@ void TForm_Anagrafica::showEvent(QShowEvent* event)
         move(area.center() - QPoint(width() / 2, height() / 2));
     updateEnableStates();
     FixDBGridColumnsWidth();
+    if (!refreshTimer_ && dm_.registry().isShared()) {
+        refreshTimer_ = new QTimer(this);
+        refreshTimer_->setInterval(kListRefreshMs);
+        connect(refreshTimer_, &QTimer::timeout, this, &TForm_Anagrafica::refreshList);
+        refreshTimer_->start();
+    }
+}
+
+void TForm_Anagrafica::refreshList()
+{
+    Register& reg = dm_.registry();
+    if (!isVisible() || !reg.isShared())
+        return;
+    if (!reg.refreshList())
+        qCWarning(lcRegisterWindow) << "the list could not be read again:" << reg.file().errorText();
+}
+
+void TForm_Anagrafica::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        refreshList();
 }
 
 void TForm_Anagrafica::resizeEvent(QResizeEvent* event)

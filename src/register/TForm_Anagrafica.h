@@ -5,6 +5,7 @@
 // window disabled while shown; opening an installation hides it and hands over to the editor.
 
 #include <QMainWindow>
+#include <QTimer>
 
 #include <vector>
 
@@ -85,8 +86,13 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // On a server the list follows what others add, rename and delete: read again when the window
+    // comes to the front and every kListRefreshMs while it is shown.
+    void changeEvent(QEvent* event) override;
 
 private:
+    void refreshList();
+    QTimer* refreshTimer_ = nullptr;
     void buildList();
     void buildCustomerBox();
     void buildMenu();

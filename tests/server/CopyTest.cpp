@@ -1,5 +1,7 @@
 // qorctl copy between a database file and a server, both ways: every row of the installations, the event
 // log and the panel image arrive; _IDs are kept where the target has them free.
+#include <gtest/gtest.h>
+
 #include "PgTestCluster.h"
 #include "data/DatabaseFileTestSupport.h"
 #include "e2e/E2eSupport.h"

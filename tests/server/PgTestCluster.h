@@ -4,7 +4,7 @@
 // stopped when it ends. As root, the server runs as "nobody" (PostgreSQL refuses to run as root). The server
 // is started through setpriv --pdeathsig, so that it dies with the test program even when that crashes.
 // Every wait is bounded. Without the PostgreSQL programs the tests fail and say so: scripts/deps installs
-// them.
+// them. The benchmarks use it too, with settings of their own (extraSettings).
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,7 +15,6 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QUuid>
-#include <gtest/gtest.h>
 #include <libpq-fe.h>
 #include <memory>
 #include <pwd.h>
@@ -29,7 +28,7 @@ class PgTestCluster
 {
   public:
     // The cluster of this test program, started on first use; nullptr with the reason in *why.
-    static PgTestCluster* instance(QString* why)
+    static PgTestCluster* instance(QString* why, const QStringList& extraSettings = {})
     {
         static std::unique_ptr<PgTestCluster> cluster;
         static QString failure;
@@ -37,6 +36,7 @@ class PgTestCluster
         if (!tried) {
             tried = true;
             auto c = std::make_unique<PgTestCluster>();
+            c->extra_ = extraSettings;
             if (c->start(&failure))
                 cluster = std::move(c);
         }
@@ -75,7 +75,7 @@ class PgTestCluster
             PGresult* r = PQexec(c, sql.toUtf8().constData());
             ok = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
             if (!ok)
-                ADD_FAILURE() << PQerrorMessage(c);
+                qWarning("%s", PQerrorMessage(c));
             PQclear(r);
         }
         PQfinish(c);
@@ -216,11 +216,11 @@ class PgTestCluster
         server_->setProcessChannelMode(QProcess::MergedChannels);
         server_->setStandardOutputFile(dir_->filePath(QStringLiteral("server.log")), QIODevice::Append);
         server_->start(QStringLiteral("setpriv"),
-                       asServerUser({bin_ + QStringLiteral("/postgres"), QStringLiteral("-D"), dataDir(), QStringLiteral("-p"),
+                       asServerUser(QStringList{bin_ + QStringLiteral("/postgres"), QStringLiteral("-D"), dataDir(), QStringLiteral("-p"),
                                      QString::number(port_), QStringLiteral("-k"), socketDir(), QStringLiteral("-c"),
                                      QStringLiteral("listen_addresses=127.0.0.1"), QStringLiteral("-c"), QStringLiteral("fsync=off"),
                                      QStringLiteral("-c"), QStringLiteral("full_page_writes=off"), QStringLiteral("-c"),
-                                     QStringLiteral("max_connections=40")}));
+                                     QStringLiteral("max_connections=40")} + extraArgs()));
         if (!server_->waitForStarted(10000)) {
             *why = QStringLiteral("the server did not start");
             return false;
@@ -251,14 +251,22 @@ class PgTestCluster
     }
 
     QString dataDir() const { return dir_->filePath(QStringLiteral("data")); }
+    QStringList extraArgs() const
+    {
+        QStringList out;
+        for (const QString& e : extra_)
+            out << QStringLiteral("-c") << e;
+        return out;
+    }
 
+    QStringList extra_;
     QString bin_;
     std::unique_ptr<QTemporaryDir> dir_;
     std::unique_ptr<QProcess> server_;
     int port_ = 0;
 };
 
-// In a test: the cluster, or a failure that says why there is none.
+// In a test (after <gtest/gtest.h>): the cluster, or a failure that says why there is none.
 #define QOR_REQUIRE_PG_CLUSTER(var)                                                                                    \
     QString var##Why;                                                                                                  \
     auto* var = ::qor::testing::PgTestCluster::instance(&var##Why);                                                    \

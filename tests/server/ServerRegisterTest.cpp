@@ -2,6 +2,8 @@
 // version, the password never stored; leases (read-only for the second opener, taken over when stale);
 // a save on an installation someone else saved since is refused and loses nothing, also between two
 // processes; the server going away in the middle of a save.
+#include <gtest/gtest.h>
+
 #include "PgTestCluster.h"
 #include "data/DatabaseFileTestSupport.h"
 #include "e2e/E2eSupport.h"
@@ -237,4 +239,41 @@ TEST_F(ServerFixture, TheServerGoingAwayMidSaveRollsBackAndKeepsTheEdits)
     ASSERT_TRUE(alice.reg->save()) << alice.reg->errorText().toStdString();
     EXPECT_EQ(sql("SELECT count(*) FROM \"CDSet_Ingressi\" WHERE \"_Nome\" IN ('HALF', 'WRITTEN')"), "2");
     EXPECT_FALSE(QFile::exists(alice.reg->journal().journalPath()));
+}
+
+TEST_F(ServerFixture, TheListFollowsOthersWithoutTouchingWhatIsOpen)
+{
+    populate();
+    Person alice(uri, QStringLiteral("alice@laptop"));
+    Person bob(uri, QStringLiteral("bob@office"));
+    // Alice works in the first installation; Bob adds one, renames the second and saves.
+    Table& am = alice.db.master();
+    am.setValue(am.current(), u"_Nota", QStringLiteral("alice, unsaved"));
+    alice.db.table(u"CDSet_Ingressi").setValue(0, u"_Nome", QStringLiteral("ALICE"));
+    ASSERT_TRUE(bob.reg->openInstallation(1));
+    Table& bm = bob.db.master();
+    bm.setValue(1, u"_NomeCliente", QStringLiteral("Pervadintas"));
+    ASSERT_GE(bob.reg->createInstallation(5), 0);
+    bm.setValue(bm.current(), u"_NomeCliente", QStringLiteral("Bobo naujas"));
+    ASSERT_TRUE(bob.reg->save()) << bob.reg->errorText().toStdString();
+
+    const RowId open = alice.current();
+    ASSERT_TRUE(alice.reg->refreshList()) << alice.reg->file().errorText().toStdString();
+    QStringList names;
+    for (int i = 0; i < am.count(); ++i)
+        names << am.text(i, u"_NomeCliente");
+    EXPECT_EQ(names, (QStringList{"Pirmas", "Pervadintas", "Bobo naujas"}));
+    EXPECT_EQ(alice.current(), open) << "the open installation stays current";
+    EXPECT_EQ(am.text(am.current(), u"_Nota"), QStringLiteral("alice, unsaved"));
+    EXPECT_EQ(alice.db.table(u"CDSet_Ingressi").text(0, u"_Nome"), QStringLiteral("ALICE"));
+
+    // Bob deletes his new one; Alice's list follows, and her save still goes through.
+    bm.setCurrent(2);
+    ASSERT_TRUE(bob.reg->deleteInstallation(2));
+    ASSERT_TRUE(bob.reg->save()) << bob.reg->errorText().toStdString();
+    ASSERT_TRUE(alice.reg->refreshList());
+    EXPECT_EQ(am.count(), 2);
+    ASSERT_TRUE(alice.reg->save()) << alice.reg->errorText().toStdString();
+    EXPECT_EQ(sql("SELECT count(*) FROM \"CDSet_Vardex\" WHERE \"_Nota\" = 'alice, unsaved'"), "1");
+    EXPECT_EQ(sql("SELECT count(*) FROM \"CDSet_Vardex\" WHERE \"_NomeCliente\" = 'Pervadintas'"), "1");
 }

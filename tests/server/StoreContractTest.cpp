@@ -2,6 +2,8 @@
 // writes is what a reopen gives back field by field; a save writes only what changed; installations load
 // on demand and unsaved edits survive switching; a deleted installation leaves no row behind; panel images
 // are kept per installation; edits made on an older state are laid over a newer one.
+#include <gtest/gtest.h>
+
 #include "PgTestCluster.h"
 #include "data/DatabaseFileTestSupport.h"
 
