@@ -141,13 +141,14 @@ bool buildRegister(const QString& path, int n)
             continue;
         sql += QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < %1) "
                               "INSERT INTO \"%2\" (__row, __parent, __pos%3) "
-                              "SELECT t.__row + k.i * %4, t.__parent + k.i * %5, t.__pos%6 FROM \"%2\" t, k "
+                              "SELECT t.__row + k.i * %4, t.__parent + k.i * %5, t.__pos%7%6 FROM \"%2\" t, k "
                               "WHERE t.__row <= %4;")
                    .arg(n - 1)
                    .arg(def.name, cols)
                    .arg(s)
                    .arg(sp)
-                   .arg(picks);
+                   .arg(picks)
+                   .arg(def.parent.isEmpty() ? QStringLiteral(" + k.i") : QString());
     }
     sql += QStringLiteral("COMMIT;");
     const bool ok =
@@ -202,13 +203,15 @@ bool buildServerRegister(const QString& uri, int n)
                 picks += QStringLiteral(", t.\"%1\"").arg(f.name);
         }
         ok = run(QStringLiteral("INSERT INTO \"%1\" (\"__row\", \"__parent\", \"__pos\"%2) "
-                                "SELECT t.\"__row\" + k.i * %3, t.\"__parent\" + k.i * %4, t.\"__pos\"%5 "
+                                "SELECT t.\"__row\" + k.i * %3, t.\"__parent\" + k.i * %4, t.\"__pos\"%7%5 "
                                 "FROM \"%1\" t, generate_series(1, %6) AS k(i) WHERE t.\"__row\" <= %3")
                      .arg(def.name, cols)
                      .arg(s)
                      .arg(sp)
                      .arg(picks)
-                     .arg(n - 1));
+                     .arg(n - 1)
+                     // Installations stand one after the other, as the program saves them.
+                     .arg(def.parent.isEmpty() ? QStringLiteral(" + k.i") : QString()));
     }
     ok = ok && run(QStringLiteral("VACUUM ANALYZE"));
     PQfinish(c);
