@@ -28,8 +28,8 @@ const QColor kBlock(0x6d, 0x8f, 0x4e);
 
 struct Element {
     enum Kind { Contact, Key, Tamper, Resistor } kind = Contact;
-    QString value;    // a resistor's value
-    QString parallel; // a resistor across a contact
+    QString value = {};    // a resistor's value
+    QString parallel = {}; // a resistor across a contact
 };
 
 struct Layout {
