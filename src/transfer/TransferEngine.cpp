@@ -129,7 +129,7 @@ bool TransferEngine::StartTransfer(int type, quint8 direction)
     if (list.isEmpty())
         return false; // a type without a list starts nothing
     if (state_ == State::Exchanging) {
-        // The tick in progress finishes first, as it would have before the click was seen.
+        // The exchange in progress finishes first; the start follows once its result is handled.
         pendingStart_ = std::make_pair(type, direction);
         pendingStop_ = false;
         return true;

@@ -15,8 +15,8 @@
 //     └────── endTransfer <────────────┴───────────────────────────────────────────────┘
 //
 // An end code is written over StepList[0] with StepPos 0, so the tick after it ends the transfer.
-// StartTransfer or stopTimer() arriving while an exchange is out take effect once its result has
-// been handled, in the order the single-threaded program would have seen them.
+// StartTransfer or stopTimer() arriving while an exchange is out are held until its result has been
+// handled, so a step is never cut off half-way; when both arrive, the later one wins.
 //
 // stopTransfer() (the user's stop) is the exception: from any running state it ends the exchange
 // in flight at once and ends the transfer with EndStopped. The closing message of a transfer that

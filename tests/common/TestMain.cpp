@@ -13,6 +13,9 @@ using TestApplication = QCoreApplication;
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    // Listing the cases (ctest does it to register each one) needs no application, nor a display.
+    if (::testing::GTEST_FLAG(list_tests))
+        return RUN_ALL_TESTS();
     TestApplication app(argc, argv);
     TestApplication::setOrganizationName(QStringLiteral("QorTest"));
     TestApplication::setApplicationName(QStringLiteral("qor-test"));

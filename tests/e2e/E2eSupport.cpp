@@ -1,5 +1,7 @@
 #include "E2eSupport.h"
 
+#include "common/ProgramPath.h"
+
 #include "data/Database.h"
 #include "data/DatabaseFile.h"
 #include "data/FieldRules.h"
@@ -12,10 +14,7 @@ namespace qor::e2e {
 
 QString binaryPath(const QString& name)
 {
-    QString dir = qEnvironmentVariable("QOR_BIN_DIR");
-    if (dir.isEmpty())
-        dir = QStringLiteral(QOR_TEST_BINARY_DIR);
-    return QDir(dir).filePath(name);
+    return qor::testing::programPath(name);
 }
 
 Sandbox::Sandbox() : env_(QProcessEnvironment::systemEnvironment())

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "LinkTestSupport.h"
+#include "common/ProgramPath.h"
 #include "link/SerialTransport.h"
 
 using namespace qor;
@@ -198,7 +199,7 @@ TEST(SimFrameStream, CutsFramesOutOfAStream)
 
 TEST(PanelSimProgram, PrintsItsPtyAndServesIt)
 {
-    const QString binary = qEnvironmentVariable("QOR_BIN_DIR") + QStringLiteral("/panel-sim");
+    const QString binary = qor::testing::programPath(QStringLiteral("panel-sim"));
     if (!QFileInfo(binary).isExecutable())
         GTEST_SKIP() << "panel-sim not built";
     QProcess sim;
