@@ -28,7 +28,8 @@ Database::~Database() = default;
 Table& Database::table(QStringView name)
 {
     Table* t = findTable(name);
-    Q_ASSERT_X(t, "Database::table", "unknown table");
+    if (!t)
+        unknownSchemaName({}, name);
     return *t;
 }
 

@@ -34,7 +34,9 @@ public:
     ~Database() override;
 
     Table& master() { return *tables_.front(); }
-    Table& table(QStringView name);          // the table must exist (programming error otherwise)
+    // A table the code names: an unknown name stops the program (unknownSchemaName).
+    Table& table(QStringView name);
+    // A table whose name comes from outside the code: nullptr when there is none.
     Table* findTable(QStringView name);
     Table& tableAt(int index) { return *tables_[size_t(index)]; }
     int tableCount() const { return int(tables_.size()); }

@@ -112,10 +112,7 @@ FieldRules::FieldRules(Database& db, TransferFlags& flags, UserNotifier* notifie
     for (int i = 0; i < db.tableCount(); ++i)
         rules_[size_t(i)].assign(size_t(db.tableAt(i).fieldCount()), Rule::None);
     auto attach = [this](Table* t, const char* field, Rule r) {
-        const int f = t->fieldIndex(QString::fromLatin1(field));
-        Q_ASSERT(f >= 0);
-        if (f >= 0)
-            rules_[size_t(t->index())][size_t(f)] = r;
+        rules_[size_t(t->index())][size_t(t->requireField(QString::fromLatin1(field)))] = r;
     };
     for (const char* f : {"_Nome", "_Msg1", "_Msg2", "_Msg3", "_Msg4", "_Msg5"})
         attach(inputs_, f, Rule::InputText);
@@ -137,18 +134,18 @@ FieldRules::FieldRules(Database& db, TransferFlags& flags, UserNotifier* notifie
         MessageFields m;
         m.table = &db.table(QString::fromLatin1(name));
         for (int n = 0; n < 4; ++n) {
-            m.msg[n] = m.table->fieldIndex(QStringLiteral("_Msg%1").arg(n + 1));
-            m.imsg[n] = m.table->fieldIndex(QStringLiteral("_IMsg%1").arg(n + 1));
+            m.msg[n] = m.table->requireField(QStringLiteral("_Msg%1").arg(n + 1));
+            m.imsg[n] = m.table->requireField(QStringLiteral("_IMsg%1").arg(n + 1));
         }
         messageTables_.push_back(m);
     }
     for (int k = 0; k < 5; ++k) {
         const QString in = QStringLiteral("_In%1").arg(k + 1);
         const QString name = QStringLiteral("_Input%1").arg(k + 1);
-        devCh_.in[k] = devices_->fieldIndex(in);
-        devCh_.name[k] = devices_->fieldIndex(name);
-        dev800Ch_.in[k] = devices800_->fieldIndex(in);
-        dev800Ch_.name[k] = devices800_->fieldIndex(name);
+        devCh_.in[k] = devices_->requireField(in);
+        devCh_.name[k] = devices_->requireField(name);
+        dev800Ch_.in[k] = devices800_->requireField(in);
+        dev800Ch_.name[k] = devices800_->requireField(name);
     }
     db_.setRules(this);
 }
@@ -293,7 +290,7 @@ void FieldRules::userCodeChanged(int userPos)
         return;
     const QString code = users_->text(userPos, u"_Codice");
     if (!isNoCode(code)) {
-        const int codeField = users_->fieldIndex(u"_Codice");
+        const int codeField = users_->requireField(u"_Codice");
         for (int q = 0, n = users_->count(); q < n; ++q) {
             if (q != userPos && users_->value(q, codeField).toString() == code) {
                 notifier_->warning(QStringLiteral("Ispejimas! Keletas vartotoju turi tapati slaptazodi"));
@@ -315,8 +312,8 @@ void FieldRules::userNameChanged(int userPos)
     const QString name = users_->text(userPos, u"_Nome");
 
     // Find the outputs that hold a link to this user before moving any cursor.
-    const int linkId = userLinks_->fieldIndex(u"_ID");
-    const int linkName = userLinks_->fieldIndex(u"_Nome");
+    const int linkId = userLinks_->requireField(u"_ID");
+    const int linkName = userLinks_->requireField(u"_Nome");
     QSet<RowId> owners;
     for (const auto& row : userLinks_->allRows()) {
         const QVariant& id = row->values[linkId];

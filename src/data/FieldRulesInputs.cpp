@@ -43,8 +43,8 @@ void FieldRules::propagateInputName(int inputPos)
     const QString name = inputs_->text(inputPos, u"_Nome");
 
     // Wireless inputs carry the name of their input.
-    const int zoneId = zoneRadio_->fieldIndex(u"_ID");
-    const int zoneName = zoneRadio_->fieldIndex(u"_Nome");
+    const int zoneId = zoneRadio_->requireField(u"_ID");
+    const int zoneName = zoneRadio_->requireField(u"_Nome");
     for (int p = 0, n = zoneRadio_->count(); p < n; ++p)
         if (holdsId(zoneRadio_->value(p, zoneId), id))
             zoneRadio_->setValue(p, zoneName, name);
@@ -125,7 +125,7 @@ void FieldRules::inputModuleChanged()
     const ValueList& singleZone = valueList(3);
     const ValueList& wirelessOnly = valueList(6);
     const QString none = valueList(4).textAt(0);
-    const int typeField = inputs_->fieldIndex(u"_TipoIngresso");
+    const int typeField = inputs_->requireField(u"_TipoIngresso");
     const int n = std::min(inputs_->count(), second);
     for (int p = 0; p < n; ++p) {
         const ValueList& allowed = p + 1 <= first ? singleZone : wirelessOnly;

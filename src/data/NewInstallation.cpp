@@ -18,9 +18,7 @@ public:
 
     Preset& set(QStringView field, const QVariant& v)
     {
-        const int f = t_.fieldIndex(field);
-        Q_ASSERT_X(f >= 0, "Preset", "unknown field");
-        values_.emplace_back(f, v);
+        values_.emplace_back(t_.requireField(field), v);
         return *this;
     }
     // prefix + first ... prefix + last.

@@ -32,7 +32,7 @@ namespace
 // The row count plus one, unless a deletion left that number in use: then one above the highest.
 int freeInstallationId(const Table& master)
 {
-    const int idField = master.fieldIndex(u"_ID");
+    const int idField = master.requireField(u"_ID");
     const int wanted = master.count();
     int highest = 0;
     bool taken = false;

@@ -46,7 +46,8 @@ Schema buildSchema()
             if (f.type != FieldType::Nested)
                 continue;
             const auto it = s.index.constFind(f.nestedTable);
-            Q_ASSERT(it != s.index.constEnd());
+            if (it == s.index.constEnd())
+                unknownSchemaName({}, f.nestedTable);
             Q_ASSERT(s.tables[size_t(*it)].parent.isEmpty());
             TableDef& child = s.tables[size_t(*it)];
             child.parent = owner.name;
@@ -74,6 +75,13 @@ int tableIndex(QStringView name)
     const Schema& s = schema();
     // QHash lookups by QStringView arrive only in Qt 6.5; the 39 names are short, so build a key.
     return s.index.value(name.toString(), -1);
+}
+
+void unknownSchemaName(QStringView table, QStringView field)
+{
+    if (table.isEmpty())
+        qFatal("unknown table %s", qPrintable(field.toString()));
+    qFatal("unknown field %s of table %s", qPrintable(field.toString()), qPrintable(table.toString()));
 }
 
 const TableDef* findTableDef(QStringView name)

@@ -51,4 +51,9 @@ const std::vector<TableDef>& schemaTables();
 const TableDef* findTableDef(QStringView name);
 int tableIndex(QStringView name); // position in schemaTables(), -1 when unknown
 
+// Stops the program with a message naming the table or field the code asked for. Table and field
+// names are written into the code, so an unknown one is a fault of the program: it must never read
+// an empty value or drop a write silently, in any build. table is empty when the table is unknown.
+[[noreturn]] void unknownSchemaName(QStringView table, QStringView field);
+
 } // namespace qor

@@ -208,9 +208,17 @@ QVariant Table::value(int pos, int field) const
     return view_[size_t(pos)]->values[field];
 }
 
+int Table::requireField(QStringView field) const
+{
+    const int f = def_.fieldIndex(field);
+    if (f < 0)
+        unknownSchemaName(def_.name, field);
+    return f;
+}
+
 QVariant Table::value(int pos, QStringView field) const
 {
-    return value(pos, fieldIndex(field));
+    return value(pos, requireField(field));
 }
 
 int Table::intValue(int pos, QStringView field, int fallback) const
@@ -231,7 +239,7 @@ bool Table::boolValue(int pos, QStringView field) const
 
 bool Table::setValue(int pos, QStringView field, const QVariant& v, ChangeOrigin origin)
 {
-    return setValue(pos, fieldIndex(field), v, origin);
+    return setValue(pos, requireField(field), v, origin);
 }
 
 bool Table::setValue(int pos, int field, const QVariant& v, ChangeOrigin origin)

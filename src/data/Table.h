@@ -42,7 +42,11 @@ public:
     Table* parentTable() const { return parent_; }
     const std::vector<Table*>& children() const { return children_; }
 
+    // The index of a field whose name comes from outside the code: -1 when the table has none.
     int fieldIndex(QStringView field) const { return def_.fieldIndex(field); }
+    // The index of a field the code names: an unknown name stops the program (unknownSchemaName).
+    // Every access by name below goes through it.
+    int requireField(QStringView field) const;
     int fieldCount() const { return int(def_.fields.size()); }
 
     // The view: rows of the current parent row.
@@ -56,6 +60,8 @@ public:
     int findById(int id) const;      // position of the first row whose _ID is id, -1 when none
     RowId parentRowId() const;       // the parent's current row (0 for the master table, -1 when none)
 
+    // By index: invalid for a position outside the view or an index outside the table. By name:
+    // the field must exist (requireField).
     QVariant value(int pos, int field) const;
     QVariant value(int pos, QStringView field) const;
     int intValue(int pos, QStringView field, int fallback = 0) const;
@@ -64,7 +70,8 @@ public:
     QVariant currentValue(QStringView field) const { return value(current(), field); }
 
     // Every change passes through here, and so through the field rules. Returns false when the
-    // value was refused (unknown field, position outside the view, a rule refused it).
+    // value was refused (a field index outside the table, a nested field, a position outside the
+    // view, a rule refused it).
     bool setValue(int pos, int field, const QVariant& v, ChangeOrigin origin = ChangeOrigin::Program);
     bool setValue(int pos, QStringView field, const QVariant& v, ChangeOrigin origin = ChangeOrigin::Program);
     // Stores without running any rule; for the rules themselves and for loading.

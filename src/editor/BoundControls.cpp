@@ -32,7 +32,7 @@ void setRuleEnabled(QWidget* widget, bool enabled)
 }
 
 FieldBinding::FieldBinding(Database& db, Table& table, const QString& field, QWidget* widget)
-    : QObject(widget), db_(db), table_(table), field_(table.fieldIndex(field)), fieldName_(field), widget_(widget)
+    : QObject(widget), db_(db), table_(table), field_(table.requireField(field)), fieldName_(field), widget_(widget)
 {
     widget->setProperty("boundField", field);
     connect(&db_, &Database::valueChanged, this, &FieldBinding::onValueChanged);
@@ -288,8 +288,7 @@ class ComboBinding : public FieldBinding {
 public:
     ComboBinding(QComboBox* c, Database& db, Table& t, const QString& f) : FieldBinding(db, t, f, c), combo_(c)
     {
-        const int fi = t.fieldIndex(f);
-        numeric_ = fi >= 0 && t.def().fields[size_t(fi)].type == FieldType::Integer;
+        numeric_ = t.def().fields[size_t(t.requireField(f))].type == FieldType::Integer;
         connect(c, &QComboBox::activated, this, [this](int i) {
             if (i < 0)
                 return;

@@ -99,8 +99,8 @@ void followDevice868(TForm6& form)
     auto* box = form.findChild<QGroupBox*>(QStringLiteral("GroupBoxDevice800"));
     if (!stack || !box)
         return;
-    const int typeField = devices->fieldIndex(u"_Tipo");
-    const int nameField = devices->fieldIndex(u"_Nome");
+    const int typeField = devices->requireField(u"_Tipo");
+    const int nameField = devices->requireField(u"_Nome");
     auto show = [devices, stack, box] {
         const int pos = devices->current();
         const int type = pos >= 0 ? devices->intValue(pos, u"_Tipo") : 0;

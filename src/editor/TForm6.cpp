@@ -418,7 +418,7 @@ void TForm6::createPages()
     });
     connect(&db_, &Database::valueChanged, this, [this, updatePanels](Table* t, int, int field) {
         Table& outputs = db_.table(u"CDSet_Uscite");
-        if (t == &outputs && field == outputs.fieldIndex(u"_FunzioneUscita"))
+        if (t == &outputs && field == outputs.requireField(u"_FunzioneUscita"))
             updatePanels();
     });
     connect(&db_, &Database::viewReset, this, [this, updatePanels](Table* t) {

@@ -16,7 +16,7 @@ TableModel::TableModel(Database& db, Table& table, QVector<GridColumn> columns, 
     : QAbstractTableModel(parent), db_(db), table_(table), columns_(std::move(columns))
 {
     for (const GridColumn& c : columns_)
-        fields_ << table_.fieldIndex(c.field);
+        fields_ << table_.requireField(c.field);
     rows_ = table_.count();
     rules_ = std::make_unique<GridRules>(db_);
     rules_->attach(this);

@@ -228,7 +228,7 @@ void setRadioItems(QGroupBox* box, const QStringList& items, int selected)
 void refillVocabularyList(EditorLists& lists, Table& words)
 {
     lists.VocabularyList.clear();
-    const int field = words.fieldIndex(u"_Messaggio");
+    const int field = words.requireField(u"_Messaggio");
     for (int i = 0; i < words.count(); ++i)
         lists.VocabularyList << words.value(i, field).toString();
     // Reading by position leaves the table's cursor where it was.

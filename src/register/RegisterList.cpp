@@ -28,7 +28,7 @@ MasterListModel::MasterListModel(Database& db, QObject* parent)
     : QAbstractTableModel(parent), db_(db), master_(db.master())
 {
     for (int c = 0; c < ColumnCount; ++c)
-        fields_[c] = master_.fieldIndex(QString::fromLatin1(kColumns[c].field));
+        fields_[c] = master_.requireField(QString::fromLatin1(kColumns[c].field));
     rows_ = master_.count();
     connect(&db_, &Database::valueChanged, this, &MasterListModel::onValueChanged);
     connect(&db_, &Database::viewReset, this, &MasterListModel::onViewReset);

@@ -121,20 +121,18 @@ int FindInputOrOutput(Database& db, const QString& name)
 {
     int found = 0;
     // Reads by position only, so the tables' own current rows stay where they are.
-    if (Table* in = db.findTable(u"CDSet_Ingressi")) {
-        for (int pos = 0, n = in->count(); pos < n; ++pos)
-            if (in->text(pos, u"_Nome") == name) {
-                found = pos + 1;
-                break;
-            }
-    }
-    if (Table* out = db.findTable(u"CDSet_Uscite")) {
-        for (int pos = 0, n = out->count(); pos < n; ++pos)
-            if (out->text(pos, u"_Nome") == name) {
-                found = (pos + 1) | 0x80;
-                break;
-            }
-    }
+    const Table& in = db.table(u"CDSet_Ingressi");
+    for (int pos = 0, n = in.count(); pos < n; ++pos)
+        if (in.text(pos, u"_Nome") == name) {
+            found = pos + 1;
+            break;
+        }
+    const Table& out = db.table(u"CDSet_Uscite");
+    for (int pos = 0, n = out.count(); pos < n; ++pos)
+        if (out.text(pos, u"_Nome") == name) {
+            found = (pos + 1) | 0x80;
+            break;
+        }
     return found;
 }
 

@@ -90,10 +90,10 @@ bool unpackRowFlags(Table& t, QStringView field, quint8 bits)
 
 QString vocabularyWord(Database& db, int index)
 {
-    Table* words = db.findTable(u"CDSet_Messaggi");
-    if (!words || index < 0 || index >= words->count())
+    Table& words = db.table(u"CDSet_Messaggi");
+    if (index < 0 || index >= words.count())
         return {};
-    return words->text(index, u"_Messaggio");
+    return words.text(index, u"_Messaggio");
 }
 
 bool setMessage(Database& db, Table& t, int pos, int k, int index)

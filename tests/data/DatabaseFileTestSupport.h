@@ -114,7 +114,6 @@ inline void addUnusualValues(Database& db, int seed)
     par.setCurrent(0);
     par.setValue(0, u"_Ora", QTime(23, 59, 58));
     par.setValue(0, u"_Data", QDate(2024, 2, 29));
-    par.setValue(0, u"_Disinserimento", QVariant());
 
     Table& log = db.table(u"CDSet_Log");
     const QDateTime base(QDate(2023, 12, 31), QTime(23, 0, seed % 60));

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QDirIterator>
+#include <QFile>
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 
 using namespace qor;
 
@@ -338,3 +341,53 @@ TEST(SchemaInput, UpperCaseFieldsAndFreeFields)
 }
 
 } // namespace
+
+// Table and field names are written into the code as text. A misspelt one stops the program only
+// when its line runs, so every such name in the program's sources is checked here against the
+// schema: a table name must be a table (or a nested field's program name); a field name must be a
+// field of some table, where a name that ends in "%1", or is followed in the code by a number, stands
+// for any of a numbered run.
+TEST(SchemaNames, EveryNameWrittenInTheCodeExists)
+{
+    QSet<QString> tables, fields;
+    for (const TableDef& t : schemaTables()) {
+        tables << t.name;
+        for (const FieldDef& f : t.fields) {
+            fields << f.name;
+            if (!f.programName.isEmpty())
+                tables << f.programName;
+        }
+    }
+    const auto isField = [&fields](const QString& literal) {
+        if (fields.contains(literal))
+            return true;
+        // A prefix or a pattern of a numbered run: "_Msg" or "_Msg%1" for _Msg1.._Msg5.
+        QString stem = literal;
+        stem.replace(QRegularExpression(QStringLiteral("%\\d$")), QString());
+        const QRegularExpression run(QStringLiteral("^") + QRegularExpression::escape(stem) + QStringLiteral("\\d+$"));
+        return std::any_of(fields.cbegin(), fields.cend(), [&run](const QString& f) { return run.match(f).hasMatch(); });
+    };
+
+    const QRegularExpression tableLiteral(QStringLiteral("\"(CDSet_\\w+)\""));
+    const QRegularExpression fieldLiteral(QStringLiteral("\"(_[A-Za-z][A-Za-z0-9_]*(?:%\\d)?)\""));
+    int files = 0;
+    for (const char* dir : {"src", "tools"}) {
+        QDirIterator it(QStringLiteral(QOR_TEST_SOURCE_DIR "/") + QLatin1String(dir),
+                        {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+            ++files;
+            const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+            for (qsizetype n = 0; n < lines.size(); ++n) {
+                const QString where = QStringLiteral("%1:%2").arg(path).arg(n + 1);
+                for (const auto& m : tableLiteral.globalMatch(lines[n]))
+                    EXPECT_TRUE(tables.contains(m.captured(1))) << where.toStdString() << ": " << m.captured(1).toStdString();
+                for (const auto& m : fieldLiteral.globalMatch(lines[n]))
+                    EXPECT_TRUE(isField(m.captured(1))) << where.toStdString() << ": " << m.captured(1).toStdString();
+            }
+        }
+    }
+    EXPECT_GT(files, 100) << "the sources were not found under " QOR_TEST_SOURCE_DIR;
+}

@@ -90,7 +90,7 @@ TEST_F(TablesFixture, ValuesAreStoredInTheFieldsType)
     EXPECT_EQ(master.value(0, u"_ConnectSW").typeId(), QMetaType::Bool);
     master.setValue(0, u"_ConnectSW", QVariant());
     EXPECT_TRUE(master.value(0, u"_ConnectSW").isNull());
-    EXPECT_FALSE(master.setValue(0, u"_NoSuchField", 1));
+    EXPECT_FALSE(master.setValue(0, master.fieldCount(), 1)) << "an index past the fields";
     EXPECT_FALSE(master.setValue(7, u"_ID", 1));
 }
 
@@ -99,4 +99,31 @@ TEST(Tables, ChildWithoutParentRowCannotAppend)
     Database db;
     EXPECT_EQ(db.table(u"CDSet_Ingressi").append(), -1);
     EXPECT_EQ(db.table(u"CDSet_Ingressi").count(), 0);
+}
+
+// Names written in the code must exist: an unknown one stops the program with the name, in every
+// build, instead of reading an empty value or dropping the write. Names from outside the code are
+// looked up without stopping.
+TEST(TableNamesDeathTest, UnknownNamesStopTheProgramAndSayWhich)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    Database db;
+    Table& outputs = db.table(u"CDSet_Uscite");
+    db.master().appendWithId(1);
+    const int pos = outputs.appendWithId(1);
+
+    EXPECT_DEATH(db.table(u"CDSet_Usicte"), "unknown table CDSet_Usicte");
+    EXPECT_DEATH(outputs.value(pos, u"_Nmoe"), "unknown field _Nmoe of table CDSet_Uscite");
+    EXPECT_DEATH(outputs.text(pos, u"_Nmoe"), "unknown field _Nmoe of table CDSet_Uscite");
+    EXPECT_DEATH(outputs.intValue(pos, u"_Nmoe"), "unknown field _Nmoe");
+    EXPECT_DEATH(outputs.boolValue(pos, u"_Nmoe"), "unknown field _Nmoe");
+    EXPECT_DEATH(outputs.setValue(pos, u"_Nmoe", 1), "unknown field _Nmoe of table CDSet_Uscite");
+    EXPECT_DEATH(outputs.requireField(u"_Ingressi"), "unknown field _Ingressi of table CDSet_Uscite");
+
+    EXPECT_EQ(db.findTable(u"CDSet_Usicte"), nullptr);
+    EXPECT_EQ(outputs.fieldIndex(u"_Nmoe"), -1);
+    EXPECT_FALSE(outputs.value(pos, -1).isValid());
+    EXPECT_FALSE(outputs.setValue(pos, outputs.fieldCount(), 1));
+    EXPECT_TRUE(outputs.setValue(pos, u"_Nome", QStringLiteral("OUT 1")));
+    EXPECT_EQ(outputs.text(pos, u"_Nome"), "OUT 1");
 }
