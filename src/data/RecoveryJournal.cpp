@@ -109,17 +109,17 @@ bool readValue(QDataStream& in, QVariant& v)
         break;
     }
     case QMetaType::QDateTime: {
-        // Date, time and the time spec; only the specs without a zone name are ever written.
+        // Date, time and its Qt::TimeSpec; only those without a zone name are ever written.
         QDate date;
         QTime time;
-        qint8 spec = 0;
-        in >> date >> time >> spec;
-        if (spec == Qt::OffsetFromUTC) {
+        qint8 timeSpec = 0;
+        in >> date >> time >> timeSpec;
+        if (timeSpec == Qt::OffsetFromUTC) {
             qint32 offset = 0;
             in >> offset;
             v = QDateTime(date, time, Qt::OffsetFromUTC, offset);
-        } else if (spec == Qt::LocalTime || spec == Qt::UTC) {
-            v = QDateTime(date, time, Qt::TimeSpec(spec));
+        } else if (timeSpec == Qt::LocalTime || timeSpec == Qt::UTC) {
+            v = QDateTime(date, time, Qt::TimeSpec(timeSpec));
         } else {
             return false;
         }
