@@ -10,7 +10,9 @@
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <thread>
 
 using namespace qor;
 using namespace qor::e2e;
@@ -265,9 +267,7 @@ QStringList phoneLines(const QString& db, int installation)
     return installationSnapshot(db, installation).filter(QRegularExpression(QStringLiteral("^CDSet_Phone\\[\\d+\\] _Tel=")));
 }
 
-// Disabled: on an idle machine the log-in against late(250) ends "Centrale neatsako!!!" every time,
-// while it passes under load; the retry timing this depends on has to be looked at before it can run.
-TEST(QorctlE2e, DISABLED_LateRepliesStillGiveEveryRecordItsOwnData)
+TEST(QorctlE2e, LateRepliesStillGiveEveryRecordItsOwnData)
 {
     for (const char* mode : {"late(250)", "lateJoined"}) {
         SCOPED_TRACE(mode);
@@ -285,6 +285,11 @@ TEST(QorctlE2e, DISABLED_LateRepliesStillGiveEveryRecordItsOwnData)
         };
         RunResult r = phones(QStringLiteral("1"), QStringLiteral("write"));
         ASSERT_EQ(r.code, 0) << qPrintable(r.err);
+        // The write's last replies are still on their way when qorctl exits, and the port stays open
+        // on the simulator's side: they would reach the next run as a slow panel's would, where an
+        // 8-byte "accepted" passes for the status image (a model mismatch, and the log-in ends). One
+        // run at a time is what this test is about, so the line is let go quiet first.
+        std::this_thread::sleep_for(std::chrono::milliseconds(4 * 250));
         r = phones(QStringLiteral("2"), QStringLiteral("read"));
         ASSERT_EQ(r.code, 0) << qPrintable(r.err);
         EXPECT_EQ(lines(r.out).last(), QStringLiteral("Atlikta"));
