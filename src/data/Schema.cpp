@@ -6,18 +6,18 @@
 
 namespace qor {
 
-int TableDef::fieldIndex(QStringView name) const
+int TableDef::fieldIndex(QStringView field) const
 {
     for (size_t i = 0; i < fields.size(); ++i) {
-        if (fields[i].name == name)
+        if (fields[i].name == field)
             return int(i);
     }
     return -1;
 }
 
-const FieldDef* TableDef::field(QStringView name) const
+const FieldDef* TableDef::field(QStringView field) const
 {
-    const int i = fieldIndex(name);
+    const int i = fieldIndex(field);
     return i < 0 ? nullptr : &fields[size_t(i)];
 }
 

@@ -69,8 +69,8 @@ class InputRules : public FamilyRules
                 l.background = band;
                 l.foreground = Qt::black;
             }
-        } else if (const int n = numbered(column, u"_Pz", 1, 8)) {
-            if (n >= 5 && fourAreaModel(modelNumber())) {
+        } else if (const int area = numbered(column, u"_Pz", 1, 8)) {
+            if (area >= 5 && fourAreaModel(modelNumber())) {
                 l = CellLook{}; // not a check box on these models
             } else {
                 l.enabled = t.boolValue(pos, u"_EnablePzX");

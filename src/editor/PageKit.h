@@ -37,7 +37,7 @@ struct GridOptions {
 
 class PageKit {
 public:
-    PageKit(Database& db, TForm6& form) : db(db), form(form) {}
+    PageKit(Database& database, TForm6& editor) : db(database), form(editor) {}
 
     Database& db;
     TForm6& form;

@@ -620,8 +620,8 @@ void TForm6::applyPageRules()
         }
     }
     updateLinkActions();
-    if (QWidget* page = pageControl_->currentWidget())
-        page->update();
+    if (QWidget* shown = pageControl_->currentWidget())
+        shown->update();
 }
 
 void TForm6::RepaintEditor()

@@ -294,9 +294,9 @@ TEST_F(TypingTest, EveryKeyOpensTheWordListAndEnterMatchesTheTypedWord)
         const QString keys = QString::fromLatin1(c.typed);
         QTest::keyClick(g, keys.front().toLatin1()); // the first key opens the editor and its list
         QPointer<QComboBox> combo;
-        for (QComboBox* c : g->viewport()->findChildren<QComboBox*>())
-            if (c->isVisible())
-                combo = c;
+        for (QComboBox* box : g->viewport()->findChildren<QComboBox*>())
+            if (box->isVisible())
+                combo = box;
         ASSERT_TRUE(combo);
         ASSERT_TRUE(waitFor([&] { return combo && combo->view()->isVisible(); }));
         EXPECT_EQ(combo->currentText().left(1).toUpper(), keys.left(1).toUpper()); // the old word is gone

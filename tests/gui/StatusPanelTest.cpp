@@ -106,8 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
         LampCase{"433 device 64 all but T", {{127, 0x5F}}, names({"Led433S_64", "Led433C1_64", "Led433C2_64", "Led433C3_64", "Led433C4_64", "Led433C5_64"})},
         LampCase{"433 bit 5 is not used", {{70, 0x20}}, {}},
         LampCase{"433 state 0xFF switches the device off", {{65, 0xFF}}, {}}),
-    [](const auto& info) {
-        QString n = QString::fromLatin1(info.param.what);
+    [](const auto& instance) {
+        QString n = QString::fromLatin1(instance.param.what);
         n.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")), QStringLiteral("_"));
         return n.toStdString();
     });
@@ -296,8 +296,8 @@ INSTANTIATE_TEST_SUITE_P(
         Row868Case{"siren 5 T", {{268, 0x80}, {396, 0xB0}}, RadioGridKind::Sirens, 5, {false, true, true, true, true}, 10, 0},
         Row868Case{"remote 20", {{339, 0x44}}, RadioGridKind::Remotes, 20, kAllTrue, 50, 40},
         Row868Case{"remote 21", {{376, 0x2C}}, RadioGridKind::Remotes, 21, kAllTrue, 0, 20}),
-    [](const auto& info) {
-        QString n = QString::fromLatin1(info.param.what);
+    [](const auto& instance) {
+        QString n = QString::fromLatin1(instance.param.what);
         n.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")), QStringLiteral("_"));
         return n.toStdString();
     });

@@ -232,6 +232,6 @@ TEST_P(StoreContract, EditsOnAnOlderStateAreLaidOverTheNewerOne)
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, StoreContract, ::testing::Values(Backend::File, Backend::Server),
-                         [](const ::testing::TestParamInfo<Backend>& info) {
-                             return info.param == Backend::File ? std::string("File") : std::string("Server");
+                         [](const ::testing::TestParamInfo<Backend>& instance) {
+                             return instance.param == Backend::File ? std::string("File") : std::string("Server");
                          });

@@ -17,7 +17,7 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 namespace qor::blocktest {
 
 struct Installation {
-    explicit Installation(int model = 3) : model(model) { db.master().appendWithId(1); }
+    explicit Installation(int panelModel = 3) : model(panelModel) { db.master().appendWithId(1); }
 
     Table& t(QStringView name) { return db.table(name); }
 

@@ -12,7 +12,7 @@ namespace
 {
 
 struct General : Installation {
-    explicit General(int model = 3) : Installation(model) { t(u"CDSet_ParVari").appendWithId(1); }
+    explicit General(int panelModel = 3) : Installation(panelModel) { t(u"CDSet_ParVari").appendWithId(1); }
     Table& par() { return t(u"CDSet_ParVari"); }
     Table& master() { return db.master(); }
 };

@@ -12,7 +12,7 @@
 namespace qor::codectest {
 
 struct InputInstallation {
-    explicit InputInstallation(int model = 3) : model(model)
+    explicit InputInstallation(int panelModel = 3) : model(panelModel)
     {
         db.master().appendWithId(1);
     }

@@ -16,7 +16,7 @@ using namespace qor::blocktest;
 namespace {
 
 struct Fresh {
-    explicit Fresh(int model) : model(model), rules(db, flags)
+    explicit Fresh(int panelModel) : model(panelModel), rules(db, flags)
     {
         flags.LinkBusy = true; // panel data: the user-code warnings stay quiet
         db.master().appendWithId(1);

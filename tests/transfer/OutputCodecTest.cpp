@@ -12,7 +12,7 @@ using namespace qor::blocktest;
 namespace {
 
 struct Outputs : Installation {
-    explicit Outputs(int model = 3, int outputRows = 24, int userRows = 64) : Installation(model)
+    explicit Outputs(int panelModel = 3, int outputRows = 24, int userRows = 64) : Installation(panelModel)
     {
         addRows(u"CDSet_Uscite", outputRows, QStringLiteral("OUT "));
         addRows(u"CDSet_Utenti", userRows, QStringLiteral("USER "));

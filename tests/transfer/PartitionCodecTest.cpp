@@ -10,7 +10,7 @@ using namespace qor::blocktest;
 namespace {
 
 struct Partitions : Installation {
-    explicit Partitions(int model = 3, int inputRows = 64) : Installation(model)
+    explicit Partitions(int panelModel = 3, int inputRows = 64) : Installation(panelModel)
     {
         addRows(u"CDSet_Ingressi", inputRows, QStringLiteral("IN "));
         addRows(u"CDSet_Parziali", 8, QStringLiteral("SRITIS "));

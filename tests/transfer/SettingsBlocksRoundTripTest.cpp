@@ -21,7 +21,7 @@ namespace
 {
 
 struct Fresh {
-    explicit Fresh(int model) : model(model), rules(db, flags)
+    explicit Fresh(int panelModel) : model(panelModel), rules(db, flags)
     {
         db.setRules(&rules);
         db.master().appendWithId(1);

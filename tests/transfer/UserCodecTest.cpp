@@ -13,7 +13,7 @@ constexpr int kCodeRecords = 11;
 constexpr int kCodeRecordSize = 36;
 
 struct Users : Installation {
-    explicit Users(int model = 3, int userRows = 64) : Installation(model)
+    explicit Users(int panelModel = 3, int userRows = 64) : Installation(panelModel)
     {
         addRows(u"CDSet_Utenti", userRows, QStringLiteral("USER "));
         t(u"CDSet_ParVari").appendWithId(1);
