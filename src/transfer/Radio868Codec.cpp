@@ -16,7 +16,6 @@ namespace
 
 using namespace codec;
 
-constexpr int kIdRecords = 28;
 constexpr int kSettingRecords = 60;
 constexpr int kColumnBytes = 128; // one byte per device, two records per column
 constexpr int kHalfColumn = 64;
