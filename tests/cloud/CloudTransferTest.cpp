@@ -3,6 +3,7 @@
 
 #include "RelayFixture.h"
 
+#include "common/TransferRun.h"
 #include "data/Database.h"
 #include "data/ModelProfile.h"
 #include "data/TransferFlags.h"
@@ -24,16 +25,6 @@ struct Recorder : TransferObserver {
     void modelQuestion(const QString&) override { ADD_FAILURE() << "unexpected model question"; }
     void closingMessage(const QString& text, MessageKind) override { messages << text; }
 };
-
-StepCodecTable acceptAllCodecs()
-{
-    StepCodecTable t = stepCodecs();
-    for (int s = 2; s < kStepCount; ++s) {
-        t[size_t(s)].encode = [](CodecContext&, int, QByteArray&) { return true; };
-        t[size_t(s)].decode = [](CodecContext&, int, const QByteArray&) { return true; };
-    }
-    return t;
-}
 
 class CloudTransferTest : public RelayFixture {
 protected:
@@ -59,16 +50,7 @@ protected:
         engine->setObserver(&observer);
     }
 
-    // Runs a transfer to its end; the end entry (63 or 250..255), -1 when it did not end in time.
-    int run(int type, quint8 direction)
-    {
-        QSignalSpy done(engine.get(), &TransferEngine::transferFinished);
-        if (!engine->StartTransfer(type, direction))
-            return -2;
-        if (!done.wait(kWaitMs))
-            return -1;
-        return done.first().first().toInt();
-    }
+    int run(int type, quint8 direction) { return qor::testing::runTransfer(*engine, type, direction, kWaitMs); }
 
     int retryLines() const { return int(observer.lines.count(QStringLiteral("retry to send..."))); }
 
@@ -76,7 +58,7 @@ protected:
     TransferFlags flags;
     LinkController link;
     CloudConnector connector{link};
-    StepCodecTable codecs = acceptAllCodecs();
+    StepCodecTable codecs = qor::testing::acceptAllCodecs();
     Recorder observer;
     std::unique_ptr<TransferEngine> engine;
 };

@@ -14,40 +14,8 @@ using namespace qor::testing;
 namespace
 {
 
-struct FileFixture : ::testing::Test {
-    QTemporaryDir dir;
-    QString path = dir.filePath(QStringLiteral("KVardex.cds"));
-    Database db;
-    DatabaseFile file;
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        ASSERT_TRUE(file.create(path)) << file.errorText().toStdString();
-        ASSERT_TRUE(file.loadMaster(db));
-    }
-
-    // Two installations of different families, with unusual values in both, saved.
-    void buildTwo()
-    {
-        addInstallation(db, 3, QStringLiteral("Pirmas"));
-        addUnusualValues(db, 1);
-        addInstallation(db, 7, QStringLiteral("Antras"));
-        addUnusualValues(db, 2);
-    }
-
-    // Reopens the file in a database of its own.
-    struct Reopened {
-        Database db;
-        DatabaseFile file;
-    };
-    std::unique_ptr<Reopened> reopen()
-    {
-        auto r = std::make_unique<Reopened>();
-        EXPECT_TRUE(r->file.open(path)) << r->file.errorText().toStdString();
-        EXPECT_TRUE(r->file.loadMaster(r->db));
-        return r;
-    }
+struct FileFixture : NewFileFixture {
+    void buildTwo() { addTwoInstallations(db); }
 };
 
 } // namespace

@@ -1,15 +1,20 @@
 #pragma once
-// Shared by the database file, journal and register tests: installations with values of every kind,
-// a field-by-field dump of an installation, and direct reads of the file with SQLite.
+// Shared by the database file, journal, register and store contract tests: installations with values
+// of every kind, a field-by-field dump of an installation, a store opened again as a second program
+// would, a new file to start from, and direct reads of the file with SQLite.
 
 #include "data/Database.h"
+#include "data/DatabaseFile.h"
 #include "data/NewInstallation.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTime>
+#include <gtest/gtest.h>
+#include <memory>
 #include <sqlite3.h>
 
 namespace qor::testing
@@ -137,6 +142,45 @@ inline void addUnusualValues(Database& db, int seed)
     const int p = inputs.appendWithId(0);
     inputs.setValue(p, u"_Nome", QStringLiteral("FRONT %1").arg(seed));
 }
+
+// Two installations of different families (models 3 and 7), with unusual values in both.
+inline void addTwoInstallations(Database& db)
+{
+    addInstallation(db, 3, QStringLiteral("Pirmas"));
+    addUnusualValues(db, 1);
+    addInstallation(db, 7, QStringLiteral("Antras"));
+    addUnusualValues(db, 2);
+}
+
+// A store opened in a database of its own, its master list loaded.
+struct OpenedStore {
+    Database db;
+    DatabaseFile file;
+};
+inline std::unique_ptr<OpenedStore> openStore(const QString& location)
+{
+    auto r = std::make_unique<OpenedStore>();
+    EXPECT_TRUE(r->file.open(location)) << r->file.errorText().toStdString();
+    EXPECT_TRUE(r->file.loadMaster(r->db));
+    return r;
+}
+
+// A new database file in a temporary folder, its empty master list loaded.
+struct NewFileFixture : ::testing::Test {
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("KVardex.cds"));
+    Database db;
+    DatabaseFile file;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(file.create(path)) << file.errorText().toStdString();
+        ASSERT_TRUE(file.loadMaster(db));
+    }
+
+    std::unique_ptr<OpenedStore> reopen() { return openStore(path); }
+};
 
 inline QStringList sqlColumn(const QString& path, const QString& sql)
 {

@@ -13,17 +13,11 @@ using namespace qor::testing;
 namespace
 {
 
-struct PanelImageFile : ::testing::Test {
-    QTemporaryDir dir;
-    QString path = dir.filePath(QStringLiteral("KVardex.cds"));
-    Database db;
-    DatabaseFile file;
-
+struct PanelImageFile : NewFileFixture {
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        ASSERT_TRUE(file.create(path)) << file.errorText().toStdString();
-        ASSERT_TRUE(file.loadMaster(db));
+        NewFileFixture::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
         addInstallation(db, 3, QStringLiteral("Pirmas"));
         addInstallation(db, 7, QStringLiteral("Antras"));
         ASSERT_TRUE(file.save(db));

@@ -40,7 +40,7 @@ protected:
     std::unique_ptr<Settings> settings;
     Database db;
     LinkController link;
-    RecordingPrompter prompts;
+    FakePrompter prompts;
     ScopedPrompter scoped{&prompts};
 };
 

@@ -128,7 +128,7 @@ TEST_F(EditorTabsTest, NoKeyOrCallShowsTheHiddenPstnPage)
         {TForm6::PagePriority, Qt::Key_Tab, ctrl, TForm6::PageUsers},      // Ctrl+Tab goes round
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.from << " key " << c.key << " mods " << int(c.modifiers));
+        SCOPED_TRACE(::testing::Message() << c.from << " key " << c.key << " mods " << int(c.modifiers));
         tabs->setCurrentIndex(c.from);
         ASSERT_EQ(tabs->currentIndex(), c.from);
         QTest::keyClick(tabs->tabBar(), c.key, c.modifiers);

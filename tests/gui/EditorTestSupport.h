@@ -3,6 +3,8 @@
 // defaults, the link wired straight to the simulator, the progress and connection dialogs, and a
 // prompter that records every message and answers questions from a list (No when it runs out).
 
+#include "common/FakePrompter.h"
+#include "common/QtPrinters.h"
 #include "data/Database.h"
 #include "data/FieldRules.h"
 #include "data/ModelProfile.h"
@@ -17,7 +19,6 @@
 #include "panel-sim/FactoryImage.h"
 #include "panel-sim/SimDirectTransport.h"
 #include "panel-sim/SimPanel.h"
-#include "register/Prompter.h"
 #include "transfer/TransferEngine.h"
 
 #include <gtest/gtest.h>
@@ -26,61 +27,13 @@
 #include <QSlider>
 #include <QTemporaryDir>
 
-#include <deque>
 #include <memory>
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace qor::editortest {
 
 constexpr int kWaitMs = 20000;
 
-class RecordingPrompter : public Prompter {
-public:
-    struct Message {
-        QString text;
-        Kind kind;
-    };
-    std::vector<Message> messages;
-    QStringList questions;
-    std::deque<bool> answers;
-    std::deque<QString> saveNames;
-
-    void message(QWidget*, const QString& text, Kind kind) override { messages.push_back({text, kind}); }
-    bool ask(QWidget*, const QString& text, Buttons) override
-    {
-        questions << text;
-        if (answers.empty())
-            return false;
-        const bool a = answers.front();
-        answers.pop_front();
-        return a;
-    }
-    std::optional<QString> inputText(QWidget*, const QString&, const QString&, const QString&) override
-    {
-        ADD_FAILURE() << "unexpected input box";
-        return std::nullopt;
-    }
-    QString openFileName(QWidget*, const QString&, const QString&) override { return {}; }
-    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override
-    {
-        if (saveNames.empty())
-            return {};
-        const QString n = saveNames.front();
-        saveNames.pop_front();
-        return n;
-    }
-    QStringList texts() const
-    {
-        QStringList out;
-        for (const Message& m : messages)
-            out << m.text;
-        return out;
-    }
-};
+using qor::testing::FakePrompter;
 
 inline const QString kSimPort = QStringLiteral("/dev/sim-panel");
 
@@ -142,7 +95,7 @@ protected:
     SimPanel panel;
     LinkController link;
     std::unique_ptr<TransferEngine> engine;
-    RecordingPrompter prompts;
+    FakePrompter prompts;
     ScopedPrompter scopedPrompter{&prompts};
     std::unique_ptr<TForm6> form;
     std::unique_ptr<TSendingDlg> sending;

@@ -374,7 +374,7 @@ TEST_F(EditorWindowTest, EventsPopupFiltersByTheSelectedCellAndExports)
         EXPECT_EQ(log->model()->index(r, 2).data().toString(), category);
 
     const QString path = dir.filePath(QStringLiteral("events"));
-    prompts.saveNames = {path};
+    prompts.fileNames = {path};
     action("Action22")->trigger();
     QFile file(path + QStringLiteral(".csv"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -2,6 +2,7 @@
 // The editor window over a new installation of a chosen model, without a link, for the grid and
 // page rules: cells are read through the grids' own models by field, never by column number.
 
+#include "common/QtPrinters.h"
 #include "data/Database.h"
 #include "data/FieldRules.h"
 #include "data/ModelProfile.h"
@@ -22,11 +23,6 @@
 #include <QTemporaryDir>
 
 #include <memory>
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace qor::gridtest
 {

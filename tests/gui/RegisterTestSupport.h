@@ -4,11 +4,12 @@
 // that records the order of creation. Each test runs in its own temporary folder (settings, database
 // files and the per-user data folder), so nothing of the user's own store is touched.
 
+#include "common/FakePrompter.h"
+#include "common/QtPrinters.h"
 #include "data/ProgramVersion.h"
 #include "data/Settings.h"
 #include "register/DataModule.h"
 #include "register/EditorHost.h"
-#include "register/Prompter.h"
 #include "register/Startup.h"
 #include "register/TForm_Anagrafica.h"
 #include "register/TTypeCentral.h"
@@ -21,79 +22,19 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include <deque>
 #include <memory>
-#include <optional>
 #include <vector>
-
-// Readable failures.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace qor::testing {
 
-class FakePrompter : public Prompter {
-public:
-    struct Message {
-        QString text;
-        Kind kind;
-    };
-    std::vector<Message> messages;
-    QStringList questions;
-    std::deque<bool> answers;                  // ask(): default No when empty
-    std::deque<std::optional<QString>> inputs; // inputText(): a failure and "stop" when empty
-    int inputCalls = 0;
-    std::deque<QString> fileNames;             // file dialogs: cancel when empty
-    QStringList fileDialogTitles;
-
-    void message(QWidget*, const QString& text, Kind kind) override { messages.push_back({text, kind}); }
-    bool ask(QWidget*, const QString& text, Buttons) override
+// The register asks for nothing but a new password; an input box it did not expect ends the caller's
+// loop with "stop".
+struct RegisterPrompter : FakePrompter {
+    RegisterPrompter()
     {
-        questions << text;
-        if (answers.empty())
-            return false;
-        const bool a = answers.front();
-        answers.pop_front();
-        return a;
-    }
-    std::optional<QString> inputText(QWidget*, const QString& title, const QString& prompt,
-                                     const QString& preset) override
-    {
-        ++inputCalls;
-        EXPECT_EQ(title, QStringLiteral("Qor for (NORA-SERIES)-"));
-        EXPECT_EQ(prompt, QStringLiteral("Iveskite nauja slaptazodi"));
-        EXPECT_EQ(preset, QStringLiteral("********"));
-        if (inputs.empty()) {
-            ADD_FAILURE() << "unexpected input box";
-            return QStringLiteral("stop"); // ends the loop of the caller
-        }
-        auto v = inputs.front();
-        inputs.pop_front();
-        return v;
-    }
-    QString nextFile(const QString& title)
-    {
-        fileDialogTitles << title;
-        if (fileNames.empty())
-            return {};
-        const QString f = fileNames.front();
-        fileNames.pop_front();
-        return f;
-    }
-    QString openFileName(QWidget*, const QString& title, const QString&) override { return nextFile(title); }
-    QString saveFileName(QWidget*, const QString& title, const QString&, const QString&) override
-    {
-        return nextFile(title);
-    }
-
-    QStringList texts() const
-    {
-        QStringList out;
-        for (const Message& m : messages)
-            out << m.text;
-        return out;
+        expectedInput = Input{QStringLiteral("Qor for (NORA-SERIES)-"), QStringLiteral("Iveskite nauja slaptazodi"),
+                              QStringLiteral("********")};
+        unexpectedInputAnswer = QStringLiteral("stop");
     }
 };
 

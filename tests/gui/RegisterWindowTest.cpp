@@ -79,7 +79,7 @@ protected:
     }
 
     TempHome home;
-    FakePrompter prompts;
+    RegisterPrompter prompts;
     ScopedPrompter scoped{&prompts};
     FakeEditor editor;
     std::unique_ptr<Settings> settings;

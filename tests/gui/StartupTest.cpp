@@ -42,7 +42,7 @@ protected:
 
     TempHome home;
     std::unique_ptr<Settings> settings;
-    FakePrompter prompts;
+    RegisterPrompter prompts;
     ScopedPrompter scoped{&prompts};
     FakeWindows windows;
 };

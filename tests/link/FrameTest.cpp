@@ -1,20 +1,14 @@
 // Frames, checksum, envelopes and the monitor's dump lines.
 
+#include "common/Bytes.h"
 #include "link/Frame.h"
 
 #include <gtest/gtest.h>
 
 using namespace qor;
+using qor::testing::bytes;
 
 namespace {
-
-QByteArray bytes(std::initializer_list<int> values)
-{
-    QByteArray b;
-    for (int v : values)
-        b.append(char(v));
-    return b;
-}
 
 QString ch(int value)
 {
@@ -199,7 +193,7 @@ TEST(DumpFrame, CodesAndPasswordsAreMaskedBothWays)
                 sent = c.sent, received = c.received;
         const QByteArray secret("ploma123456");
         for (int record : {0, 1, 2, 5}) {
-            SCOPED_TRACE(testing::Message() << "step " << step << " record " << record);
+            SCOPED_TRACE(::testing::Message() << "step " << step << " record " << record);
             EXPECT_EQ(dataMasked(BuildFrame(quint16(step), quint8(record), 1, secret), DumpKind::Sent), sent);
             EXPECT_EQ(dataMasked(BuildFrame(quint16(step), quint8(record), 0, secret), DumpKind::Received),
                       received);

@@ -72,7 +72,7 @@ TEST_F(ReportFromEditor, SavePdfAsksAboutCodesAndLogAndTakesThePanelVersions)
 {
     form->setStatusText(2, QStringLiteral("Ver. FW: 1.30 HW: 4.00"));
     prompts.answers = {true, false};
-    prompts.saveNames = {dir.filePath(QStringLiteral("ataskaita"))};
+    prompts.fileNames = {dir.filePath(QStringLiteral("ataskaita"))};
     form->findChild<QAction*>(QStringLiteral("PrintSetup1"))->trigger();
 
     EXPECT_EQ(prompts.questions.size(), 2);
@@ -88,11 +88,11 @@ TEST_F(ReportFromEditor, SavePdfAsksAboutCodesAndLogAndTakesThePanelVersions)
 
 TEST_F(ReportFromEditor, CancelledSaveWritesNothingAndAFailedOneSaysWhy)
 {
-    prompts.saveNames = {QString()};
+    prompts.fileNames = {QString()};
     form->findChild<QAction*>(QStringLiteral("PrintSetup1"))->trigger();
     EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("*.pdf")}).isEmpty());
 
-    prompts.saveNames = {dir.filePath(QStringLiteral("no-such-folder/r.pdf"))};
+    prompts.fileNames = {dir.filePath(QStringLiteral("no-such-folder/r.pdf"))};
     form->findChild<QAction*>(QStringLiteral("PrintSetup1"))->trigger();
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages.front().kind, Prompter::Kind::Warning);

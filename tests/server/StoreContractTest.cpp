@@ -2,8 +2,6 @@
 // writes is what a reopen gives back field by field; a save writes only what changed; installations load
 // on demand and unsaved edits survive switching; a deleted installation leaves no row behind; panel images
 // are kept per installation; edits made on an older state are laid over a newer one.
-#include <gtest/gtest.h>
-
 #include "PgTestCluster.h"
 #include "data/DatabaseFileTestSupport.h"
 
@@ -57,28 +55,15 @@ struct StoreContract : ::testing::TestWithParam<Backend> {
         return cluster ? cluster->exec(sql, PgTestCluster::databaseOf(location)) : sqlExec(location, sql);
     }
 
-    void buildTwo()
-    {
-        addInstallation(db, 3, QStringLiteral("Pirmas"));
-        addUnusualValues(db, 1);
-        addInstallation(db, 7, QStringLiteral("Antras"));
-        addUnusualValues(db, 2);
-    }
+    void buildTwo() { addTwoInstallations(db); }
 
-    struct Reopened {
-        Database db;
-        DatabaseFile file;
-    };
     // Reopens the store in a database of its own; the first program goes first unless it stays, as a second
     // user's would (on a server it holds what it has open).
-    std::unique_ptr<Reopened> reopen(bool keepFirst = false)
+    std::unique_ptr<OpenedStore> reopen(bool keepFirst = false)
     {
         if (!keepFirst)
             file.close();
-        auto r = std::make_unique<Reopened>();
-        EXPECT_TRUE(r->file.open(location)) << r->file.errorText().toStdString();
-        EXPECT_TRUE(r->file.loadMaster(r->db));
-        return r;
+        return openStore(location);
     }
 };
 

@@ -1,5 +1,5 @@
 // The value encodings and conversion routines shared by the block codecs.
-#include "InputCodecFixture.h"
+#include "common/CodecInstallation.h"
 #include "data/FieldRules.h"
 #include "transfer/BlockEncodings.h"
 
@@ -110,7 +110,7 @@ TEST(WirelessInputNames, ByTypeAndInput)
 
 TEST(FindInputOrOutput, OutputWinsAndCursorsStay)
 {
-    codectest::InputInstallation inst;
+    codectest::Installation inst;
     inst.addRows(u"CDSet_Ingressi", 4, QStringLiteral("IN"));
     inst.addRows(u"CDSet_Uscite", 3, QStringLiteral("OUT"));
     Table& in = inst.t(u"CDSet_Ingressi");

@@ -1,11 +1,11 @@
 // Contact ID blocks (steps 33..36 and 49) against byte images: account codes, dialling parameters,
 // event codes and receivers, 4+2 codes with the receiver protocol, and the write failures.
-#include "transfer/BlockRunner.h"
+#include "common/CodecInstallation.h"
 
 #include <gtest/gtest.h>
 
 using namespace qor;
-using namespace qor::blocktest;
+using namespace qor::codectest;
 
 namespace {
 

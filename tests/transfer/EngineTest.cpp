@@ -2,6 +2,7 @@
 // the special steps and the live-status loop. The codecs of steps 2..62 are replaced by ones that
 // accept everything, so these tests see only the driver's behaviour.
 
+#include "common/TransferRun.h"
 #include "data/Database.h"
 #include "data/ModelProfile.h"
 #include "data/TransferFlags.h"
@@ -22,6 +23,8 @@
 #include <memory>
 
 using namespace qor;
+using qor::testing::acceptAllCodecs;
+using qor::testing::runTransfer;
 
 namespace {
 
@@ -68,16 +71,6 @@ struct RecordingObserver : TransferObserver {
     }
 };
 
-StepCodecTable acceptAllCodecs()
-{
-    StepCodecTable t = stepCodecs(); // steps 0 and 1 as the program has them
-    for (int s = 2; s < kStepCount; ++s) {
-        t[size_t(s)].encode = [](CodecContext&, int, QByteArray&) { return true; };
-        t[size_t(s)].decode = [](CodecContext&, int, const QByteArray&) { return true; };
-    }
-    return t;
-}
-
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -111,16 +104,7 @@ protected:
         link.setCloudTransport(std::make_unique<SimDirectTransport>(&panel, PanelTransport::Kind::Cloud));
     }
 
-    // Runs a transfer to its end; returns the end entry (63 or 250..255), -1 when it did not end.
-    int run(int type, quint8 direction)
-    {
-        QSignalSpy done(engine.get(), &TransferEngine::transferFinished);
-        if (!engine->StartTransfer(type, direction))
-            return -2;
-        if (!done.wait(kWaitMs))
-            return -1;
-        return done.first().first().toInt();
-    }
+    int run(int type, quint8 direction) { return runTransfer(*engine, type, direction, kWaitMs); }
 
     // Steps of the requests the panel received, each step once, in order of first appearance.
     QList<int> stepsSeen() const

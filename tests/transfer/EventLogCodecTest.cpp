@@ -2,7 +2,8 @@
 // CDSet_Log with names, objects, categories, dates and day shading; the page encoder the simulated panel
 // serves; and a whole log read through the engine against the simulated panel.
 #include "transfer/EventLogCodec.h"
-#include "transfer/BlockRunner.h"
+#include "common/CodecInstallation.h"
+#include "common/TransferRun.h"
 
 #include "data/ModelProfile.h"
 #include "data/TransferFlags.h"
@@ -18,7 +19,7 @@
 #include <gtest/gtest.h>
 
 using namespace qor;
-using namespace qor::blocktest;
+using namespace qor::codectest;
 
 namespace
 {
@@ -109,7 +110,7 @@ TEST(EventLogPages, TheLastUsefulPage)
     const Case cases[] = {{0, 0, false}, {1, 0, false},  {2, 0, true},
                           {7, 5, true},  {0, 142, true}, {1, 141, false}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.emptyEvents << " empty on page " << c.page);
+        SCOPED_TRACE(::testing::Message() << c.emptyEvents << " empty on page " << c.page);
         QByteArray page(kLogPageBytes, '\x05');
         for (int k = 0; k < c.emptyEvents; ++k)
             page[(6 - k) * kLogEventBytes] = 0; // only the code byte counts
@@ -308,13 +309,7 @@ class EventLogRead : public ::testing::Test
         link.setDirectSerial(std::make_unique<SimDirectTransport>(&panel, PanelTransport::Kind::Serial));
     }
 
-    int run()
-    {
-        QSignalSpy done(engine.get(), &TransferEngine::transferFinished);
-        if (!engine->StartTransfer(EventLogType, 0) || !done.wait(60000))
-            return -1;
-        return done.first().first().toInt();
-    }
+    int run() { return qor::testing::runTransfer(*engine, EventLogType, 0, 60000); }
 
     int pagesRead() const
     {

@@ -1,12 +1,12 @@
 // General parameter and PSTN blocks (29, 48), network blocks (51, 53..56) and the vocabulary (52)
 // against byte images: the panel clock, list indexes, dotted addresses, text limits, renumbering.
-#include "transfer/BlockRunner.h"
+#include "common/CodecInstallation.h"
 #include "transfer/GeneralCodec.h"
 
 #include <gtest/gtest.h>
 
 using namespace qor;
-using namespace qor::blocktest;
+using namespace qor::codectest;
 
 namespace
 {

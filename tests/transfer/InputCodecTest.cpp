@@ -1,5 +1,5 @@
 // Steps 3..9: input codes, areas and linked user, output-to-input links, call types and messages.
-#include "InputCodecFixture.h"
+#include "common/CodecInstallation.h"
 
 #include "data/ValueLists.h"
 
@@ -7,12 +7,12 @@
 
 using namespace qor;
 using qor::codectest::bytes;
-using qor::codectest::InputInstallation;
+using qor::codectest::Installation;
 
 namespace {
 
 struct InputsFixture : ::testing::Test {
-    InputInstallation inst;
+    Installation inst;
     Table& in = inst.t(u"CDSet_Ingressi");
     void addInputs(int n) { inst.addRows(u"CDSet_Ingressi", n, QStringLiteral("IN")); }
 };
@@ -84,7 +84,7 @@ TEST_F(InputsFixture, EveryTypeAndFunctionRoundTrips)
         in.setValue(i, u"_TipoIngresso", types.textAt(i));
         in.setValue(i, u"_FuncIngresso", functions.textAt(i % functions.size()));
     }
-    InputInstallation fresh;
+    Installation fresh;
     fresh.addRows(u"CDSet_Ingressi", 23);
     ASSERT_TRUE(fresh.read(3, 0, inst.write(3, 0)));
     ASSERT_TRUE(fresh.read(4, 0, inst.write(4, 0)));
@@ -156,7 +156,7 @@ TEST_F(InputsFixture, AreasAndLinkedUserRoundTripWithFewerThan64Inputs)
         in.setValue(i, u"_LinkUser", QStringLiteral("U%1").arg(i % 8 + 1));
         in.setValue(i, u"_LinkUserID", i % 8 + 1);
     }
-    InputInstallation fresh;
+    Installation fresh;
     fresh.addRows(u"CDSet_Ingressi", 12);
     fresh.addRows(u"CDSet_Utenti", 8, QStringLiteral("U"));
     ASSERT_TRUE(fresh.read(5, 0, inst.write(5, 0)));
@@ -252,7 +252,7 @@ TEST_F(LinksFixture, RoundTrip)
 {
     for (int o = 1; o <= 24; ++o)
         link(o, {o, o + 20, 65 - o});
-    InputInstallation fresh;
+    Installation fresh;
     fresh.addRows(u"CDSet_Ingressi", 64, QStringLiteral("IN"));
     fresh.addRows(u"CDSet_Uscite", 24);
     QByteArray block;

@@ -1,15 +1,15 @@
 // Steps 10..12: entry times and bypass cycles, option bits with the line adaptation, pulse counts.
-#include "InputCodecFixture.h"
+#include "common/CodecInstallation.h"
 
 #include <gtest/gtest.h>
 
 using namespace qor;
-using qor::codectest::InputInstallation;
+using qor::codectest::Installation;
 
 namespace {
 
 struct TimingFixture : ::testing::Test {
-    InputInstallation inst;
+    Installation inst;
     Table& in = inst.t(u"CDSet_Ingressi");
     Table& adapt = inst.t(u"CDSet_Adattamento");
     void SetUp() override
@@ -116,7 +116,7 @@ TEST_F(TimingFixture, OptionsRoundTripFollowIdsNotPositions)
     }
     for (int k = 0; k < 16; ++k)
         adapt.setValue(k, u"_Adattamento", (k - 8) * 150);
-    InputInstallation fresh;
+    Installation fresh;
     fresh.addRows(u"CDSet_Ingressi", 64);
     fresh.addRows(u"CDSet_Adattamento", 16);
     ASSERT_TRUE(fresh.read(11, 0, inst.write(11, 0)));

@@ -1,5 +1,5 @@
 // Step 0 (login data and answers) and step 1 (status records and the decoded image).
-#include "InputCodecFixture.h"
+#include "common/CodecInstallation.h"
 #include "transfer/LoginStatusCodec.h"
 #include "transfer/StatusImage.h"
 
@@ -10,7 +10,7 @@ using qor::codectest::bytes;
 
 TEST(Login, DataIsTheRemoteCodeZeroFilled)
 {
-    codectest::InputInstallation inst;
+    codectest::Installation inst;
     Table& master = inst.db.master();
     EXPECT_EQ(loginData(inst.db), QByteArray(6, '\0')) << "an empty code sends six zeros";
 
@@ -165,7 +165,7 @@ TEST(StatusImageDecode, GsmLevelIsShownAsSent)
 
 TEST(StatusStep, DecodesOnlyAfterTheSeventhRecord)
 {
-    codectest::InputInstallation inst;
+    codectest::Installation inst;
     StatusImage status;
     const QByteArray img = sampleImage();
     auto runRecords = [&](int upTo, const QByteArray& image) {

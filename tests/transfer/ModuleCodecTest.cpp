@@ -1,10 +1,10 @@
 // Step 2: modules, keypads, readers and LEDs (record 0) and keypad macro keys (record 1).
-#include "InputCodecFixture.h"
+#include "common/CodecInstallation.h"
 
 #include <gtest/gtest.h>
 
 using namespace qor;
-using qor::codectest::InputInstallation;
+using qor::codectest::Installation;
 
 namespace {
 
@@ -12,7 +12,7 @@ const char16_t* const kModuleTables[] = {u"CDSet_ExpGSM", u"CDSet_ExpIngressi", 
                                          u"CDSet_Tastiere", u"CDSet_Prese", u"CDSet_ExpRadio"};
 
 // Every module table with 8 rows, 8 readers with 8 LED rows each, 6 inputs and 4 outputs.
-void buildModules(InputInstallation& inst)
+void buildModules(Installation& inst)
 {
     for (const char16_t* name : kModuleTables)
         inst.addRows(name, 8, QStringLiteral("M"));
@@ -25,14 +25,14 @@ void buildModules(InputInstallation& inst)
     inst.addRows(u"CDSet_Uscite", 4, QStringLiteral("OUT"));
 }
 
-bool ledValue(InputInstallation& inst, int reader, int row, int led)
+bool ledValue(Installation& inst, int reader, int row, int led)
 {
     inst.t(u"CDSet_Prese").setCurrent(reader);
     return inst.t(u"CDSet_Leds").boolValue(row, QStringLiteral("_Led%1").arg(led));
 }
 
 struct ModulesFixture : ::testing::Test {
-    InputInstallation inst;
+    Installation inst;
     void SetUp() override { buildModules(inst); }
 };
 
@@ -147,7 +147,7 @@ TEST_F(ModulesFixture, MacroKeyCodesReadAsNamesAndOutOfRangeKeepsTheField)
 
 TEST(ModulesRoundTrip, WriteThenReadIntoAFreshInstallationGivesTheSameFields)
 {
-    InputInstallation a, b;
+    Installation a, b;
     buildModules(a);
     buildModules(b);
     // A pattern that touches every flag: row k of each table gets a mix of bits.

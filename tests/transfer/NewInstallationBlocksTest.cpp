@@ -5,13 +5,13 @@
 #include "data/NewInstallation.h"
 #include "data/ValueLists.h"
 #include "transfer/BlockEncodings.h"
-#include "transfer/BlockRunner.h"
+#include "common/CodecInstallation.h"
 #include "transfer/StepTable.h"
 
 #include <gtest/gtest.h>
 
 using namespace qor;
-using namespace qor::blocktest;
+using namespace qor::codectest;
 
 namespace {
 

@@ -2,12 +2,12 @@
 // against row position addressing, the gathered message and user blocks, and a full round trip.
 #include "data/FieldRules.h"
 #include "transfer/BlockEncodings.h"
-#include "transfer/BlockRunner.h"
+#include "common/CodecInstallation.h"
 
 #include <gtest/gtest.h>
 
 using namespace qor;
-using namespace qor::blocktest;
+using namespace qor::codectest;
 
 namespace {
 

@@ -1,11 +1,11 @@
 // Partition and group blocks (steps 19..23) against byte images: zones rebuilt from the input bitmap,
 // exit times read by position and written by _ID, message words, group partitions per model.
-#include "transfer/BlockRunner.h"
+#include "common/CodecInstallation.h"
 
 #include <gtest/gtest.h>
 
 using namespace qor;
-using namespace qor::blocktest;
+using namespace qor::codectest;
 
 namespace {
 

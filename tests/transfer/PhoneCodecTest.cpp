@@ -1,11 +1,11 @@
 // Telephone number and system event blocks (steps 30..32) against byte images: numbers and prefixes,
 // call option bits with the programmed-phone byte, notification codes per event and phone.
-#include "transfer/BlockRunner.h"
+#include "common/CodecInstallation.h"
 
 #include <gtest/gtest.h>
 
 using namespace qor;
-using namespace qor::blocktest;
+using namespace qor::codectest;
 
 namespace {
 

@@ -1,12 +1,12 @@
 // Wireless device blocks of both bands (steps 37..41 and 57..62) against byte images: names, type
 // bytes and the input texts they clear, levels, contact inputs named after the wireless inputs, radio
 // identifiers and the column layout of the remote-control settings.
-#include "transfer/BlockRunner.h"
+#include "common/CodecInstallation.h"
 
 #include <gtest/gtest.h>
 
 using namespace qor;
-using namespace qor::blocktest;
+using namespace qor::codectest;
 
 namespace
 {
@@ -88,7 +88,7 @@ TEST(RadioTypes, TypeBytesNamesAndClearedInputs)
         {58, 10, 0, "", 0},     {58, 0, 0, "", 3}, // the 868 MHz block clears three
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "step " << c.step << " byte " << c.byte);
+        SCOPED_TRACE(::testing::Message() << "step " << c.step << " byte " << c.byte);
         Radio a;
         Table& t = c.step == 38 ? a.d433() : a.d868();
         const int pos = c.step == 38 ? 2 : 100; // _ID 3 and 101
@@ -164,7 +164,7 @@ TEST(RadioInputs, NumbersAndTheirTexts)
         {60, 5, 2, 12, false, nullptr},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "step " << c.step << " input " << c.input);
+        SCOPED_TRACE(::testing::Message() << "step " << c.step << " input " << c.input);
         Radio a;
         Table& t = c.step == 40 ? a.d433() : a.d868();
         const int records = c.step == 40 ? 8 : 14;

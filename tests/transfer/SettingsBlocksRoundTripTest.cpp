@@ -8,14 +8,14 @@
 #include "data/ValueLists.h"
 #include "panel-sim/FactoryImage.h"
 #include "transfer/BlockEncodings.h"
-#include "transfer/BlockRunner.h"
+#include "common/CodecInstallation.h"
 #include "transfer/GeneralCodec.h"
 #include "transfer/StepTable.h"
 
 #include <gtest/gtest.h>
 
 using namespace qor;
-using namespace qor::blocktest;
+using namespace qor::codectest;
 
 namespace
 {

@@ -2,12 +2,12 @@
 // and output, the records that carry nothing, holiday dates and the suspension bits.
 #include "data/FieldRules.h"
 #include "transfer/BlockEncodings.h"
-#include "transfer/BlockRunner.h"
+#include "common/CodecInstallation.h"
 
 #include <gtest/gtest.h>
 
 using namespace qor;
-using namespace qor::blocktest;
+using namespace qor::codectest;
 
 namespace
 {

@@ -1,11 +1,11 @@
 // User blocks (steps 24..28) against byte images: names per model, bit sets by _ID, user type codes,
 // and the code block with its 4- and 6-digit forms and the installer and reset codes.
-#include "transfer/BlockRunner.h"
+#include "common/CodecInstallation.h"
 
 #include <gtest/gtest.h>
 
 using namespace qor;
-using namespace qor::blocktest;
+using namespace qor::codectest;
 
 namespace {
 

@@ -1,20 +1,21 @@
 #pragma once
-// An installation built by hand for the block codec tests of outputs, partitions, users, phones and
-// Contact ID, and the plumbing that runs a step's codec over records the way the engine does: every
-// record of a write concatenated, or a block image fed back record by record as 128-byte replies.
+// An installation built by hand for the block codec tests, and the plumbing that runs a step's codec
+// over records the way the engine does: one record's write DATA sized and zero-filled, a reply padded
+// to the 128 bytes of a reply DATA, every record of a write concatenated, or a block image fed back
+// record by record.
 
+#include "common/Bytes.h"
+#include "common/QtPrinters.h"
 #include "data/Database.h"
 #include "transfer/StepCodec.h"
 
 #include <QByteArray>
 #include <QString>
-#include <initializer_list>
-#include <ostream>
 
-// Failure messages show texts as texts.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+namespace qor::codectest {
 
-namespace qor::blocktest {
+using qor::testing::at;
+using qor::testing::bytes;
 
 struct Installation {
     explicit Installation(int panelModel = 3) : model(panelModel) { db.master().appendWithId(1); }
@@ -40,11 +41,13 @@ struct Installation {
             words.setValue(words.appendWithId(w), u"_Messaggio", w ? QStringLiteral("W%1").arg(w) : QStringLiteral("-"));
     }
 
+    CodecContext context(quint8 direction) { return CodecContext{db, model, direction, block}; }
+
     // One record's write DATA, sized and zero-filled as the engine does.
-    QByteArray write(int step, int record, int size, bool* ok = nullptr)
+    QByteArray write(int step, int record, int size = 64, bool* ok = nullptr)
     {
         QByteArray data(size, '\0');
-        CodecContext ctx{db, model, 1, block};
+        CodecContext ctx = context(1);
         const bool good = stepCodecs()[size_t(step)].encode(ctx, record, data);
         if (ok)
             *ok = good;
@@ -55,7 +58,7 @@ struct Installation {
     bool read(int step, int record, QByteArray reply)
     {
         reply.resize(128, '\0');
-        CodecContext ctx{db, model, 0, block};
+        CodecContext ctx = context(0);
         return stepCodecs()[size_t(step)].decode(ctx, record, reply);
     }
 
@@ -74,9 +77,11 @@ struct Installation {
         return all;
     }
 
-    // Feeds the image record by record, recordSize bytes each.
-    bool readBlock(int step, const QByteArray& image, int records, int recordSize = 64)
+    // Feeds the image record by record, recordSize bytes each; records < 0: as many as it holds.
+    bool readBlock(int step, const QByteArray& image, int records = -1, int recordSize = 64)
     {
+        if (records < 0)
+            records = int((image.size() + recordSize - 1) / recordSize);
         for (int r = 0; r < records; ++r)
             if (!read(step, r, image.mid(r * recordSize, recordSize)))
                 return false;
@@ -88,14 +93,4 @@ struct Installation {
     QByteArray block = QByteArray(3840, '\0');
 };
 
-inline QByteArray bytes(std::initializer_list<int> values)
-{
-    QByteArray b;
-    for (int v : values)
-        b.append(char(v));
-    return b;
-}
-
-inline int at(const QByteArray& b, int i) { return quint8(b.at(i)); }
-
-} // namespace qor::blocktest
+} // namespace qor::codectest
