@@ -21,6 +21,8 @@
 
 #include <map>
 #include <memory>
+#include <optional>
+#include <vector>
 
 using namespace qor;
 using qor::testing::acceptAllCodecs;
@@ -527,6 +529,78 @@ TEST_F(EngineTest, StopEndsTheExchangeAndTheTransferWithItsOwnMessage)
         QTRY_COMPARE_WITH_TIMEOUT(direct->pendingReplies(), 0, 3000);
     }
 }
+
+// A start or a stop of the step timer that comes while an exchange is out waits for that exchange:
+// its reply is handled first (the record is decoded, never cut off half-way), then the command
+// applies. Of a start and a stop given together, the later one wins.
+struct DeferredCase {
+    const char* what;
+    std::vector<char> commands; // 's': StartTransfer(4, 0) (the phone book), 'x': stopTimer()
+    bool restarts;              // the phone book is read after the record in flight
+};
+
+void PrintTo(const DeferredCase& c, std::ostream* os) { *os << c.what; }
+
+class EngineDeferredCommandTest : public EngineTest, public ::testing::WithParamInterface<DeferredCase> {};
+
+TEST_P(EngineDeferredCommandTest, CommandsWaitForTheExchangeInFlight)
+{
+    const DeferredCase c = GetParam();
+    int moduleRecordsDecoded = 0;
+    codecs[2].decode = [&](CodecContext&, int, const QByteArray&) {
+        ++moduleRecordsDecoded;
+        return true;
+    };
+    // Answered well within the time-out, but late enough for the commands to come first.
+    link.setSerialTimeoutMs(2000);
+    panel.setFailureMode(SimFailureMode::late(150));
+    std::optional<TransferEngine::State> stateAtCommands;
+    bool accepted = true;
+    bool triggered = false;
+    int requestsAtCommands = -1;
+    QObject::connect(&panel, &SimPanel::frameReceived, engine.get(), [&](const QByteArray& f) {
+        if (quint8(f[4]) != 2 || triggered)
+            return; // the first request of the modules block
+        triggered = true;
+        QTimer::singleShot(0, engine.get(), [&] {
+            stateAtCommands = engine->state();
+            requestsAtCommands = panel.requestCount();
+            for (char command : c.commands) {
+                if (command == 's')
+                    accepted = engine->StartTransfer(4, 0) && accepted;
+                else
+                    engine->stopTimer();
+            }
+        });
+    });
+    QSignalSpy done(engine.get(), &TransferEngine::transferFinished);
+    ASSERT_TRUE(engine->StartTransfer(3, 0));
+    QTRY_VERIFY_WITH_TIMEOUT(requestsAtCommands >= 0, kWaitMs);
+    ASSERT_EQ(stateAtCommands, TransferEngine::State::Exchanging);
+    EXPECT_TRUE(accepted) << "a start is taken, to follow the exchange";
+    EXPECT_TRUE(engine->running());
+
+    if (c.restarts) {
+        ASSERT_TRUE(done.wait(kWaitMs));
+        EXPECT_EQ(done.first().first().toInt(), 63);
+        EXPECT_EQ(observer.messages, QStringList{QStringLiteral("Atlikta")});
+        // The record in flight completes, then the phone book is read from its login on.
+        EXPECT_EQ(stepsSeen(), (QList<int>{0, 1, 2, 0, 1, 30, 31}));
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(!engine->running(), kWaitMs);
+        QTest::qWait(200); // long enough for another tick to send a request, were one to run
+        EXPECT_TRUE(done.isEmpty()) << "the step timer stops without ending the transfer";
+        EXPECT_EQ(panel.requestCount(), requestsAtCommands) << "no request after the one in flight";
+    }
+    EXPECT_EQ(moduleRecordsDecoded, 1) << "the reply in flight is handled before the command";
+    EXPECT_EQ(framesOfStep(2), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, EngineDeferredCommandTest,
+                         ::testing::Values(DeferredCase{"start", {'s'}, true}, DeferredCase{"stop", {'x'}, false},
+                                           DeferredCase{"start_then_stop", {'s', 'x'}, false},
+                                           DeferredCase{"stop_then_start", {'x', 's'}, true}),
+                         [](const auto& instance) { return std::string(instance.param.what); });
 
 TEST_F(EngineTest, ClosingMessageSaysWhereTheTransferStopped)
 {
