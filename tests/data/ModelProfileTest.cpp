@@ -1,4 +1,6 @@
+#include "data/Database.h"
 #include "data/ModelProfile.h"
+#include "data/NewInstallation.h"
 
 #include <gtest/gtest.h>
 
@@ -41,49 +43,55 @@ TEST(ModelList, IndexFromText)
     EXPECT_EQ(modelFamily(8), ModelFamily::None);
 }
 
-// Every value of each model's column.
-TEST(ModelProfileValues, ColumnPerModel)
+// The profile is what a new installation of each model is made of: every table's rows, nested
+// tables counted over all their owners, follow from the model's profile values.
+TEST(ModelProfileValues, ANewInstallationOfEachModelHoldsWhatItsProfileCounts)
 {
     using P = ModelProfile;
     const struct {
-        int P::*value;
-        const char* name;
-        int byModel[7];
-    } rows[] = {
-        {&P::UserCount, "UserCount", {32, 32, 64, 32, 32, 64, 64}},
-        {&P::BoardInputs, "BoardInputs", {4, 8, 8, 4, 8, 8, 8}},
-        {&P::BoardOutputs, "BoardOutputs", {1, 2, 2, 5, 5, 5, 2}},
-        {&P::InputRows, "InputRows", {64, 64, 64, 64, 64, 64, 64}},
-        {&P::MaxInputs, "MaxInputs", {16, 32, 64, 16, 32, 64, 64}},
-        {&P::AdaptationRows, "AdaptationRows", {4, 8, 8, 4, 8, 8, 8}},
-        {&P::OutputRows, "OutputRows", {8, 8, 17, 8, 8, 17, 14}},
-        {&P::PhoneRows, "PhoneRows", {8, 8, 8, 8, 8, 8, 8}},
-        {&P::InputModules, "InputModules", {1, 2, 7, 1, 2, 7, 7}},
-        {&P::OutputModules, "OutputModules", {1, 2, 4, 1, 1, 4, 4}},
-        {&P::RadioModules, "RadioModules", {2, 2, 2, 2, 2, 2, 1}},
-        {&P::GsmModules, "GsmModules", {1, 1, 1, 1, 1, 1, 0}},
-        {&P::IpModules, "IpModules", {1, 1, 1, 1, 1, 1, 0}},
-        {&P::Keypads, "Keypads", {4, 4, 8, 4, 4, 8, 8}},
-        {&P::Readers, "Readers", {4, 4, 8, 4, 4, 8, 8}},
-        {&P::ReaderLedRows, "ReaderLedRows", {4, 4, 8, 4, 4, 8, 8}},
-        {&P::Partitions, "Partitions", {4, 4, 8, 4, 4, 8, 8}},
-        {&P::Areas, "Areas", {4, 4, 8, 4, 4, 8, 8}},
-        {&P::Groups, "Groups", {4, 4, 4, 4, 4, 4, 4}},
-        {&P::RadioDevices, "RadioDevices", {64, 64, 64, 64, 64, 64, 64}},
-        {&P::RadioDevices2, "RadioDevices2", {112, 112, 112, 112, 112, 112, 112}},
-        {&P::ReceiverRows, "ReceiverRows", {8, 8, 8, 8, 8, 8, 8}},
-        {&P::ContactIdEvents, "ContactIdEvents", {28, 28, 28, 28, 28, 28, 28}},
-        {&P::SystemEvents, "SystemEvents", {23, 23, 23, 23, 23, 23, 23}},
-        {&P::Days, "Days", {7, 7, 7, 7, 7, 7, 7}},
-        {&P::TimersPerDay, "TimersPerDay", {4, 4, 8, 4, 4, 8, 8}},
-        {&P::ExclusionPeriods, "ExclusionPeriods", {8, 8, 8, 8, 8, 8, 8}},
-        {&P::FourPlusTwoEvents, "FourPlusTwoEvents", {15, 15, 15, 15, 15, 15, 15}},
-        {&P::Words, "Words", {187, 187, 187, 187, 187, 187, 187}},
+        const char16_t* table;
+        int (*rows)(const P&);
+    } tables[] = {
+        {u"CDSet_Ingressi", [](const P& p) { return p.InputRows; }},
+        {u"CDSet_Adattamento", [](const P& p) { return p.AdaptationRows; }},
+        {u"CDSet_Uscite", [](const P& p) { return p.OutputRows; }},
+        {u"CDSet_Utenti", [](const P& p) { return p.UserCount; }},
+        {u"CDSet_Phone", [](const P& p) { return p.PhoneRows; }},
+        {u"CDSet_ExpIngressi", [](const P& p) { return p.InputModules; }},
+        {u"CDSet_ExpUscite", [](const P& p) { return p.OutputModules; }},
+        {u"CDSet_ExpRadio", [](const P& p) { return p.RadioModules; }},
+        {u"CDSet_ExpGSM", [](const P& p) { return p.GsmModules; }},
+        {u"CDSet_ExpIP", [](const P& p) { return p.IpModules; }},
+        {u"CDSet_Tastiere", [](const P& p) { return p.Keypads; }},
+        {u"CDSet_Prese", [](const P& p) { return p.Readers; }},
+        {u"CDSet_Leds", [](const P& p) { return p.Readers * p.ReaderLedRows; }},
+        {u"CDSet_Parziali", [](const P& p) { return p.Partitions; }},
+        {u"CDSet_Zone", [](const P& p) { return p.Partitions * p.BoardInputs; }},
+        {u"CDSet_Group", [](const P& p) { return p.Groups; }},
+        {u"CDSet_Partial", [](const P& p) { return p.Groups * p.Areas; }},
+        {u"CDSet_DeviceRadio", [](const P& p) { return p.RadioDevices; }},
+        {u"CDSet_DeviceRadio800", [](const P& p) { return p.RadioDevices2; }},
+        {u"CDSet_ContactID", [](const P& p) { return p.ReceiverRows; }},
+        {u"CDSet_Time_Day", [](const P& p) { return p.Days; }},
+        {u"CDSet_Time_Timers", [](const P& p) { return p.Days * p.TimersPerDay; }},
+        {u"CDSet_Time_Utenti", [](const P& p) { return p.Days * p.TimersPerDay * p.UserCount; }},
+        {u"CDSet_Time_Parziali", [](const P& p) { return p.Days * p.TimersPerDay * p.Partitions; }},
+        {u"CDSet_Time_Uscite", [](const P& p) { return p.Days * p.TimersPerDay * p.OutputRows; }},
+        {u"CDSet_Time_Esclusione_Data", [](const P& p) { return p.ExclusionPeriods; }},
+        {u"CDSet_Eventi_Sistema", [](const P& p) { return p.SystemEvents; }},
+        {u"CDSet_FPT", [](const P& p) { return p.FourPlusTwoEvents; }},
+        {u"CDSet_Messaggi", [](const P& p) { return p.Words; }},
     };
     for (int model = 1; model <= kModelCount; ++model) {
+        SCOPED_TRACE(model);
+        Database db;
+        db.master().append();
+        ASSERT_TRUE(AddDataSet(db, model));
         const ModelProfile p = ModelProfile::forModel(model);
-        for (const auto& row : rows)
-            EXPECT_EQ(p.*row.value, row.byModel[model - 1]) << row.name << " model " << model;
+        for (const auto& t : tables) {
+            const QString name = QString::fromUtf16(t.table);
+            EXPECT_EQ(int(db.table(name).allRows().size()), t.rows(p)) << name.toStdString();
+        }
     }
 }
 

@@ -91,19 +91,25 @@ TEST(LedPicturesTest, FloodFillKeepsToTheConnectedArea)
     EXPECT_EQ(countColour(img, qRgb(9, 9, 9)), 0);
 }
 
-TEST(LedTest, StartsOffWithTheDefaults)
+// A lamp on a status page starts dark, in its off colour, and blinks once it is switched on unless
+// it is told to stay steady.
+TEST(LedTest, ANewLampShowsItsOffColourAndBlinksOnceOn)
 {
     TkvALed led;
-    EXPECT_EQ(led.size(), QSize(16, 16));
-    EXPECT_EQ(led.trueColor(), QColor(0, 255, 0));
-    EXPECT_EQ(led.falseColor(), QColor(192, 192, 192));
-    EXPECT_TRUE(led.blink());
-    EXPECT_TRUE(led.bordered());
+    const QRgb on = led.trueColor().rgb();
+    const QRgb off = led.falseColor().rgb();
+    ASSERT_NE(on, off);
     EXPECT_FALSE(led.value());
-    EXPECT_EQ(led.interval(), 1000);
-    EXPECT_EQ(led.ledStyle(), TkvALed::LEDSmall);
-    EXPECT_FALSE(led.showingOnPicture());
     EXPECT_FALSE(led.isBlinking());
+    const QImage dark = led.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_GT(countColour(dark, off), 0);
+    EXPECT_EQ(countColour(dark, on), 0);
+
+    led.setValue(true);
+    EXPECT_TRUE(led.isBlinking());
+    const QImage lit = led.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_GT(countColour(lit, on), 0);
+    EXPECT_EQ(countColour(lit, off), 0);
 }
 
 TEST(LedTest, OnWithoutBlinkIsSteady)

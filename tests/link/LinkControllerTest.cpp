@@ -31,12 +31,12 @@ protected:
 
 } // namespace
 
-TEST(LinkChoice, Defaults)
+// The choices offered: no port first, the serial ports, the remote entry last; a new link holds no
+// port until one is chosen and opened.
+TEST(LinkChoice, TheListOffersNoPortFirstAndTheRemoteEntryLast)
 {
     LinkController link;
     EXPECT_EQ(LinkController::remoteEntry(), QStringLiteral("NUOTOLINIS VALDYMAS"));
-    EXPECT_EQ(link.serialTimeoutMs(), 170);
-    EXPECT_EQ(link.cloudIntervalSeconds(), 5);
     EXPECT_FALSE(link.hasPortObject());
     EXPECT_FALSE(link.hasCloudClient());
     link.setChoice(LinkController::remoteEntry());

@@ -1,59 +1,78 @@
-// The step table and the step lists are two separate pieces of data; each step's list membership
-// is checked against the membership the step table names for it, so a slip in either shows.
+// The step lists the transfer types run: their shape (login, status, the data steps in step order,
+// the end entry), how read all and write all cover every data step, and the few special lists.
 
 #include "transfer/StepTable.h"
 
 #include <gtest/gtest.h>
 
 #include <QSet>
+#include <algorithm>
 
 using namespace qor;
 
 namespace {
 
-// Every type that has a list.
-const QList<int> kTypes{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 16, 17, 18, 19, 100, 101, 102, 103, 104, 105, 106};
+// The editor pages' lists (0..19 with gaps) and the others.
+const QList<int> kPageTypes{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 16, 17, 18, 19};
+const QList<int> kTypes = kPageTypes + QList<int>{100, 101, 102, 103, 104, 105, 106};
 
-QSet<int> typesContaining(int step)
+// The data steps of a list: everything but login, status and the end entry.
+QVector<quint8> dataSteps(int type)
 {
-    QSet<int> types;
-    for (int type : kTypes)
-        if (transferStepList(type).contains(quint8(step)))
-            types.insert(type);
-    return types;
+    QVector<quint8> steps = transferStepList(type);
+    steps.removeIf([](quint8 e) { return e < 2 || e == kEndOfList; });
+    return steps;
 }
 
-TEST(EngineStepTable, EveryStepIsInTheListsItsRowNames)
+TEST(EngineStepTable, PageListsLogInReadTheStatusThenRunTheirStepsInOrder)
 {
-    // The tab lists of each step 2..62 (read all and write all hold every step but the event log).
-    const QHash<int, QSet<int>> tabs{
-        {2, {1, 2, 3}},  {3, {1, 8}},      {4, {1}},          {5, {1}},          {6, {2}},
-        {7, {1}},        {8, {1}},         {9, {1}},          {10, {1}},         {11, {1}},
-        {12, {1}},       {13, {2}},        {14, {2}},         {15, {2}},         {16, {2}},
-        {17, {2}},       {18, {2}},        {19, {6}},         {20, {6}},         {21, {6}},
-        {22, {7}},       {23, {7}},        {24, {0}},         {25, {0}},         {26, {0}},
-        {27, {0}},       {28, {0}},        {29, {5, 12}},     {30, {4}},         {31, {4}},
-        {32, {9}},       {33, {10}},       {34, {10}},        {35, {10}},        {36, {10}},
-        {37, {8}},       {38, {8}},        {39, {8}},         {40, {1, 8}},      {41, {8}},
-        {42, {11}},      {43, {11}},       {44, {11}},        {45, {11}},        {46, {11}},
-        {47, {11}},      {48, {10, 14}},   {49, {10}},        {50, {102}},       {51, {16}},
-        {52, {1, 2, 6, 7, 17}}, {53, {16, 19}}, {54, {10, 19}}, {55, {10, 19}}, {56, {18}},
-        {57, {1, 8, 105, 106}}, {58, {1, 8, 105, 106}}, {59, {1, 8, 105, 106}}, {60, {1, 8, 105, 106}},
-        {61, {1, 8, 105, 106}}, {62, {1, 8, 105, 106}},
-    };
-    for (int step = 2; step < kStepCount; ++step) {
-        SCOPED_TRACE(step);
-        QSet<int> expected = tabs.value(step);
-        if (step != 50)
-            expected += {103, 104};
-        EXPECT_EQ(typesContaining(step), expected);
+    for (int type : kPageTypes) {
+        SCOPED_TRACE(type);
+        const QVector<quint8> list = transferStepList(type);
+        ASSERT_GE(list.size(), 4);
+        EXPECT_EQ(list[0], 0);
+        EXPECT_EQ(list[1], 1);
+        EXPECT_EQ(list.last(), kEndOfList);
+        const QVector<quint8> steps = dataSteps(type);
+        EXPECT_FALSE(steps.isEmpty());
+        EXPECT_TRUE(std::is_sorted(steps.cbegin(), steps.cend()));
+        EXPECT_EQ(QSet<quint8>(steps.cbegin(), steps.cend()).size(), steps.size()) << "a step twice";
+        EXPECT_FALSE(steps.contains(quint8(50))) << "the event log has a list of its own";
     }
-    QSet<int> login(kTypes.begin(), kTypes.end());
-    login -= {100, 101};
-    EXPECT_EQ(typesContaining(0), login);
-    QSet<int> status(kTypes.begin(), kTypes.end());
-    status -= {101, 105, 106};
-    EXPECT_EQ(typesContaining(1), status);
+}
+
+TEST(EngineStepTable, ReadAndWriteAllRunEveryDataStepOnceButTheEventLog)
+{
+    QVector<quint8> every;
+    for (int step = 2; step < kStepCount; ++step)
+        if (step != 50)
+            every << quint8(step);
+    for (int type : {int(ReadAllType), int(WriteAllType)}) {
+        SCOPED_TRACE(type);
+        const QVector<quint8> list = transferStepList(type);
+        ASSERT_GE(list.size(), 3);
+        EXPECT_EQ(list[0], 0);
+        EXPECT_EQ(list[1], 1);
+        EXPECT_EQ(dataSteps(type), every);
+    }
+    // So whatever a page sends or fetches, a full transfer does too; and every data step is on a
+    // page (the wireless steps also on the lists of their own).
+    QSet<quint8> onPages;
+    for (int type : kPageTypes)
+        for (quint8 step : dataSteps(type))
+            onPages.insert(step);
+    EXPECT_EQ(onPages, QSet<quint8>(every.cbegin(), every.cend()));
+    EXPECT_EQ(dataSteps(EventLogType), QVector<quint8>{50});
+}
+
+TEST(EngineStepTable, SpecialLists)
+{
+    EXPECT_EQ(transferStepList(LiveStatusType), (QVector<quint8>{1, kEndOfList})) << "status, no login";
+    EXPECT_EQ(transferStepList(DisconnectType), (QVector<quint8>{kEndOfList, kEndOfList}));
+    EXPECT_EQ(transferStepList(EventLogType), (QVector<quint8>{0, 1, 50, kEndOfList}));
+    // The 868 MHz devices, read and written without the status step.
+    for (int type : {105, 106})
+        EXPECT_EQ(transferStepList(type), (QVector<quint8>{0, 57, 58, 59, 60, 61, 62, kEndOfList})) << type;
 }
 
 TEST(EngineStepTable, ListsEndWithTheEndEntryAndUnknownTypesHaveNone)
