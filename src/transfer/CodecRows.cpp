@@ -2,6 +2,12 @@
 
 #include "data/Database.h"
 #include "data/Table.h"
+#include "data/ValueLists.h"
+#include "transfer/BlockEncodings.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcCodecFields, "qor.transfer.fields", QtInfoMsg)
 
 namespace qor::codec {
 
@@ -101,6 +107,90 @@ bool setMessage(Database& db, Table& t, int pos, int k, int index)
     const QString n = QString::number(k);
     return t.setValue(pos, QStringLiteral("_IMsg") + n, index)
         && t.setValue(pos, QStringLiteral("_Msg") + n, vocabularyWord(db, index));
+}
+
+namespace {
+
+constexpr int kRecordBytes = 64;
+
+} // namespace
+
+bool encodeRecordFields(const Table& t, int pos, std::span<const RecordField> fields, int record,
+                        QByteArray& d)
+{
+    for (const RecordField& f : fields) {
+        if (f.record != record)
+            continue;
+        switch (f.coding) {
+        case FieldCoding::U8:
+            putByte(d, f.byte, t.intValue(pos, f.field));
+            break;
+        case FieldCoding::Flag:
+            putByte(d, f.byte, t.boolValue(pos, f.field) ? 1 : 0);
+            break;
+        case FieldCoding::Index: {
+            const int at = f.list()->indexOf(t.text(pos, f.field));
+            putByte(d, f.byte, at < 0 ? 0xFF : at);
+            break;
+        }
+        case FieldCoding::Padded:
+        case FieldCoding::ZeroEnded:
+            TextToBytes(d, f.byte, t.text(pos, f.field).left(kRecordBytes - f.byte - 1));
+            break;
+        case FieldCoding::Octets: {
+            const auto octets = DottedToAddress(t.text(pos, f.field));
+            if (!octets) {
+                qCWarning(lcCodecFields)
+                    << QStringView(f.field) << "is not an address:" << t.text(pos, f.field);
+                return false;
+            }
+            for (int k = 0; k < 4; ++k)
+                putByte(d, f.byte + k, (*octets)[size_t(k)]);
+            break;
+        }
+        }
+    }
+    return true;
+}
+
+bool decodeRecordFields(Table& t, int pos, std::span<const RecordField> fields, int record,
+                        const QByteArray& r)
+{
+    for (const RecordField& f : fields) {
+        if (f.record != record)
+            continue;
+        QVariant v;
+        switch (f.coding) {
+        case FieldCoding::U8:
+            v = int(byteAt(r, f.byte));
+            break;
+        case FieldCoding::Flag:
+            v = byteAt(r, f.byte) != 0;
+            break;
+        case FieldCoding::Index: {
+            const quint8 b = byteAt(r, f.byte);
+            if (b >= f.list()->size()) {
+                qCWarning(lcCodecFields)
+                    << "byte" << f.byte << "value" << b << "is not in the list of" << QStringView(f.field);
+                return false;
+            }
+            v = f.list()->textAt(b);
+            break;
+        }
+        case FieldCoding::Padded:
+            v = paddedText(r, f.byte, f.span);
+            break;
+        case FieldCoding::ZeroEnded:
+            v = TextFromBytes(r, f.byte, f.span);
+            break;
+        case FieldCoding::Octets:
+            v = octetsText(r, f.byte);
+            break;
+        }
+        if (!setField(t, pos, f.field, v))
+            return false;
+    }
+    return true;
 }
 
 } // namespace qor::codec

@@ -1,17 +1,20 @@
 #pragma once
-// Row and byte helpers shared by the block codecs of outputs, partitions, users, phones and Contact ID:
-// bounded byte access, addressing rows by _ID range, numbered flag fields as bits, vocabulary words.
+// Row and byte helpers shared by the block codecs: bounded byte access, addressing rows by _ID range,
+// numbered flag fields as bits, vocabulary words, and field tables (one row's fields laid out over a
+// step's records, a field per entry).
 
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
 #include <QVariant>
+#include <span>
 #include <vector>
 
 namespace qor {
 
 class Database;
 class Table;
+struct ValueList;
 
 namespace codec {
 
@@ -85,6 +88,37 @@ bool unpackRowFlags(Table& t, QStringView field, quint8 bits);
 QString vocabularyWord(Database& db, int index);
 // Sets _IMsg<k> to the index and _Msg<k> to its word.
 bool setMessage(Database& db, Table& t, int pos, int k, int index);
+
+// How a field is coded in its bytes.
+enum class FieldCoding : quint8 {
+    U8,        // the number's low 8 bits
+    Flag,      // nonzero is true; written 0 or 1
+    Index,     // the position of the text in its list; written 0xFF for a text not in it
+    Padded,    // text: the span's nonzero bytes; written as the characters and one zero byte
+    ZeroEnded, // text: up to the first zero byte within the span; written as Padded
+    Octets,    // an address a.b.c.d, one byte per part
+};
+
+// One entry of a field table: the field, the record of the step and the byte of that record where it
+// stands, and how it is coded there.
+struct RecordField {
+    int record;
+    int byte;
+    FieldCoding coding;
+    const char16_t* field;
+    int span = 1;                         // bytes of a text
+    const ValueList* (*list)() = nullptr; // Index: the list the position is taken in
+};
+
+// The bytes of one record of a write: every field of the table that stands in `record`, taken from
+// row pos. A text is cut so that its zero byte still fits in the 64-byte record. False when an
+// address field does not hold an address.
+bool encodeRecordFields(const Table& t, int pos, std::span<const RecordField> fields, int record,
+                        QByteArray& d);
+// Sets row pos from one record of a reply, field after field in the table's order. A position past
+// its list, or a value the table refuses, fails the record; the fields set before it keep their value.
+bool decodeRecordFields(Table& t, int pos, std::span<const RecordField> fields, int record,
+                        const QByteArray& r);
 
 } // namespace codec
 } // namespace qor
