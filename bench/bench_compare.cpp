@@ -4,14 +4,7 @@
 // of a compare next to a plain read-all (goal: at most 100 ms more), with the time of the comparison
 // itself (scratch copy, differences) measured apart.
 
-#include "data/Database.h"
-#include "data/FieldRules.h"
-#include "data/NewInstallation.h"
-#include "data/TransferFlags.h"
-#include "link/LinkController.h"
-#include "panel-sim/FactoryImage.h"
-#include "panel-sim/PtySimServer.h"
-#include "panel-sim/SimPanel.h"
+#include "BenchSupport.h"
 #include "transfer/ChangeWriter.h"
 #include "transfer/PanelComparer.h"
 #include "transfer/PanelImageRecorder.h"
@@ -59,32 +52,12 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QLoggingCategory::setFilterRules(QStringLiteral("qor.*.debug=false\nqor.*.info=false"));
 
-    qor::SimPanel panel;
-    QString error;
-    if (!qor::seedFactoryPanel(panel, kModel, 0, &error)) {
-        std::fprintf(stderr, "bench_compare: %s\n", qPrintable(error));
+    qor::bench::WireBench bench(kModel);
+    if (!bench.setUp("bench_compare"))
         return 1;
-    }
-    qor::PtySimServer server(&panel);
-    server.setWireTimeEmulation(true);
-    if (!server.start()) {
-        std::fprintf(stderr, "bench_compare: %s\n", qPrintable(server.errorText()));
-        return 1;
-    }
-    qor::Database db;
-    qor::TransferFlags flags;
-    qor::FieldRules rules(db, flags);
-    db.setRules(&rules);
-    qor::Table& master = db.master();
-    master.setValue(master.append(), u"_ID", 1);
-    if (!qor::AddDataSet(db, kModel))
-        return 1;
-    qor::LinkController link;
-    link.setChoice(server.slavePath());
-    if (!link.openSerialChoice(&error)) {
-        std::fprintf(stderr, "bench_compare: %s\n", qPrintable(error));
-        return 1;
-    }
+    qor::Database& db = bench.db;
+    qor::TransferFlags& flags = bench.flags;
+    qor::LinkController& link = bench.link;
 
     qor::PanelImage image;
     double writeAllMs = 0;
@@ -136,6 +109,5 @@ int main(int argc, char** argv)
                 compareMs, compareMs - readAllMs, diffMs, static_cast<long long>(comparer.differences().size()));
     for (int i = 0; i < std::min<qsizetype>(5, comparer.differences().size()); ++i)
         std::printf("  %s\n", qPrintable(comparer.differences()[i].line()));
-    db.setRules(nullptr);
     return writer.blocksWritten() == 1 && comparer.succeeded() ? 0 : 1;
 }

@@ -98,6 +98,30 @@ bool saveFirstInstallation(const QString& location)
     return file.save(db);
 }
 
+// The columns of a bulk copy of a table's rows, k.i installations on from the source row t: every
+// stored field, as a column list and the values taken; the copies of the installation's own row get
+// the next _IDs and customer names of their own.
+struct CopyColumns {
+    QString names;
+    QString picks;
+};
+CopyColumns copyColumns(const TableDef& def)
+{
+    CopyColumns c;
+    for (const FieldDef& f : def.fields) {
+        if (f.type == FieldType::Nested)
+            continue;
+        c.names += QStringLiteral(", \"%1\"").arg(f.name);
+        if (def.parent.isEmpty() && f.name == QLatin1String("_ID"))
+            c.picks += QStringLiteral(", t.\"_ID\" + k.i");
+        else if (def.parent.isEmpty() && f.name == QLatin1String("_NomeCliente"))
+            c.picks += QStringLiteral(", 'Klientas ' || (k.i + 1)");
+        else
+            c.picks += QStringLiteral(", t.\"%1\"").arg(f.name);
+    }
+    return c;
+}
+
 // One installation saved, then copied N-1 times inside SQLite in one transaction, shifting every key by
 // the installation's key range so the nesting stays intact.
 bool buildRegister(const QString& path, int n)
@@ -122,19 +146,7 @@ bool buildRegister(const QString& path, int n)
                     scalar(QStringLiteral("SELECT ifnull(max(__row), 0) FROM \"%1\"").arg(def.name)));
     QString sql = QStringLiteral("BEGIN;");
     for (const TableDef& def : schemaTables()) {
-        QString cols;
-        QString picks;
-        for (const FieldDef& f : def.fields) {
-            if (f.type == FieldType::Nested)
-                continue;
-            cols += QStringLiteral(", \"%1\"").arg(f.name);
-            if (def.parent.isEmpty() && f.name == QLatin1String("_ID"))
-                picks += QStringLiteral(", t._ID + k.i");
-            else if (def.parent.isEmpty() && f.name == QLatin1String("_NomeCliente"))
-                picks += QStringLiteral(", 'Klientas ' || (k.i + 1)");
-            else
-                picks += QStringLiteral(", t.\"%1\"").arg(f.name);
-        }
+        const auto [cols, picks] = copyColumns(def);
         const qint64 s = span.value(def.name);
         const qint64 sp = def.parent.isEmpty() ? 0 : span.value(def.parent);
         if (s == 0)
@@ -189,19 +201,7 @@ bool buildServerRegister(const QString& uri, int n)
         if (!ok || s == 0 || n <= 1)
             continue;
         const qint64 sp = def.parent.isEmpty() ? 0 : span.value(def.parent);
-        QString cols;
-        QString picks;
-        for (const FieldDef& f : def.fields) {
-            if (f.type == FieldType::Nested)
-                continue;
-            cols += QStringLiteral(", \"%1\"").arg(f.name);
-            if (def.parent.isEmpty() && f.name == QLatin1String("_ID"))
-                picks += QStringLiteral(", t.\"_ID\" + k.i");
-            else if (def.parent.isEmpty() && f.name == QLatin1String("_NomeCliente"))
-                picks += QStringLiteral(", 'Klientas ' || (k.i + 1)");
-            else
-                picks += QStringLiteral(", t.\"%1\"").arg(f.name);
-        }
+        const auto [cols, picks] = copyColumns(def);
         ok = run(QStringLiteral("INSERT INTO \"%1\" (\"__row\", \"__parent\", \"__pos\"%2) "
                                 "SELECT t.\"__row\" + k.i * %3, t.\"__parent\" + k.i * %4, t.\"__pos\"%7%5 "
                                 "FROM \"%1\" t, generate_series(1, %6) AS k(i) WHERE t.\"__row\" <= %3")

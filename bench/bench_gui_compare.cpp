@@ -12,24 +12,10 @@
 //   difference dialog over it (a grab of the whole screen under a display, e.g. xvfb-run -s
 //   "-screen 0 1024x768x24"; else the windows' own pictures), and the progress dialog of the send.
 
-#include "data/Database.h"
+#include "GuiBenchSupport.h"
 #include "data/DatabaseFile.h"
-#include "data/FieldRules.h"
-#include "data/ModelProfile.h"
-#include "data/NewInstallation.h"
-#include "data/Settings.h"
-#include "data/TransferFlags.h"
 #include "editor/DifferenceDialog.h"
 #include "editor/PanelCompareActions.h"
-#include "editor/TComSet.h"
-#include "editor/TForm6.h"
-#include "editor/TSendingDlg.h"
-#include "link/LinkController.h"
-#include "panel-sim/FactoryImage.h"
-#include "panel-sim/PtySimServer.h"
-#include "panel-sim/SimPanel.h"
-#include "register/Prompter.h"
-#include "transfer/TransferEngine.h"
 
 #include <QAction>
 #include <QApplication>
@@ -52,20 +38,6 @@ namespace {
 
 constexpr int kModel = 3;
 constexpr int kBoundMs = 600000;
-
-// Answers Yes to "Pakeisti esamus nustatymus ?" and keeps the last message.
-class BenchPrompter : public qor::Prompter {
-public:
-    QString lastMessage;
-    void message(QWidget*, const QString& text, Kind) override { lastMessage = text; }
-    bool ask(QWidget*, const QString&, Buttons) override { return true; }
-    std::optional<QString> inputText(QWidget*, const QString&, const QString&, const QString&) override
-    {
-        return std::nullopt;
-    }
-    QString openFileName(QWidget*, const QString&, const QString&) override { return {}; }
-    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-};
 
 struct Timing {
     double totalMs = 0;
@@ -130,56 +102,25 @@ int main(int argc, char** argv)
         if (args[i] == QLatin1String("--shots"))
             shots = args[i + 1];
 
-    BenchPrompter prompts;
+    qor::bench::BenchPrompter prompts;
     qor::ScopedPrompter scoped(&prompts);
     QTemporaryDir dir;
-    qor::Settings settings(dir.filePath(QStringLiteral("settings.ini")));
     qor::DatabaseFile file;
     if (!file.create(dir.filePath(QStringLiteral("bench.cds")))) {
         std::fprintf(stderr, "bench_gui_compare: %s\n", qPrintable(file.errorText()));
         return 1;
     }
 
-    qor::SimPanel panel;
-    QString error;
-    if (!qor::seedFactoryPanel(panel, kModel, 0, &error)) {
-        std::fprintf(stderr, "bench_gui_compare: %s\n", qPrintable(error));
+    qor::bench::WireBench bench(kModel);
+    if (!bench.setUp("bench_gui_compare", qor::bench::WireBench::MasterRow::ModelAndCustomer))
         return 1;
-    }
-    qor::PtySimServer server(&panel);
-    server.setWireTimeEmulation(true);
-    if (!server.start()) {
-        std::fprintf(stderr, "bench_gui_compare: %s\n", qPrintable(server.errorText()));
-        return 1;
-    }
-
-    qor::Database db;
-    qor::TransferFlags flags;
-    qor::FieldRules rules(db, flags);
-    db.setRules(&rules);
-    qor::Table& master = db.master();
-    const int pos = master.append();
-    master.setValue(pos, u"_ID", 1);
-    master.setValue(pos, u"_TipoCentrale", qor::modelText(kModel));
-    master.setValue(pos, u"_NomeCliente", QStringLiteral("Bandymas"));
-    if (!qor::AddDataSet(db, kModel)) {
-        std::fprintf(stderr, "bench_gui_compare: no defaults for model %d\n", kModel);
-        return 1;
-    }
-
-    qor::LinkController link;
-    link.setChoice(server.slavePath());
-    if (!link.openSerialChoice(&error)) {
-        std::fprintf(stderr, "bench_gui_compare: %s\n", qPrintable(error));
-        return 1;
-    }
-    qor::TransferEngine engine(db, link, flags);
-    auto form = std::make_unique<qor::TForm6>(db, settings, engine);
-    auto sending = std::make_unique<qor::TSendingDlg>(db, flags);
-    auto com = std::make_unique<qor::TComSet>(link, db, &settings);
-    form->setSendingDlg(sending.get());
-    form->setComSet(com.get());
-    auto* actions = new qor::PanelCompareActions(*form, link, file);
+    qor::SimPanel& panel = bench.panel;
+    qor::Database& db = bench.db;
+    qor::bench::EditorWindow window(bench);
+    qor::TransferEngine& engine = window.engine;
+    auto& form = window.form;
+    auto& sending = window.sending;
+    auto* actions = new qor::PanelCompareActions(*form, bench.link, file);
     form->setGeometry(0, 0, 1024, 768);
     form->show();
     form->PageControl()->setCurrentIndex(qor::TForm6::PageUsers);
@@ -265,9 +206,5 @@ int main(int argc, char** argv)
         screenPicture(form.get(), {menu}).save(QDir(shots).filePath(QStringLiteral("menu-transfers.png")));
         menu->hide();
     }
-    com.reset();
-    sending.reset();
-    form.reset();
-    db.setRules(nullptr);
     return failures == 0 ? 0 : 1;
 }

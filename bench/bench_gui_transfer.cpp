@@ -10,22 +10,8 @@
 //   then runs one more read that is stopped with the dialog's button and pictures the dialog as the
 //   stop is pressed.
 
-#include "data/Database.h"
-#include "data/FieldRules.h"
-#include "data/ModelProfile.h"
-#include "data/NewInstallation.h"
-#include "data/Settings.h"
-#include "data/TransferFlags.h"
-#include "editor/TComSet.h"
-#include "editor/TForm6.h"
-#include "editor/TSendingDlg.h"
-#include "link/LinkController.h"
-#include "panel-sim/FactoryImage.h"
-#include "panel-sim/PtySimServer.h"
-#include "panel-sim/SimPanel.h"
-#include "register/Prompter.h"
+#include "GuiBenchSupport.h"
 #include "transfer/StepTable.h"
-#include "transfer/TransferEngine.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,7 +20,6 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLoggingCategory>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
@@ -44,22 +29,7 @@
 namespace {
 
 constexpr int kModel = 3;
-constexpr double kByteMs = 10.0 * 1000.0 / 19200.0;
 constexpr qint64 kSettleMs = 500; // after the closing message: the pages redraw in this time
-
-// Answers Yes to "Pakeisti esamus nustatymus ?" and keeps the closing message.
-class BenchPrompter : public qor::Prompter {
-public:
-    QString lastMessage;
-    void message(QWidget*, const QString& text, Kind) override { lastMessage = text; }
-    bool ask(QWidget*, const QString&, Buttons) override { return true; }
-    std::optional<QString> inputText(QWidget*, const QString&, const QString&, const QString&) override
-    {
-        return std::nullopt;
-    }
-    QString openFileName(QWidget*, const QString&, const QString&) override { return {}; }
-    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-};
 
 // A 1 ms timer that notes how late each of its ticks comes.
 class StallMeter : public QObject {
@@ -124,62 +94,22 @@ int main(int argc, char** argv)
             shots = args[i + 1];
     }
 
-    BenchPrompter prompts;
+    qor::bench::BenchPrompter prompts;
     qor::ScopedPrompter scoped(&prompts);
-    QTemporaryDir dir;
-    qor::Settings settings(dir.filePath(QStringLiteral("settings.ini")));
-
-    qor::SimPanel panel;
-    QString error;
-    if (!qor::seedFactoryPanel(panel, kModel, 0, &error)) {
-        std::fprintf(stderr, "bench_gui_transfer: %s\n", qPrintable(error));
+    qor::bench::WireBench bench(kModel);
+    if (!bench.setUp("bench_gui_transfer", qor::bench::WireBench::MasterRow::ModelAndCustomer))
         return 1;
-    }
-    qor::PtySimServer server(&panel);
-    server.setWireTimeEmulation(true);
-    if (!server.start()) {
-        std::fprintf(stderr, "bench_gui_transfer: %s\n", qPrintable(server.errorText()));
-        return 1;
-    }
-
-    qor::Database db;
-    qor::TransferFlags flags;
-    qor::FieldRules rules(db, flags);
-    db.setRules(&rules);
-    qor::Table& master = db.master();
-    const int pos = master.append();
-    master.setValue(pos, u"_ID", 1);
-    master.setValue(pos, u"_TipoCentrale", qor::modelText(kModel));
-    master.setValue(pos, u"_NomeCliente", QStringLiteral("Bandymas"));
-    if (!qor::AddDataSet(db, kModel)) {
-        std::fprintf(stderr, "bench_gui_transfer: no defaults for model %d\n", kModel);
-        return 1;
-    }
-
-    qor::LinkController link;
-    link.setChoice(server.slavePath());
-    if (!link.openSerialChoice(&error)) {
-        std::fprintf(stderr, "bench_gui_transfer: %s\n", qPrintable(error));
-        return 1;
-    }
-    qor::TransferEngine engine(db, link, flags);
-    auto form = std::make_unique<qor::TForm6>(db, settings, engine);
-    auto sending = std::make_unique<qor::TSendingDlg>(db, flags);
-    auto com = std::make_unique<qor::TComSet>(link, db, &settings);
-    form->setSendingDlg(sending.get());
-    form->setComSet(com.get());
-    link.setChoice(server.slavePath());
+    qor::SimPanel& panel = bench.panel;
+    qor::bench::EditorWindow window(bench);
+    qor::TransferEngine& engine = window.engine;
+    auto& form = window.form;
+    auto& sending = window.sending;
+    bench.link.setChoice(bench.server.slavePath());
     form->show();
     form->PageControl()->setCurrentIndex(qor::TForm6::PageUsers);
     QApplication::processEvents();
 
-    qint64 bytes = 0;
-    int frames = 0;
-    QObject::connect(&panel, &qor::SimPanel::frameReceived, [&](const QByteArray& f) {
-        bytes += f.size();
-        ++frames;
-    });
-    QObject::connect(&panel, &qor::SimPanel::replied, [&](const QByteArray& f) { bytes += f.size(); });
+    qor::bench::WireCount count(panel);
     if (!shots.isEmpty()) {
         QDir().mkpath(shots);
         QObject::connect(&panel, &qor::SimPanel::frameReceived, sending.get(), [&](const QByteArray& f) {
@@ -194,8 +124,7 @@ int main(int argc, char** argv)
     StallMeter meter;
     int failures = 0;
     for (int r = 0; r < runs; ++r) {
-        bytes = 0;
-        frames = 0;
+        count.reset();
         prompts.lastMessage.clear();
         QEventLoop loop;
         double endMs = 0;
@@ -212,10 +141,10 @@ int main(int argc, char** argv)
         loop.exec();
         meter.stop();
         QObject::disconnect(done);
-        const double wire = double(bytes) * kByteMs;
+        const double wire = count.wireMs();
         std::printf("run %d: %4d exchanges, %6lld bytes: %8.1f ms total, %8.1f ms wire time, ratio %.3f; "
                     "longest stall %.1f ms (%.1f ms from the end on), stalls over 50 ms: %d  [%s]\n",
-                    r + 1, frames, static_cast<long long>(bytes), endMs, wire, wire > 0 ? endMs / wire : 0.0,
+                    r + 1, count.frames, static_cast<long long>(count.bytes), endMs, wire, wire > 0 ? endMs / wire : 0.0,
                     meter.longest(), meter.longest(endMs - 1),
                     int(std::count_if(meter.stalls().begin(), meter.stalls().end(),
                                       [](const StallMeter::Stall& s) { return s.ms > 50; })),
@@ -249,9 +178,5 @@ int main(int argc, char** argv)
         std::printf("stopped read: [%s]\n", qPrintable(prompts.lastMessage.split(QStringLiteral("\r\n")).join(u'|')));
         form->grab().save(QDir(shots).filePath(QStringLiteral("main-after-stop.png")));
     }
-    com.reset();
-    sending.reset();
-    form.reset();
-    db.setRules(nullptr);
     return failures == 0 ? 0 : 1;
 }

@@ -3,15 +3,7 @@
 // Prints, for each, the total time divided by the wire time of every byte exchanged (requests and
 // replies, 10 bits per byte). Goal: at most 1.3.
 
-#include "data/Database.h"
-#include "data/FieldRules.h"
-#include "data/NewInstallation.h"
-#include "data/TransferFlags.h"
-#include "link/LinkController.h"
-#include "link/PanelTransport.h"
-#include "panel-sim/FactoryImage.h"
-#include "panel-sim/PtySimServer.h"
-#include "panel-sim/SimPanel.h"
+#include "BenchSupport.h"
 #include "transfer/StepTable.h"
 #include "transfer/TransferEngine.h"
 #include "transfer/TransferObserver.h"
@@ -27,7 +19,7 @@
 namespace {
 
 constexpr int kModel = 3;
-constexpr double kByteMs = 10.0 * 1000.0 / 19200.0;
+using qor::bench::kByteMs;
 
 struct QuietObserver : qor::TransferObserver {
     QString message;
@@ -51,11 +43,7 @@ struct Run {
 Run runOnce(qor::TransferEngine& engine, QuietObserver& observer, qor::SimPanel& panel, int type, quint8 direction)
 {
     Run run;
-    auto rx = QObject::connect(&panel, &qor::SimPanel::frameReceived, [&](const QByteArray& f) {
-        run.bytes += f.size();
-        ++run.frames;
-    });
-    auto tx = QObject::connect(&panel, &qor::SimPanel::replied, [&](const QByteArray& f) { run.bytes += f.size(); });
+    const qor::bench::WireCount count(panel);
     QEventLoop loop;
     auto done = QObject::connect(&engine, &qor::TransferEngine::transferFinished, &loop, &QEventLoop::quit);
     QTimer::singleShot(600000, &loop, &QEventLoop::quit);
@@ -65,8 +53,8 @@ Run runOnce(qor::TransferEngine& engine, QuietObserver& observer, qor::SimPanel&
         loop.exec();
     run.ms = double(t.nsecsElapsed()) / 1e6;
     run.message = observer.message;
-    QObject::disconnect(rx);
-    QObject::disconnect(tx);
+    run.bytes = count.bytes;
+    run.frames = count.frames;
     QObject::disconnect(done);
     return run;
 }
@@ -86,37 +74,11 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QLoggingCategory::setFilterRules(QStringLiteral("qor.*.debug=false\nqor.*.info=false"));
 
-    qor::SimPanel panel;
-    QString error;
-    if (!qor::seedFactoryPanel(panel, kModel, 0, &error)) {
-        std::fprintf(stderr, "bench_transfer: %s\n", qPrintable(error));
+    qor::bench::WireBench bench(kModel);
+    if (!bench.setUp("bench_transfer"))
         return 1;
-    }
-    qor::PtySimServer server(&panel);
-    server.setWireTimeEmulation(true);
-    if (!server.start()) {
-        std::fprintf(stderr, "bench_transfer: %s\n", qPrintable(server.errorText()));
-        return 1;
-    }
-
-    qor::Database db;
-    qor::TransferFlags flags;
-    qor::FieldRules rules(db, flags);
-    db.setRules(&rules);
-    qor::Table& master = db.master();
-    master.setValue(master.append(), u"_ID", 1);
-    if (!qor::AddDataSet(db, kModel)) {
-        std::fprintf(stderr, "bench_transfer: no defaults for model %d\n", kModel);
-        return 1;
-    }
-
-    qor::LinkController link;
-    link.setChoice(server.slavePath());
-    if (!link.openSerialChoice(&error)) {
-        std::fprintf(stderr, "bench_transfer: %s\n", qPrintable(error));
-        return 1;
-    }
-    qor::TransferEngine engine(db, link, flags);
+    qor::SimPanel& panel = bench.panel;
+    qor::TransferEngine engine(bench.db, bench.link, bench.flags);
     QuietObserver observer;
     observer.engine = &engine;
     engine.setObserver(&observer);
@@ -131,6 +93,5 @@ int main(int argc, char** argv)
     both.frames = write.frames + read.frames;
     both.message = QStringLiteral("both");
     report("together", both);
-    db.setRules(nullptr);
     return write.message == QLatin1String("Atlikta") && read.message == QLatin1String("Atlikta") ? 0 : 1;
 }

@@ -1,0 +1,64 @@
+#pragma once
+// Shared by the benchmarks that go through the desktop program's main window: the window with its
+// progress and connection dialogs over a timed line, and a prompter that answers every question
+// with Yes and keeps the last message.
+
+#include "BenchSupport.h"
+
+#include "data/Settings.h"
+#include "editor/TComSet.h"
+#include "editor/TForm6.h"
+#include "editor/TSendingDlg.h"
+#include "register/Prompter.h"
+#include "transfer/TransferEngine.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+#include <optional>
+
+namespace qor::bench {
+
+// Answers Yes to "Pakeisti esamus nustatymus ?" and keeps the last message.
+class BenchPrompter : public Prompter {
+public:
+    QString lastMessage;
+    void message(QWidget*, const QString& text, Kind) override { lastMessage = text; }
+    bool ask(QWidget*, const QString&, Buttons) override { return true; }
+    std::optional<QString> inputText(QWidget*, const QString&, const QString&, const QString&) override
+    {
+        return std::nullopt;
+    }
+    QString openFileName(QWidget*, const QString&, const QString&) override { return {}; }
+    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+};
+
+// The main window over the installation of a wire bench, its settings in a temporary folder.
+struct EditorWindow {
+    explicit EditorWindow(WireBench& bench)
+        : settings(dir.filePath(QStringLiteral("settings.ini"))), engine(bench.db, bench.link, bench.flags),
+          form(std::make_unique<TForm6>(bench.db, settings, engine)),
+          sending(std::make_unique<TSendingDlg>(bench.db, bench.flags)),
+          com(std::make_unique<TComSet>(bench.link, bench.db, &settings))
+    {
+        form->setSendingDlg(sending.get());
+        form->setComSet(com.get());
+    }
+    ~EditorWindow()
+    {
+        com.reset();
+        sending.reset();
+        form.reset();
+    }
+    EditorWindow(const EditorWindow&) = delete;
+    EditorWindow& operator=(const EditorWindow&) = delete;
+
+    QTemporaryDir dir;
+    Settings settings;
+    TransferEngine engine;
+    std::unique_ptr<TForm6> form;
+    std::unique_ptr<TSendingDlg> sending;
+    std::unique_ptr<TComSet> com;
+};
+
+} // namespace qor::bench
