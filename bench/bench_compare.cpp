@@ -70,12 +70,12 @@ int main(int argc, char** argv)
         qor::PanelImageRecorder recorder;
         recorder.attach(engine);
         writeAllMs = timed(&engine, &qor::TransferEngine::transferFinished,
-                           [&] { return engine.StartTransfer(qor::WriteAllType, 1); });
+                           [&] { return engine.StartTransfer(qor::TransferList::WriteAll, 1); });
         if (!recorder.complete())
             return 1;
         image = recorder.image();
         readAllMs = timed(&engine, &qor::TransferEngine::transferFinished,
-                          [&] { return engine.StartTransfer(qor::ReadAllType, 0); });
+                          [&] { return engine.StartTransfer(qor::TransferList::ReadAll, 0); });
     }
 
     qor::Table& general = db.table(u"CDSet_ParVari");

@@ -317,7 +317,7 @@ int measureReadAll(const QString& path, int n)
     QObject::connect(&engine, &TransferEngine::transferFinished, &loop, &QEventLoop::quit);
     QTimer::singleShot(600000, &loop, &QEventLoop::quit);
     auto t0 = clock::now();
-    if (engine.StartTransfer(ReadAllType, 0))
+    if (engine.StartTransfer(TransferList::ReadAll, 0))
         loop.exec();
     const double readMs = msSince(t0);
     t0 = clock::now();

@@ -40,7 +40,8 @@ struct Run {
     QString message;
 };
 
-Run runOnce(qor::TransferEngine& engine, QuietObserver& observer, qor::SimPanel& panel, int type, quint8 direction)
+Run runOnce(qor::TransferEngine& engine, QuietObserver& observer, qor::SimPanel& panel,
+            qor::TransferList type, quint8 direction)
 {
     Run run;
     const qor::bench::WireCount count(panel);
@@ -83,9 +84,9 @@ int main(int argc, char** argv)
     observer.engine = &engine;
     engine.setObserver(&observer);
 
-    const Run write = runOnce(engine, observer, panel, qor::WriteAllType, 1);
+    const Run write = runOnce(engine, observer, panel, qor::TransferList::WriteAll, 1);
     report("write-all", write);
-    const Run read = runOnce(engine, observer, panel, qor::ReadAllType, 0);
+    const Run read = runOnce(engine, observer, panel, qor::TransferList::ReadAll, 0);
     report("read-all", read);
     Run both;
     both.ms = write.ms + read.ms;

@@ -24,7 +24,7 @@ namespace {
 std::optional<TransferRequest> linkRequest(const CliArgs& a, QString* error)
 {
     CliArgs t = a;
-    t.values.insert(QStringLiteral("type"), QString::number(ReadAllType));
+    t.values.insert(QStringLiteral("type"), QString::number(transferListNumber(TransferList::ReadAll)));
     t.values.insert(QStringLiteral("direction"), QStringLiteral("read"));
     return transferRequest(t, error);
 }

@@ -106,11 +106,12 @@ std::optional<TransferRequest> transferRequest(const CliArgs& a, QString* error)
     const auto type = intOption(a, QStringLiteral("type"), 0, 255, error);
     if (!type)
         return std::nullopt;
-    if (transferStepList(*type).isEmpty()) {
+    const std::optional<TransferList> list = transferListFromNumber(*type);
+    if (!list) {
         *error = QStringLiteral("type %1 has no step list").arg(*type);
         return std::nullopt;
     }
-    r.type = *type;
+    r.type = *list;
     const QString dir = a.value(QStringLiteral("direction"));
     if (dir == QLatin1String("read"))
         r.direction = 0;
@@ -139,7 +140,7 @@ std::optional<TransferRequest> transferRequest(const CliArgs& a, QString* error)
         r.intervalSeconds = *i;
     }
     if (a.values.contains(QStringLiteral("cycles"))) {
-        if (r.type != LiveStatusType) {
+        if (r.type != TransferList::LiveStatus) {
             *error = QStringLiteral("--cycles applies to the status list (type 100) only");
             return std::nullopt;
         }
@@ -244,7 +245,7 @@ int runTransfer(TransferContext& ctx, const TransferRequest& request)
     if (ctx.recorder)
         ctx.recorder->attach(engine);
     int statusImages = 0;
-    if (request.type == LiveStatusType) {
+    if (request.type == TransferList::LiveStatus) {
         observer.setPrintStatus(true);
         engine.setConnectChecked(true);
         QObject::connect(&engine, &TransferEngine::statusRead, &engine, [&] {

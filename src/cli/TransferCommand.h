@@ -3,6 +3,7 @@
 // transfer engine and reports as the engine's observer.
 
 #include "link/LinkController.h"
+#include "transfer/StepTable.h"
 
 #include <QString>
 #include <memory>
@@ -21,7 +22,7 @@ namespace qor::cli {
 struct CliArgs;
 
 struct TransferRequest {
-    int type = 0;
+    TransferList type = TransferList::Users;
     quint8 direction = 0;   // 0 read, 1 write
     QString link;           // a serial device path, or "cloud"
     bool cloud = false;

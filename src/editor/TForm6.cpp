@@ -184,19 +184,22 @@ void TForm6::createActions()
     connect(action(QStringLiteral("Action5")), &QAction::triggered, this, &TForm6::onReceiveAll);
     connect(action(QStringLiteral("Action6")), &QAction::triggered, this, [this] {
         if (pageControl_->currentIndex() != PageEvents)
-            startTransfer(104, 1);
+            startTransfer(TransferList::WriteAll, 1);
     });
     connect(action(QStringLiteral("Action4")), &QAction::triggered, this, &TForm6::onAction4);
     connect(action(QStringLiteral("Action7")), &QAction::triggered, this, &QWidget::close);
-    connect(action(QStringLiteral("Action13")), &QAction::triggered, this, [this] { startTransfer(102, 0); });
+    connect(action(QStringLiteral("Action13")), &QAction::triggered, this,
+            [this] { startTransfer(TransferList::EventLog, 0); });
     connect(action(QStringLiteral("Action11")), &QAction::triggered, this, &TForm6::onFilterByCell);
     connect(action(QStringLiteral("Action12")), &QAction::triggered, this, &TForm6::onClearFilter);
     connect(action(QStringLiteral("Action16")), &QAction::toggled, this, &TForm6::onSelectionToggle);
     connect(action(QStringLiteral("Action22")), &QAction::triggered, this, &TForm6::ExportLogToCsv);
     connect(action(QStringLiteral("Action2")), &QAction::triggered, this, &TForm6::onLinkAdd);
     connect(action(QStringLiteral("Action3")), &QAction::triggered, this, &TForm6::onLinkRemove);
-    connect(action(QStringLiteral("Action24_temp_recv")), &QAction::triggered, this, [this] { startTransfer(105, 0); });
-    connect(action(QStringLiteral("Action24_temp_send")), &QAction::triggered, this, [this] { startTransfer(106, 1); });
+    connect(action(QStringLiteral("Action24_temp_recv")), &QAction::triggered, this,
+            [this] { startTransfer(TransferList::Devices868Read, 0); });
+    connect(action(QStringLiteral("Action24_temp_send")), &QAction::triggered, this,
+            [this] { startTransfer(TransferList::Devices868Write, 1); });
 }
 
 void TForm6::createMenus()
@@ -637,13 +640,51 @@ void TForm6::RepaintEditor()
 // ---------------------------------------------------------------------------------------------
 // Transfers
 
-bool TForm6::startTransfer(int kind, int direction)
+namespace {
+
+struct PageList {
+    TForm6::Page page;
+    TransferList list;
+};
+
+// The status and event pages have no list of their own.
+constexpr PageList kPageLists[] = {
+    {TForm6::PageUsers, TransferList::Users},
+    {TForm6::PageInputs, TransferList::Inputs},
+    {TForm6::PageOutputs, TransferList::Outputs},
+    {TForm6::PageModules, TransferList::Modules},
+    {TForm6::PagePhones, TransferList::Phones},
+    {TForm6::PageMisc, TransferList::Misc},
+    {TForm6::PageAreas, TransferList::Areas},
+    {TForm6::PageGroups, TransferList::Groups},
+    {TForm6::PageWireless, TransferList::Wireless},
+    {TForm6::PageSystemEvents, TransferList::SystemEvents},
+    {TForm6::PageContactId, TransferList::ContactId},
+    {TForm6::PageTimers, TransferList::Timers},
+    {TForm6::PageArmingBlock, TransferList::ArmingBlock},
+    {TForm6::PagePstn, TransferList::Pstn},
+    {TForm6::PageNetwork, TransferList::Network},
+    {TForm6::PageWords, TransferList::Words},
+    {TForm6::PagePriority, TransferList::Priority},
+};
+
+} // namespace
+
+std::optional<TransferList> TForm6::pageTransferList(int page)
+{
+    for (const PageList& p : kPageLists)
+        if (p.page == page)
+            return p.list;
+    return std::nullopt;
+}
+
+bool TForm6::startTransfer(TransferList list, int direction)
 {
     // What is being typed belongs to the tables before the engine reads them.
     commitPendingEdits(this);
     if (sendingDlg_)
         sendingDlg_->updateCaption();
-    return engine_.StartTransfer(kind, quint8(direction));
+    return engine_.StartTransfer(list, quint8(direction));
 }
 
 void TForm6::onPageTransfer(int direction)
@@ -651,7 +692,15 @@ void TForm6::onPageTransfer(int direction)
     const int page = pageControl_->currentIndex();
     if (page == PageEvents)
         return;
-    startTransfer(page, direction);
+    if (const std::optional<TransferList> list = pageTransferList(page)) {
+        startTransfer(*list, direction);
+        return;
+    }
+    // The status page starts nothing, but its actions still ask for a connection when none is chosen.
+    commitPendingEdits(this);
+    if (sendingDlg_)
+        sendingDlg_->updateCaption();
+    engine_.requireConnection();
 }
 
 void TForm6::onReceiveAll()
@@ -660,14 +709,14 @@ void TForm6::onReceiveAll()
         return;
     // Yes overwrites every setting shown: a warning, not a mere question.
     if (prompter().askWarning(this, QStringLiteral("Pakeisti esamus nustatymus ?"), Prompter::Buttons::YesNo))
-        startTransfer(103, 0);
+        startTransfer(TransferList::ReadAll, 0);
 }
 
 void TForm6::onAction4(bool on)
 {
     if (on) {
         engine_.setConnectChecked(true);
-        if (!startTransfer(100, 0)) {
+        if (!startTransfer(TransferList::LiveStatus, 0)) {
             engine_.setConnectChecked(false);
             action(QStringLiteral("Action4"))->setChecked(false);
         }

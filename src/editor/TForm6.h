@@ -7,12 +7,14 @@
 
 #include "editor/TextCatalogue.h"
 #include "register/EditorHost.h"
+#include "transfer/StepTable.h"
 
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QLabel;
@@ -93,8 +95,10 @@ public:
     void relayoutEditor() override;
     void showDatabasePath(const QString& path) override { setStatusText(7, path); }
 
-    // A transfer started as the menus and the toolbar start it (kind, direction 0 receive / 1 send).
-    bool startTransfer(int kind, int direction);
+    // A transfer started as the menus and the toolbar start it (direction 0 receive / 1 send).
+    bool startTransfer(TransferList list, int direction);
+    // The list a page's own receive and send run; nothing for the pages without one.
+    static std::optional<TransferList> pageTransferList(int page);
     // Marks every tab control's active page highlighted and the others not.
     static void highlightActiveTab(QTabWidget* tabs);
 

@@ -85,7 +85,7 @@ CodecContext contextFor(Database& db, quint8 direction, QByteArray& blockImage)
 QList<std::pair<int, int>> writtenBlocks(int model)
 {
     QList<std::pair<int, int>> out;
-    for (quint8 step : transferStepList(WriteAllType)) {
+    for (quint8 step : transferStepList(TransferList::WriteAll)) {
         if (step < 2 || step >= kStepCount || step == 50)
             continue;
         if (stepInfo(step).write != WriteKind::Data)

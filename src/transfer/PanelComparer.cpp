@@ -35,7 +35,7 @@ bool PanelComparer::start()
     if (started_)
         return false;
     started_ = true;
-    return engine_->StartTransfer(ReadAllType, 0) && engine_->running();
+    return engine_->StartTransfer(TransferList::ReadAll, 0) && engine_->running();
 }
 
 void PanelComparer::cancel()

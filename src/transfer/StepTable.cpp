@@ -103,41 +103,50 @@ int stepWriteSize(int step, int model)
     return stepInfo(step).writeSize;
 }
 
-QVector<quint8> transferStepList(int type)
+QVector<quint8> transferStepList(TransferList list)
 {
-    switch (type) {
-    case 0: return {0, 1, 24, 25, 26, 27, 28, 63};
-    case 1: return {0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 40, 52, 57, 58, 59, 60, 61, 62, 63};
-    case 2: return {0, 1, 2, 6, 13, 14, 15, 16, 17, 18, 52, 63};
-    case 3: return {0, 1, 2, 63};
-    case 4: return {0, 1, 30, 31, 63};
-    case 5: return {0, 1, 29, 63};
-    case 6: return {0, 1, 19, 20, 21, 52, 63};
-    case 7: return {0, 1, 22, 23, 52, 63};
-    case 8: return {0, 1, 3, 37, 38, 39, 40, 41, 57, 58, 59, 60, 61, 62, 63};
-    case 9: return {0, 1, 32, 63};
-    case 10: return {0, 1, 33, 34, 35, 36, 48, 49, 54, 55, 63};
-    case 11: return {0, 1, 42, 43, 44, 45, 46, 47, 63};
-    case 12: return {0, 1, 29, 63};
-    case 14: return {0, 1, 48, 63};
-    case 16: return {0, 1, 51, 53, 63};
-    case 17: return {0, 1, 52, 63};
-    case 18: return {0, 1, 56, 63};
-    case 19: return {0, 1, 53, 54, 55, 63};
-    case LiveStatusType: return {1, 63};
-    case DisconnectType: return {63, 63};
-    case EventLogType: return {0, 1, 50, 63};
-    case ReadAllType:
-    case WriteAllType: return allButEventLog();
-    case 105:
-    case 106: return {0, 57, 58, 59, 60, 61, 62, 63};
-    default: return {};
+    using L = TransferList;
+    switch (list) {
+    case L::Users: return {0, 1, 24, 25, 26, 27, 28, 63};
+    case L::Inputs: return {0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 40, 52, 57, 58, 59, 60, 61, 62, 63};
+    case L::Outputs: return {0, 1, 2, 6, 13, 14, 15, 16, 17, 18, 52, 63};
+    case L::Modules: return {0, 1, 2, 63};
+    case L::Phones: return {0, 1, 30, 31, 63};
+    case L::Misc: return {0, 1, 29, 63};
+    case L::Areas: return {0, 1, 19, 20, 21, 52, 63};
+    case L::Groups: return {0, 1, 22, 23, 52, 63};
+    case L::Wireless: return {0, 1, 3, 37, 38, 39, 40, 41, 57, 58, 59, 60, 61, 62, 63};
+    case L::SystemEvents: return {0, 1, 32, 63};
+    case L::ContactId: return {0, 1, 33, 34, 35, 36, 48, 49, 54, 55, 63};
+    case L::Timers: return {0, 1, 42, 43, 44, 45, 46, 47, 63};
+    case L::ArmingBlock: return {0, 1, 29, 63};
+    case L::Pstn: return {0, 1, 48, 63};
+    case L::Network: return {0, 1, 51, 53, 63};
+    case L::Words: return {0, 1, 52, 63};
+    case L::Priority: return {0, 1, 56, 63};
+    case L::GprsCms: return {0, 1, 53, 54, 55, 63};
+    case L::LiveStatus: return {1, 63};
+    case L::Disconnect: return {63, 63};
+    case L::EventLog: return {0, 1, 50, 63};
+    case L::ReadAll:
+    case L::WriteAll: return allButEventLog();
+    case L::Devices868Read:
+    case L::Devices868Write: return {0, 57, 58, 59, 60, 61, 62, 63};
     }
+    return {};
 }
 
-bool listDropsVocabularyWhenSent(int type)
+std::optional<TransferList> transferListFromNumber(int number)
 {
-    return type == 1 || type == 2 || type == 6;
+    const auto list = static_cast<TransferList>(number);
+    if (transferStepList(list).isEmpty())
+        return std::nullopt;
+    return list;
+}
+
+bool listDropsVocabularyWhenSent(TransferList list)
+{
+    return list == TransferList::Inputs || list == TransferList::Outputs || list == TransferList::Areas;
 }
 
 } // namespace qor

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVector>
 
+#include <optional>
+
 namespace qor {
 
 inline constexpr int kStepCount = 63;      // steps 0..62
@@ -31,18 +33,43 @@ QString stepLabel(int step);
 // Write DATA size of a step for the open configuration's model (step 11 is shorter for an unknown model).
 int stepWriteSize(int step, int model);
 
-// Transfer types (the editor page index for the tab lists; 100..106 for the others).
-enum TransferType : int {
-    ReadAllType = 103,
-    WriteAllType = 104,
-    LiveStatusType = 100,
-    DisconnectType = 101,
-    EventLogType = 102,
+// The transfer lists. Each value is the number qorctl's --type takes, so the values never change.
+// 0..18 happen to match the editor pages they serve, but the editor maps its pages explicitly.
+enum class TransferList : int {
+    Users = 0,
+    Inputs = 1,
+    Outputs = 2,
+    Modules = 3,
+    Phones = 4,
+    Misc = 5,
+    Areas = 6,
+    Groups = 7,
+    Wireless = 8,
+    SystemEvents = 9,
+    ContactId = 10,
+    Timers = 11,
+    ArmingBlock = 12,
+    Pstn = 14,
+    Network = 16,
+    Words = 17,
+    Priority = 18,
+    GprsCms = 19,           // GPRS, CMS and CMS NET settings; no page of its own
+    LiveStatus = 100,
+    Disconnect = 101,
+    EventLog = 102,
+    ReadAll = 103,
+    WriteAll = 104,
+    Devices868Read = 105,   // the 868 MHz wireless devices only
+    Devices868Write = 106,
 };
 
-// The step list of a transfer type, entry 63 included; empty when the type has no list.
-QVector<quint8> transferStepList(int type);
+constexpr int transferListNumber(TransferList list) { return static_cast<int>(list); }
+// The list a number names; nullopt for a number without a list.
+std::optional<TransferList> transferListFromNumber(int number);
+
+// The step list of a transfer list, entry 63 included; empty for a value that names no list.
+QVector<quint8> transferStepList(TransferList list);
 // Lists that leave out the message vocabulary step once it has been transferred in this run.
-bool listDropsVocabularyWhenSent(int type);
+bool listDropsVocabularyWhenSent(TransferList list);
 
 } // namespace qor

@@ -32,9 +32,9 @@ const char* const kTransferActions[] = {"Action1", "Action13", "Action19", "Acti
 quint8 genericResult(quint8 transactResult)
 {
     switch (transactResult) {
-    case 4: return 0;
-    case 5: return 2;
-    case 10: return 10;
+    case result::Good: return 0;
+    case result::NotSent: return 2;
+    case result::NoReply: return 10;
     default: return 6;
     }
 }
@@ -116,13 +116,19 @@ QString TransferEngine::endMessage(quint8 entry, bool cloud)
 // ---------------------------------------------------------------------------------------------
 // Starting and stopping
 
-bool TransferEngine::StartTransfer(int type, quint8 direction)
+bool TransferEngine::requireConnection()
 {
-    if (link_.choice().isEmpty()) {
-        if (observer_)
-            observer_->connectionDialogNeeded();
+    if (!link_.choice().isEmpty())
+        return true;
+    if (observer_)
+        observer_->connectionDialogNeeded();
+    return false;
+}
+
+bool TransferEngine::StartTransfer(TransferList type, quint8 direction)
+{
+    if (!requireConnection())
         return false;
-    }
     if (!link_.hasPortObject() && !link_.hasCloudClient())
         return true;
     QVector<quint8> list = transferStepList(type);
@@ -140,7 +146,7 @@ bool TransferEngine::StartTransfer(int type, quint8 direction)
     stepList_ = list;
     stepPos_ = 0;
     direction_ = direction ? 1 : 0;
-    qCDebug(lcEngine) << "start type" << type << "direction" << direction_;
+    qCDebug(lcEngine) << "start type" << transferListNumber(type) << "direction" << direction_;
     if (!restart) {
         planProgress();
         // A read changes the tables record by record: what they held is kept aside until the read
@@ -283,7 +289,7 @@ void TransferEngine::releaseConnect()
 {
     connectChecked_ = false;
     stopTimer();
-    StartTransfer(DisconnectType, 0);
+    StartTransfer(TransferList::Disconnect, 0);
 }
 
 void TransferEngine::scheduleTick()
@@ -477,7 +483,7 @@ quint8 TransferEngine::finishStep(int step, quint8 recordIndex, quint8 direction
     if (step == 0) {
         const quint8 answer = reply.isEmpty() ? 0xFF : quint8(reply[0]);
         const quint8 r = loginStepResult(transactResult, answer);
-        if (transactResult == 4) {
+        if (transactResult == result::Good) {
             if (loginAccepted(r))
                 showLoggedIn(r == 0);
             else

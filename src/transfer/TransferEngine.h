@@ -70,10 +70,13 @@ public:
     // Delay between the end of one record and the next tick. 0 = as soon as the event loop runs.
     void setTickIntervalMs(int ms) { tickIntervalMs_ = ms; }
 
-    // Loads the list of `type` and starts the step timer. False when no connection is chosen (the
-    // connection dialog is asked for) or the type has no list; true otherwise, also when no link
+    // Loads the step list of `list` and starts the step timer. False when no connection is chosen (the
+    // connection dialog is asked for) or the value names no list; true otherwise, also when no link
     // object exists and nothing starts.
-    bool StartTransfer(int type, quint8 direction);
+    bool StartTransfer(TransferList list, quint8 direction);
+    // StartTransfer's first check on its own: false, with the connection dialog asked for, when no
+    // connection is chosen.
+    bool requireConnection();
     // The driver tick. Normally run by the step timer; public so the timer's owner can drive it.
     void Timer1Timer();
     // Stops the step timer without ending the transfer (the connect action being released).
@@ -182,7 +185,7 @@ private:
     BlockHook blockHook_;
 
     // Commands that arrived while an exchange was out.
-    std::optional<std::pair<int, quint8>> pendingStart_;
+    std::optional<std::pair<TransferList, quint8>> pendingStart_;
     bool pendingStop_ = false;
 
     // What the progress and the closing message report.
@@ -190,7 +193,7 @@ private:
     QVector<quint8> plannedSteps_; // the list's steps that exchange records, in order
     QVector<int> stepNumberAt_;    // list position -> N of "step N of M" (0: not counted)
     int pagesRead_ = 0;            // event log: pages really read when the log ended early
-    quint8 lastTransact_ = 4;      // the Transact result being handled
+    quint8 lastTransact_ = 4;      // the Transact result being handled (result::Good between them)
     int plannedRecords_ = 0;
     int doneRecords_ = 0;
     int completedDataSteps_ = 0; // steps 2..62 whose every record is done

@@ -50,7 +50,7 @@ protected:
         engine->setObserver(&observer);
     }
 
-    int run(int type, quint8 direction) { return qor::testing::runTransfer(*engine, type, direction, kWaitMs); }
+    int run(TransferList type, quint8 direction) { return qor::testing::runTransfer(*engine, type, direction, kWaitMs); }
 
     int retryLines() const { return int(observer.lines.count(QStringLiteral("retry to send..."))); }
 
@@ -69,8 +69,8 @@ TEST_F(CloudTransferTest, UsersTabReadAndOutputsTabWriteCompleteWholeAndInHalves
         SCOPED_TRACE(RelayServer::modeName(mode).toStdString());
         relay.setMode(mode);
         observer.messages.clear();
-        EXPECT_EQ(run(0, 0), 63);
-        EXPECT_EQ(run(2, 1), 63);
+        EXPECT_EQ(run(TransferList::Users, 0), 63);
+        EXPECT_EQ(run(TransferList::Outputs, 1), 63);
         EXPECT_EQ(observer.messages, (QStringList{QStringLiteral("Atlikta"), QStringLiteral("Atlikta")}));
     }
     EXPECT_EQ(retryLines(), 0);
@@ -83,7 +83,7 @@ TEST_F(CloudTransferTest, OfflinePanelEndsWithTheCloudNoAnswerMessage)
 {
     relay.setMode(RelayServer::Mode::CentralNull);
     QSignalSpy userMessages(&connector, &CloudConnector::userMessage);
-    EXPECT_EQ(run(0, 0), TransferEngine::EndNoAnswer);
+    EXPECT_EQ(run(TransferList::Users, 0), TransferEngine::EndNoAnswer);
     EXPECT_EQ(observer.messages, QStringList{TransferEngine::endMessage(TransferEngine::EndNoAnswer, true)
                                              + QStringLiteral("\r\ncentrale neatsake prisijungiant")});
     EXPECT_TRUE(observer.messages.first().startsWith(QStringLiteral("Sistema neatsako !!!")));
@@ -95,7 +95,7 @@ TEST_F(CloudTransferTest, OfflinePanelEndsWithTheCloudNoAnswerMessage)
 TEST_F(CloudTransferTest, SilentPanelIsTriedFiveTimesThenTheCloudNoAnswerMessage)
 {
     panel.setFailureMode(SimFailureMode::silent());
-    EXPECT_EQ(run(0, 0), TransferEngine::EndNoAnswer);
+    EXPECT_EQ(run(TransferList::Users, 0), TransferEngine::EndNoAnswer);
     EXPECT_EQ(retryLines(), 5);
     EXPECT_EQ(observer.messages, QStringList{TransferEngine::endMessage(TransferEngine::EndNoAnswer, true)
                                              + QStringLiteral("\r\ncentrale neatsake prisijungiant")});
@@ -107,7 +107,7 @@ TEST_F(CloudTransferTest, ReplyForAnotherRecordEndsTheTransferAsRefused)
     panel.setFailureMode(SimFailureMode::wrongRecord());
     // The login answer is accepted (its record index is 0 either way); step 1 then gets replies
     // for another record, which are not accepted (result 5, refused).
-    const int end = run(0, 0);
+    const int end = run(TransferList::Users, 0);
     EXPECT_EQ(end, TransferEngine::EndRefused);
     EXPECT_EQ(retryLines(), 0);
 }

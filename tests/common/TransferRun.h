@@ -22,7 +22,7 @@ inline StepCodecTable acceptAllCodecs()
 
 // Starts a transfer and waits for its end: the end entry (63, or an end code 249..255), -2 when it
 // did not start, -1 when it did not end within waitMs.
-inline int runTransfer(TransferEngine& engine, int type, quint8 direction, int waitMs)
+inline int runTransfer(TransferEngine& engine, TransferList type, quint8 direction, int waitMs)
 {
     QSignalSpy done(&engine, &TransferEngine::transferFinished);
     if (!engine.StartTransfer(type, direction))

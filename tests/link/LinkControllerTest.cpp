@@ -82,30 +82,30 @@ TEST_F(Controller, OpenUseCloseAndReopenOnDemand)
     EXPECT_TRUE(link.openSerialChoice());
     EXPECT_EQ(link.serialTransport(), port);
 
-    EXPECT_EQ(transact(link.transactor(), 5, 0, readData(), 0), 4);
+    EXPECT_EQ(transact(link.transactor(), 5, 0, readData(), 0), result::Good);
     link.closeAfterTransfer();
     EXPECT_TRUE(link.hasPortObject());
     EXPECT_FALSE(port->isOpen());
-    EXPECT_EQ(transact(link.transactor(), 5, 0, readData(), 0), 4);
+    EXPECT_EQ(transact(link.transactor(), 5, 0, readData(), 0), result::Good);
     EXPECT_TRUE(port->isOpen());
 }
 
 TEST_F(Controller, NoPortObjectRunsTheOkActionAndReportsNothingSent)
 {
     link.setChoice(server->slavePath());
-    EXPECT_EQ(transact(link.transactor(), 5, 0, readData(), 0), 5);
+    EXPECT_EQ(transact(link.transactor(), 5, 0, readData(), 0), result::NotSent);
     EXPECT_TRUE(link.hasPortObject());
-    EXPECT_EQ(transact(link.transactor(), 5, 0, readData(), 0), 4);
+    EXPECT_EQ(transact(link.transactor(), 5, 0, readData(), 0), result::Good);
 }
 
 TEST_F(Controller, PortThatDisappearsBetweenTransfers)
 {
     link.setChoice(server->slavePath());
     ASSERT_TRUE(link.openSerialChoice());
-    EXPECT_EQ(transact(link.transactor(), 5, 0, readData(), 0), 4);
+    EXPECT_EQ(transact(link.transactor(), 5, 0, readData(), 0), result::Good);
     link.closeAfterTransfer();
     server.reset();
-    EXPECT_EQ(transact(link.transactor(), 5, 0, readData(), 0), 5);
+    EXPECT_EQ(transact(link.transactor(), 5, 0, readData(), 0), result::NotSent);
     EXPECT_TRUE(link.hasPortObject());
 }
 
@@ -132,7 +132,7 @@ TEST(LinkChoice, RemoteEntryWithoutClientAsksForTheCloudConnection)
     LinkController link;
     link.setChoice(LinkController::remoteEntry());
     QSignalSpy wanted(&link, &LinkController::cloudConnectionRequested);
-    EXPECT_EQ(transact(link.transactor(), 5, 0, readData(), 0), 5);
+    EXPECT_EQ(transact(link.transactor(), 5, 0, readData(), 0), result::NotSent);
     EXPECT_EQ(wanted.count(), 1);
     EXPECT_FALSE(link.hasPortObject());
 }

@@ -50,30 +50,32 @@ struct Expected {
 const std::map<QString, Expected>& serialExpectations()
 {
     static const std::map<QString, Expected> table = {
-        {QStringLiteral("none"), {4, 4}},
-        {QStringLiteral("silent"), {10, 10}},
-        {QStringLiteral("silentFirst(2)"), {10, 10}}, // then answers: see SilentFirstThenAnswers
-        {QStringLiteral("shortReply(0x00)"), {4, 4}},
-        {QStringLiteral("shortReply(0x01)"), {2, 2}},
-        {QStringLiteral("shortReply(0x80)"), {2, 2}},
-        {QStringLiteral("shortReply(0x81)"), {4, 7}},
-        {QStringLiteral("shortReply(0x82)"), {8, 8}},
-        {QStringLiteral("shortReply(0x83)"), {6, 6}},
-        {QStringLiteral("shortReply(0x47)"), {6, 6}},
-        {QStringLiteral("badChecksum"), {6, 6}},
-        {QStringLiteral("truncated(1)"), {6, 6}},
-        {QStringLiteral("truncated(2)"), {6, 6}},
-        {QStringLiteral("truncated(3)"), {6, 6}},
-        {QStringLiteral("truncated(4)"), {6, 6}},
-        {QStringLiteral("truncated(5)"), {6, 6}},
-        {QStringLiteral("truncated(6)"), {6, 6}},
-        {QStringLiteral("wrongRecord"), {6, 6}}, // a reply for another record does not fit
-        {QStringLiteral("halves"), {4, 4}},      // only the relay splits
-        {QStringLiteral("surplus"), {4, 4}},
-        {QStringLiteral("overlong"), {6, 6}},    // shorter than its DATALENGTH
-        {QStringLiteral("late(250)"), {10, 10}},
+        {QStringLiteral("none"), {result::Good, result::Good}},
+        {QStringLiteral("silent"), {result::NoReply, result::NoReply}},
+        {QStringLiteral("silentFirst(2)"),
+         {result::NoReply, result::NoReply}}, // then answers: see SilentFirstThenAnswers
+        {QStringLiteral("shortReply(0x00)"), {result::Good, result::Good}},
+        {QStringLiteral("shortReply(0x01)"), {result::Refused, result::Refused}},
+        {QStringLiteral("shortReply(0x80)"), {result::Refused, result::Refused}},
+        {QStringLiteral("shortReply(0x81)"), {result::Good, result::KeypadInUse}},
+        {QStringLiteral("shortReply(0x82)"), {result::RemoteDisabled, result::RemoteDisabled}},
+        {QStringLiteral("shortReply(0x83)"), {result::BadReply, result::BadReply}},
+        {QStringLiteral("shortReply(0x47)"), {result::BadReply, result::BadReply}},
+        {QStringLiteral("badChecksum"), {result::BadReply, result::BadReply}},
+        {QStringLiteral("truncated(1)"), {result::BadReply, result::BadReply}},
+        {QStringLiteral("truncated(2)"), {result::BadReply, result::BadReply}},
+        {QStringLiteral("truncated(3)"), {result::BadReply, result::BadReply}},
+        {QStringLiteral("truncated(4)"), {result::BadReply, result::BadReply}},
+        {QStringLiteral("truncated(5)"), {result::BadReply, result::BadReply}},
+        {QStringLiteral("truncated(6)"), {result::BadReply, result::BadReply}},
+        {QStringLiteral("wrongRecord"),
+         {result::BadReply, result::BadReply}},                   // a reply for another record does not fit
+        {QStringLiteral("halves"), {result::Good, result::Good}}, // only the relay splits
+        {QStringLiteral("surplus"), {result::Good, result::Good}},
+        {QStringLiteral("overlong"), {result::BadReply, result::BadReply}}, // shorter than its DATALENGTH
+        {QStringLiteral("late(250)"), {result::NoReply, result::NoReply}},
         // The first reply comes with the second request's: dropped as late, the second is taken.
-        {QStringLiteral("lateJoined"), {10, 4}},
+        {QStringLiteral("lateJoined"), {result::NoReply, result::Good}},
     };
     return table;
 }
@@ -82,30 +84,31 @@ const std::map<QString, Expected>& serialExpectations()
 const std::map<QString, Expected>& cloudExpectations()
 {
     static const std::map<QString, Expected> table = {
-        {QStringLiteral("none"), {4, 4}},
-        {QStringLiteral("silent"), {10, 10}},
-        {QStringLiteral("silentFirst(2)"), {10, 10}},
-        {QStringLiteral("shortReply(0x00)"), {4, 4}},
-        {QStringLiteral("shortReply(0x01)"), {2, 2}},
-        {QStringLiteral("shortReply(0x80)"), {2, 2}},
-        {QStringLiteral("shortReply(0x81)"), {4, 7}},
-        {QStringLiteral("shortReply(0x82)"), {8, 8}},
-        {QStringLiteral("shortReply(0x83)"), {6, 6}},
-        {QStringLiteral("shortReply(0x47)"), {6, 6}},
-        {QStringLiteral("badChecksum"), {5, 5}},
-        {QStringLiteral("truncated(1)"), {5, 5}},
-        {QStringLiteral("truncated(2)"), {5, 5}},
-        {QStringLiteral("truncated(3)"), {5, 5}},
-        {QStringLiteral("truncated(4)"), {5, 5}},
-        {QStringLiteral("truncated(5)"), {5, 5}},
-        {QStringLiteral("truncated(6)"), {5, 5}},
-        {QStringLiteral("wrongRecord"), {5, 5}}, // the relay path checks the record
-        {QStringLiteral("halves"), {4, 4}},
-        {QStringLiteral("surplus"), {4, 4}},
-        {QStringLiteral("overlong"), {5, 5}},
-        {QStringLiteral("late(250)"), {10, 10}},
+        {QStringLiteral("none"), {result::Good, result::Good}},
+        {QStringLiteral("silent"), {result::NoReply, result::NoReply}},
+        {QStringLiteral("silentFirst(2)"), {result::NoReply, result::NoReply}},
+        {QStringLiteral("shortReply(0x00)"), {result::Good, result::Good}},
+        {QStringLiteral("shortReply(0x01)"), {result::Refused, result::Refused}},
+        {QStringLiteral("shortReply(0x80)"), {result::Refused, result::Refused}},
+        {QStringLiteral("shortReply(0x81)"), {result::Good, result::KeypadInUse}},
+        {QStringLiteral("shortReply(0x82)"), {result::RemoteDisabled, result::RemoteDisabled}},
+        {QStringLiteral("shortReply(0x83)"), {result::BadReply, result::BadReply}},
+        {QStringLiteral("shortReply(0x47)"), {result::BadReply, result::BadReply}},
+        {QStringLiteral("badChecksum"), {result::NotSent, result::NotSent}},
+        {QStringLiteral("truncated(1)"), {result::NotSent, result::NotSent}},
+        {QStringLiteral("truncated(2)"), {result::NotSent, result::NotSent}},
+        {QStringLiteral("truncated(3)"), {result::NotSent, result::NotSent}},
+        {QStringLiteral("truncated(4)"), {result::NotSent, result::NotSent}},
+        {QStringLiteral("truncated(5)"), {result::NotSent, result::NotSent}},
+        {QStringLiteral("truncated(6)"), {result::NotSent, result::NotSent}},
+        {QStringLiteral("wrongRecord"),
+         {result::NotSent, result::NotSent}}, // the relay path checks the record
+        {QStringLiteral("halves"), {result::Good, result::Good}},
+        {QStringLiteral("surplus"), {result::Good, result::Good}},
+        {QStringLiteral("overlong"), {result::NotSent, result::NotSent}},
+        {QStringLiteral("late(250)"), {result::NoReply, result::NoReply}},
         // One envelope carries only the first of the two replies: the late one, dropped.
-        {QStringLiteral("lateJoined"), {10, 10}},
+        {QStringLiteral("lateJoined"), {result::NoReply, result::NoReply}},
     };
     return table;
 }
@@ -117,7 +120,7 @@ TEST_F(PtyLink, GoodReadFillsReplyData)
     FrameMonitor monitor;
     monitor.setVisible(true);
     tr.setFrameMonitor(&monitor);
-    EXPECT_EQ(transact(tr, 5, 1, readData(), 0), 4);
+    EXPECT_EQ(transact(tr, 5, 1, readData(), 0), result::Good);
     EXPECT_EQ(tr.ReplyData(), SimPanel::patternSeed(5, 1) + QByteArray(64, '\0'));
     ASSERT_EQ(panel.receivedFrames().size(), 1);
     EXPECT_EQ(panel.receivedFrames().first(), BuildFrame(5, 1, 0, readData()));
@@ -130,11 +133,11 @@ TEST_F(PtyLink, WriteIsAcknowledgedAndReadBack)
 {
     QSignalSpy reset(&tr, &Transactor::retriesReset);
     const QByteArray block(64, char(0x5A));
-    EXPECT_EQ(transact(tr, 7, 3, block, 1), 4);
+    EXPECT_EQ(transact(tr, 7, 3, block, 1), result::Good);
     EXPECT_EQ(reset.count(), 1);
     EXPECT_EQ(quint8(tr.ReplyData()[0]), 0x00);
     EXPECT_EQ(panel.record(7, 3), block);
-    EXPECT_EQ(transact(tr, 7, 3, readData(), 0), 4);
+    EXPECT_EQ(transact(tr, 7, 3, readData(), 0), result::Good);
     EXPECT_EQ(tr.ReplyData().left(64), block);
 }
 
@@ -153,9 +156,9 @@ TEST_F(PtyLink, EveryFailureMode)
 TEST_F(PtyLink, SilentFirstThenAnswers)
 {
     panel.setFailureMode(SimFailureMode::silentFirst(2));
-    EXPECT_EQ(transact(tr, 5, 0, readData(), 0), 10);
-    EXPECT_EQ(transact(tr, 5, 0, readData(), 0), 10);
-    EXPECT_EQ(transact(tr, 5, 0, readData(), 0), 4);
+    EXPECT_EQ(transact(tr, 5, 0, readData(), 0), result::NoReply);
+    EXPECT_EQ(transact(tr, 5, 0, readData(), 0), result::NoReply);
+    EXPECT_EQ(transact(tr, 5, 0, readData(), 0), result::Good);
 }
 
 TEST_F(PtyLink, LateRepliesAtWireTiming)
@@ -172,7 +175,7 @@ TEST_F(PtyLink, LateRepliesAtWireTiming)
             result = transact(tr, 5, record, readData(), 0);
             ++attempts;
         } while (result == 10 && attempts < 5);
-        EXPECT_EQ(result, 4) << int(record);
+        EXPECT_EQ(result, result::Good) << int(record);
         EXPECT_EQ(tr.ReplyData().left(64), SimPanel::patternSeed(5, record)) << int(record);
     }
 }
@@ -180,32 +183,32 @@ TEST_F(PtyLink, LateRepliesAtWireTiming)
 TEST_F(PtyLink, LoginCodeChecked)
 {
     panel.setLoginCode(QStringLiteral("1234"));
-    EXPECT_EQ(transact(tr, 0, 0, QByteArray("1234\0\0", 6), 0), 4);
+    EXPECT_EQ(transact(tr, 0, 0, QByteArray("1234\0\0", 6), 0), result::Good);
     EXPECT_EQ(quint8(tr.ReplyData()[0]), 0x00);
     // The refusal arrives as an 8-byte status reply.
-    EXPECT_EQ(transact(tr, 0, 0, QByteArray("9999\0\0", 6), 0), 2);
+    EXPECT_EQ(transact(tr, 0, 0, QByteArray("9999\0\0", 6), 0), result::Refused);
 }
 
 TEST_F(PtyLink, PortGoneWhileClosedBetweenTransfers)
 {
-    EXPECT_EQ(transact(tr, 5, 0, readData(), 0), 4);
+    EXPECT_EQ(transact(tr, 5, 0, readData(), 0), result::Good);
     serial.close(); // end of a transfer
     const QString path = server->slavePath();
     server.reset();
     EXPECT_FALSE(QFileInfo::exists(path));
-    EXPECT_EQ(transact(tr, 5, 0, readData(), 0), 5);
+    EXPECT_EQ(transact(tr, 5, 0, readData(), 0), result::NotSent);
     EXPECT_FALSE(serial.isOpen());
     EXPECT_FALSE(serial.errorText().isEmpty());
 }
 
 TEST_F(PtyLink, PortGoneWhileOpen)
 {
-    EXPECT_EQ(transact(tr, 5, 0, readData(), 0), 4);
+    EXPECT_EQ(transact(tr, 5, 0, readData(), 0), result::Good);
     QSignalSpy lost(&serial, &PanelTransport::connectionLost);
     server.reset();
     ASSERT_TRUE(lost.count() > 0 || lost.wait(5000));
     EXPECT_FALSE(serial.isOpen());
-    EXPECT_EQ(transact(tr, 5, 0, readData(), 0), 5);
+    EXPECT_EQ(transact(tr, 5, 0, readData(), 0), result::NotSent);
 }
 
 TEST_F(PtyLink, MalformedRequestIsNotAnswered)
@@ -216,7 +219,7 @@ TEST_F(PtyLink, MalformedRequestIsNotAnswered)
     ASSERT_EQ(serial.send(bad), bad.size());
     ASSERT_TRUE(malformed.wait(5000));
     // Nothing came back: the next exchange gets its own reply only.
-    EXPECT_EQ(transact(tr, 5, 1, readData(), 0), 4);
+    EXPECT_EQ(transact(tr, 5, 1, readData(), 0), result::Good);
     EXPECT_EQ(tr.ReplyData().left(64), SimPanel::patternSeed(5, 1));
     EXPECT_EQ(panel.malformedCount(), 1);
     EXPECT_EQ(panel.receivedFrames().size(), 2);
@@ -226,7 +229,7 @@ TEST_F(PtyLink, WireTimeEmulationStillDeliversEverything)
 {
     server->setWireTimeEmulation(true);
     for (quint8 record = 0; record < 3; ++record) {
-        EXPECT_EQ(transact(tr, 5, record, readData(), 0), 4);
+        EXPECT_EQ(transact(tr, 5, record, readData(), 0), result::Good);
         EXPECT_EQ(tr.ReplyData().left(64), SimPanel::patternSeed(5, record));
     }
 }
@@ -256,8 +259,8 @@ TEST(CloudPath, ReadAndWriteThroughEnvelopes)
     Transactor tr;
     tr.setTransport(&link);
     QSignalSpy reset(&tr, &Transactor::retriesReset);
-    EXPECT_EQ(transact(tr, 24, 4, QByteArray(64, 'n'), 1), 4);
-    EXPECT_EQ(transact(tr, 24, 4, readData(), 0), 4);
+    EXPECT_EQ(transact(tr, 24, 4, QByteArray(64, 'n'), 1), result::Good);
+    EXPECT_EQ(transact(tr, 24, 4, readData(), 0), result::Good);
     EXPECT_EQ(tr.ReplyData().left(64), QByteArray(64, 'n'));
     EXPECT_EQ(reset.count(), 2);
 }

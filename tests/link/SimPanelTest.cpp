@@ -216,9 +216,9 @@ TEST(PanelSimProgram, PrintsItsPtyAndServesIt)
     Transactor tr;
     tr.setTransport(&serial);
     tr.setSerialTimeoutMs(200);
-    EXPECT_EQ(test::transact(tr, 0, 0, QByteArray("4321\0\0", 6), 0), 4);
+    EXPECT_EQ(test::transact(tr, 0, 0, QByteArray("4321\0\0", 6), 0), result::Good);
     EXPECT_EQ(quint8(tr.ReplyData()[0]), 0x00);
-    EXPECT_EQ(test::transact(tr, 1, 0, test::readData(), 0), 4);
+    EXPECT_EQ(test::transact(tr, 1, 0, test::readData(), 0), result::Good);
     EXPECT_EQ(tr.ReplyData()[60], 3);
     serial.close();
 

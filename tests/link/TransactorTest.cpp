@@ -59,7 +59,7 @@ TEST_F(SerialExchange, CompleteAsSoonAsDataLengthPlusSevenBytesArrive)
     link.arrive(r.left(1));
     link.arrive(r.mid(1, 30));
     link.arrive(r.mid(31));
-    EXPECT_EQ(result(), 4);
+    EXPECT_EQ(result(), result::Good);
     EXPECT_EQ(tr.ReplyData(), QByteArray(64, 'a') + QByteArray(64, '\0'));
     EXPECT_EQ(link.purges, 1);
     ASSERT_EQ(link.sent.size(), 1);
@@ -74,12 +74,12 @@ TEST_F(SerialExchange, ReplyMustFitTheRequest)
         int expected;
     };
     const Case cases[] = {
-        {"own step and record", reply(5, 2, QByteArray(64, 'a')), 4},
-        {"direction bit ignored", reply(5, 0x80 | 2, QByteArray(64, 'a')), 4},
-        {"shorter DATA", reply(5, 2, QByteArray(36, 'a')), 4},
-        {"status reply names no record", SimPanel::makeShortReply(0x00, 0x17), 4},
-        {"other record", reply(5, 3, QByteArray(64, 'a')), 6},
-        {"other step", reply(9, 2, QByteArray(64, 'a')), 6},
+        {"own step and record", reply(5, 2, QByteArray(64, 'a')), result::Good},
+        {"direction bit ignored", reply(5, 0x80 | 2, QByteArray(64, 'a')), result::Good},
+        {"shorter DATA", reply(5, 2, QByteArray(36, 'a')), result::Good},
+        {"status reply names no record", SimPanel::makeShortReply(0x00, 0x17), result::Good},
+        {"other record", reply(5, 3, QByteArray(64, 'a')), result::BadReply},
+        {"other step", reply(9, 2, QByteArray(64, 'a')), result::BadReply},
     };
     for (const Case& c : cases) {
         start(5, 2);
@@ -92,7 +92,7 @@ TEST_F(SerialExchange, BytesAfterTheReplyAreDropped)
 {
     start();
     link.arrive(reply(5, 0, QByteArray(64, 'a')) + SimPanel::makeShortReply(0x00));
-    EXPECT_EQ(result(), 4);
+    EXPECT_EQ(result(), result::Good);
 
     // The acknowledgement that came along is not the next exchange's reply: that one waits for
     // its own.
@@ -101,7 +101,7 @@ TEST_F(SerialExchange, BytesAfterTheReplyAreDropped)
     QCoreApplication::processEvents();
     EXPECT_TRUE(done->isEmpty());
     link.arrive(reply(5, 1, QByteArray(64, 'b')));
-    EXPECT_EQ(result(), 4);
+    EXPECT_EQ(result(), result::Good);
     EXPECT_EQ(reset.count(), 0);
     EXPECT_EQ(tr.ReplyData().left(64), QByteArray(64, 'b'));
 }
@@ -110,12 +110,12 @@ TEST_F(SerialExchange, BytesBetweenExchangesAreStale)
 {
     start();
     link.arrive(reply(5, 0, QByteArray(64, 'a')));
-    EXPECT_EQ(result(), 4);
+    EXPECT_EQ(result(), result::Good);
     link.arrive(reply(5, 7, QByteArray(64, 'x'))); // a late answer nobody waits for
 
     start(5, 1);
     link.arrive(reply(5, 1, QByteArray(64, 'b')));
-    EXPECT_EQ(result(), 4);
+    EXPECT_EQ(result(), result::Good);
     EXPECT_EQ(tr.ReplyData().left(64), QByteArray(64, 'b'));
 }
 
@@ -131,16 +131,16 @@ TEST_F(SerialExchange, WhatStartsNoReplyIsPassedOverWhenAReplyFollows)
         int expected;
     };
     const Case cases[] = {
-        {"72 bytes that make no reply", impossible, 6},
-        {"noise, then the reply", QByteArray("\x55\x03\x00", 3) + own, 4},
-        {"tail of an earlier reply, then the reply", own.right(20) + own, 4},
-        {"an impossible frame, then the reply", impossible + own, 4},
+        {"72 bytes that make no reply", impossible, result::BadReply},
+        {"noise, then the reply", QByteArray("\x55\x03\x00", 3) + own, result::Good},
+        {"tail of an earlier reply, then the reply", own.right(20) + own, result::Good},
+        {"an impossible frame, then the reply", impossible + own, result::Good},
     };
     for (const Case& c : cases) {
         start();
         link.arrive(c.bytes);
         EXPECT_EQ(result(), c.expected) << c.what;
-        if (c.expected == 4) {
+        if (c.expected == result::Good) {
             EXPECT_EQ(tr.ReplyData().left(64), QByteArray(64, 'r')) << c.what;
         }
     }
@@ -177,36 +177,45 @@ TEST(LateReply, BelongsToTheRequestItAnswers)
     };
     const Case cases[] = {
         {"late reply, then the retry's copy in the next exchange",
-         {{5, 0, {}, 10},
-          {5, 0, {record(0)}, 4, 'a'},
-          {5, 1, {record(0), record(1)}, 4, 'b'},
-          {5, 2, {record(2)}, 4, 'c'}}},
+         {{5, 0, {}, result::NoReply},
+          {5, 0, {record(0)}, result::Good, 'a'},
+          {5, 1, {record(0), record(1)}, result::Good, 'b'},
+          {5, 2, {record(2)}, result::Good, 'c'}}},
         {"both copies in one read",
-         {{5, 0, {}, 10}, {5, 0, {record(0) + record(0)}, 4, 'a'}, {5, 1, {record(1)}, 4, 'b'}}},
+         {{5, 0, {}, result::NoReply},
+          {5, 0, {record(0) + record(0)}, result::Good, 'a'},
+          {5, 1, {record(1)}, result::Good, 'b'}}},
         {"a copy that never comes",
-         {{5, 0, {}, 10}, {5, 0, {record(0)}, 4, 'a'}, {5, 1, {record(1)}, 4, 'b'}}},
+         {{5, 0, {}, result::NoReply},
+          {5, 0, {record(0)}, result::Good, 'a'},
+          {5, 1, {record(1)}, result::Good, 'b'}}},
         {"event-log pages share their names: the earlier page's copy comes first",
-         {{50, 5, {}, 10},
-          {50, 5, {page(5)}, 4, 'F'},
-          {50, 6, {page(5), page(6)}, 4, 'G'},
-          {50, 7, {page(7)}, 4, 'H'}}},
+         {{50, 5, {}, result::NoReply},
+          {50, 5, {page(5)}, result::Good, 'F'},
+          {50, 6, {page(5), page(6)}, result::Good, 'G'},
+          {50, 7, {page(7)}, result::Good, 'H'}}},
         {"an event-log page whose late copy never came costs one retry, not one per page",
-         {{50, 5, {}, 10},
-          {50, 5, {page(5)}, 4, 'F'},
-          {50, 6, {page(6)}, 10},
-          {50, 6, {page(6)}, 4, 'G'},
-          {50, 7, {page(7)}, 4, 'H'},
-          {50, 8, {page(8)}, 4, 'I'}}},
-        {"a frame for no request sent is a bad reply", {{5, 0, {record(0)}, 4, 'a'}, {5, 1, {record(3)}, 6}}},
+         {{50, 5, {}, result::NoReply},
+          {50, 5, {page(5)}, result::Good, 'F'},
+          {50, 6, {page(6)}, result::NoReply},
+          {50, 6, {page(6)}, result::Good, 'G'},
+          {50, 7, {page(7)}, result::Good, 'H'},
+          {50, 8, {page(8)}, result::Good, 'I'}}},
+        {"a frame for no request sent is a bad reply",
+         {{5, 0, {record(0)}, result::Good, 'a'}, {5, 1, {record(3)}, result::BadReply}}},
         {"the login's second status reply comes while the status is read",
-         {{0, 0, {}, 10},
-          {0, 0, {SimPanel::makeShortReply(0x00)}, 4, 0},
-          {1, 0, {SimPanel::makeShortReply(0x00), SimPanel::makeFrame(0, 1, QByteArray(64, 's'))}, 4, 's'}}},
+         {{0, 0, {}, result::NoReply},
+          {0, 0, {SimPanel::makeShortReply(0x00)}, result::Good, 0},
+          {1,
+           0,
+           {SimPanel::makeShortReply(0x00), SimPanel::makeFrame(0, 1, QByteArray(64, 's'))},
+           result::Good,
+           's'}}},
         {"a write's late acknowledgement is not the next write's",
-         {{5, 0x80, {}, 10},
-          {5, 0x80, {SimPanel::makeShortReply(0x00)}, 4, 0},
-          {5, 0x81, {SimPanel::makeShortReply(0x00)}, 10},
-          {5, 0x81, {SimPanel::makeShortReply(0x00)}, 4, 0}}},
+         {{5, 0x80, {}, result::NoReply},
+          {5, 0x80, {SimPanel::makeShortReply(0x00)}, result::Good, 0},
+          {5, 0x81, {SimPanel::makeShortReply(0x00)}, result::NoReply},
+          {5, 0x81, {SimPanel::makeShortReply(0x00)}, result::Good, 0}}},
     };
     for (const Case& c : cases) {
         FakeTransport link;
@@ -223,7 +232,7 @@ TEST(LateReply, BelongsToTheRequestItAnswers)
                 link.arrive(bytes);
             ASSERT_TRUE(done.wait(5000)) << c.what;
             EXPECT_EQ(done.first().first().toInt(), e.expected) << c.what << ", exchange " << n;
-            if (e.expected == 4) {
+            if (e.expected == result::Good) {
                 EXPECT_EQ(tr.ReplyData()[0], e.data) << c.what << ", exchange " << n;
             }
             ++n;
@@ -242,7 +251,7 @@ TEST(SerialTimeout, BytesWaitingUnreadAreNotASilence)
     // The reply reached the port, but the busy event loop has not read it when the time-out fires.
     link.unread = record(1);
     ASSERT_TRUE(done.wait(5000));
-    EXPECT_EQ(done.first().first().toInt(), 4);
+    EXPECT_EQ(done.first().first().toInt(), result::Good);
     EXPECT_EQ(tr.ReplyData()[0], 'b');
 }
 
@@ -251,17 +260,17 @@ TEST(SerialTimeout, PartialReplyIsJudgedAfterTimeOut)
     struct Case {
         QByteArray bytes;
         int expected;
-        QByteArray replyData; // first bytes of ReplyData when 4
+        QByteArray replyData; // first bytes of ReplyData when good
     };
     const QByteArray good = SimPanel::makeFrame(0, 5, QByteArray("abcdefghij"));
     QByteArray overstated = good;
     overstated[2] = char(64); // announces 64 DATA bytes, 10 arrive
     overstated[overstated.size() - 2] = char(FrameChecksum(overstated, int(overstated.size())));
     const Case cases[] = {
-        {QByteArray(), 10, {}},
-        {good.left(1), 6, {}},
-        {good.left(6), 6, {}},
-        {overstated, 6, {}}, // shorter than its DATALENGTH says
+        {QByteArray(), result::NoReply, {}},
+        {good.left(1), result::BadReply, {}},
+        {good.left(6), result::BadReply, {}},
+        {overstated, result::BadReply, {}}, // shorter than its DATALENGTH says
     };
     for (const Case& c : cases) {
         FakeTransport link;
@@ -274,7 +283,7 @@ TEST(SerialTimeout, PartialReplyIsJudgedAfterTimeOut)
             link.arrive(c.bytes);
         ASSERT_TRUE(done.wait(5000));
         EXPECT_EQ(done.first().first().toInt(), c.expected) << c.bytes.toHex().constData();
-        if (c.expected == 4) {
+        if (c.expected == result::Good) {
             EXPECT_EQ(tr.ReplyData(), c.replyData);
         }
     }
@@ -288,9 +297,16 @@ TEST_F(SerialExchange, ShortReplyCodes)
         int expected;
         bool resets;
     } cases[] = {
-        {0x00, 5, 4, true},  {0x01, 5, 2, false}, {0x80, 5, 2, false}, {0x81, 1, 7, false},
-        {0x81, 5, 4, false}, {0x81, 0, 4, false}, {0x82, 5, 8, false}, {0x83, 5, 6, false},
-        {0x02, 5, 6, false}, {0xFF, 1, 6, false},
+        {0x00, 5, result::Good, true},
+        {0x01, 5, result::Refused, false},
+        {0x80, 5, result::Refused, false},
+        {0x81, 1, result::KeypadInUse, false},
+        {0x81, 5, result::Good, false},
+        {0x81, 0, result::Good, false},
+        {0x82, 5, result::RemoteDisabled, false},
+        {0x83, 5, result::BadReply, false},
+        {0x02, 5, result::BadReply, false},
+        {0xFF, 1, result::BadReply, false},
     };
     for (const Case& c : cases) {
         QSignalSpy reset(&tr, &Transactor::retriesReset);
@@ -306,7 +322,7 @@ TEST(Transact, NoLinkAsksForOneAndReportsNothingSent)
 {
     Transactor tr;
     QSignalSpy need(&tr, &Transactor::needConnection);
-    EXPECT_EQ(transact(tr, 5, 0, readData(), 0), 5);
+    EXPECT_EQ(transact(tr, 5, 0, readData(), 0), result::NotSent);
     EXPECT_EQ(need.count(), 1);
 }
 
@@ -322,7 +338,7 @@ TEST(Transact, NothingSentOrPortNotReopened)
         } else {
             link.acceptSends = false;
         }
-        EXPECT_EQ(transact(tr, 5, 0, readData(), 0), 5);
+        EXPECT_EQ(transact(tr, 5, 0, readData(), 0), result::NotSent);
         EXPECT_TRUE(link.sent.isEmpty());
     }
 }
@@ -339,7 +355,7 @@ TEST(Transact, ClosedPortIsReopenedBeforeTheRequest)
     ASSERT_EQ(link.sent.size(), 1);
     link.arrive(SimPanel::makeShortReply(0));
     ASSERT_TRUE(done.wait(5000));
-    EXPECT_EQ(done.first().first().toInt(), 4);
+    EXPECT_EQ(done.first().first().toInt(), result::Good);
 }
 
 TEST(Transact, SecondCallWhileBusyDoesNotDisturbTheFirst)
@@ -353,11 +369,11 @@ TEST(Transact, SecondCallWhileBusyDoesNotDisturbTheFirst)
     tr.Transact(6, 0, readData(), 0);
     EXPECT_EQ(link.sent.size(), 1);
     ASSERT_TRUE(done.wait(5000));
-    EXPECT_EQ(done.first().first().toInt(), 5);
+    EXPECT_EQ(done.first().first().toInt(), result::NotSent);
     EXPECT_TRUE(tr.busy());
     link.arrive(SimPanel::makeShortReply(0));
     QTRY_COMPARE_WITH_TIMEOUT(done.count(), 2, 5000);
-    EXPECT_EQ(done.at(1).first().toInt(), 4);
+    EXPECT_EQ(done.at(1).first().toInt(), result::Good);
     EXPECT_FALSE(tr.busy());
 }
 
@@ -371,7 +387,7 @@ TEST(Transact, LinkRemovedDuringTheExchange)
     tr.Transact(5, 0, readData(), 0);
     tr.setTransport(nullptr);
     ASSERT_TRUE(done.wait(5000));
-    EXPECT_EQ(done.first().first().toInt(), 10);
+    EXPECT_EQ(done.first().first().toInt(), result::NoReply);
 }
 
 TEST(Transact, MonitorSeesRequestReplyAndComputedChecksumOnlyWhileVisible)
@@ -445,18 +461,18 @@ TEST_F(CloudExchange, MatchingRules)
     QByteArray badSum = reply(5, 2, QByteArray(64, 'a'));
     badSum[badSum.size() - 2] = char(quint8(badSum[badSum.size() - 2]) ^ 1);
     const Case cases[] = {
-        {"match", reply(5, 2, QByteArray(64, 'a')), 5, 2, 4},
-        {"direction bit ignored", reply(5, 0x80 | 2, QByteArray(64, 'a')), 5, 2, 4},
-        {"other record", reply(5, 3, QByteArray(64, 'a')), 5, 2, 5},
-        {"other step", reply(6, 2, QByteArray(64, 'a')), 5, 2, 5},
-        {"bad checksum", badSum, 5, 2, 5},
-        {"write acknowledged", SimPanel::makeShortReply(0x00, 0x82), 5, 2, 4},
-        {"refused", SimPanel::makeShortReply(0x80), 5, 2, 2},
-        {"keypad on status step", SimPanel::makeShortReply(0x81, 1), 1, 2, 7},
-        {"remote disabled", SimPanel::makeShortReply(0x82), 5, 2, 8},
-        {"wrong data", SimPanel::makeShortReply(0x83), 5, 2, 6},
+        {"match", reply(5, 2, QByteArray(64, 'a')), 5, 2, result::Good},
+        {"direction bit ignored", reply(5, 0x80 | 2, QByteArray(64, 'a')), 5, 2, result::Good},
+        {"other record", reply(5, 3, QByteArray(64, 'a')), 5, 2, result::NotSent},
+        {"other step", reply(6, 2, QByteArray(64, 'a')), 5, 2, result::NotSent},
+        {"bad checksum", badSum, 5, 2, result::NotSent},
+        {"write acknowledged", SimPanel::makeShortReply(0x00, 0x82), 5, 2, result::Good},
+        {"refused", SimPanel::makeShortReply(0x80), 5, 2, result::Refused},
+        {"keypad on status step", SimPanel::makeShortReply(0x81, 1), 1, 2, result::KeypadInUse},
+        {"remote disabled", SimPanel::makeShortReply(0x82), 5, 2, result::RemoteDisabled},
+        {"wrong data", SimPanel::makeShortReply(0x83), 5, 2, result::BadReply},
         // A login reply matches its request: the answer reaches ReplyData as data.
-        {"login answer", SimPanel::makeShortReply(0x83), 0, 0, 4},
+        {"login answer", SimPanel::makeShortReply(0x83), 0, 0, result::Good},
     };
     for (const Case& c : cases)
         EXPECT_EQ(exchange(c.command, c.record, c.reply), c.expected) << c.what;
@@ -464,9 +480,9 @@ TEST_F(CloudExchange, MatchingRules)
 
 TEST_F(CloudExchange, ReplyDataIsOverwrittenNotCleared)
 {
-    ASSERT_EQ(exchange(5, 0, reply(5, 0, QByteArray(64, 'a'))), 4);
+    ASSERT_EQ(exchange(5, 0, reply(5, 0, QByteArray(64, 'a'))), result::Good);
     QSignalSpy reset(&tr, &Transactor::retriesReset);
-    ASSERT_EQ(exchange(5, 1, reply(5, 1, QByteArray(10, 'b'))), 4);
+    ASSERT_EQ(exchange(5, 1, reply(5, 1, QByteArray(10, 'b'))), result::Good);
     EXPECT_EQ(reset.count(), 1);
     EXPECT_EQ(tr.ReplyData().left(64), QByteArray(10, 'b') + QByteArray(54, 'a'));
 }
@@ -476,7 +492,7 @@ TEST_F(CloudExchange, SilenceGivesRetryLineAndNoReply)
     tr.setCloudTimeoutMs(30);
     QSignalSpy lines(&tr, &Transactor::progressLine);
     link.arriveEnvelope(CloudEnvelope(reply(5, 0, QByteArray(64, 'x')))); // nobody waits: ignored
-    EXPECT_EQ(transact(tr, 5, 0, readData(), 0), 10);
+    EXPECT_EQ(transact(tr, 5, 0, readData(), 0), result::NoReply);
     ASSERT_EQ(lines.count(), 1);
     EXPECT_EQ(lines.first().first().toString(), QStringLiteral("retry to send..."));
 }

@@ -12,12 +12,17 @@ using namespace qor;
 
 namespace {
 
-// The editor pages' lists (0..19 with gaps) and the others.
-const QList<int> kPageTypes{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 16, 17, 18, 19};
-const QList<int> kTypes = kPageTypes + QList<int>{100, 101, 102, 103, 104, 105, 106};
+using L = TransferList;
+
+// The lists of the editor's pages (and of GPRS/CMS, which has none), and the others.
+const QList<L> kPageLists{L::Users,       L::Inputs, L::Outputs,  L::Modules,      L::Phones,    L::Misc,
+                          L::Areas,       L::Groups, L::Wireless, L::SystemEvents, L::ContactId, L::Timers,
+                          L::ArmingBlock, L::Pstn,   L::Network,  L::Words,        L::Priority,  L::GprsCms};
+const QList<L> kLists = kPageLists + QList<L>{L::LiveStatus, L::Disconnect,     L::EventLog,       L::ReadAll,
+                                              L::WriteAll,   L::Devices868Read, L::Devices868Write};
 
 // The data steps of a list: everything but login, status and the end entry.
-QVector<quint8> dataSteps(int type)
+QVector<quint8> dataSteps(L type)
 {
     QVector<quint8> steps = transferStepList(type);
     steps.removeIf([](quint8 e) { return e < 2 || e == kEndOfList; });
@@ -26,8 +31,8 @@ QVector<quint8> dataSteps(int type)
 
 TEST(EngineStepTable, PageListsLogInReadTheStatusThenRunTheirStepsInOrder)
 {
-    for (int type : kPageTypes) {
-        SCOPED_TRACE(type);
+    for (L type : kPageLists) {
+        SCOPED_TRACE(transferListNumber(type));
         const QVector<quint8> list = transferStepList(type);
         ASSERT_GE(list.size(), 4);
         EXPECT_EQ(list[0], 0);
@@ -47,8 +52,8 @@ TEST(EngineStepTable, ReadAndWriteAllRunEveryDataStepOnceButTheEventLog)
     for (int step = 2; step < kStepCount; ++step)
         if (step != 50)
             every << quint8(step);
-    for (int type : {int(ReadAllType), int(WriteAllType)}) {
-        SCOPED_TRACE(type);
+    for (L type : {L::ReadAll, L::WriteAll}) {
+        SCOPED_TRACE(transferListNumber(type));
         const QVector<quint8> list = transferStepList(type);
         ASSERT_GE(list.size(), 3);
         EXPECT_EQ(list[0], 0);
@@ -58,40 +63,45 @@ TEST(EngineStepTable, ReadAndWriteAllRunEveryDataStepOnceButTheEventLog)
     // So whatever a page sends or fetches, a full transfer does too; and every data step is on a
     // page (the wireless steps also on the lists of their own).
     QSet<quint8> onPages;
-    for (int type : kPageTypes)
+    for (L type : kPageLists)
         for (quint8 step : dataSteps(type))
             onPages.insert(step);
     EXPECT_EQ(onPages, QSet<quint8>(every.cbegin(), every.cend()));
-    EXPECT_EQ(dataSteps(EventLogType), QVector<quint8>{50});
+    EXPECT_EQ(dataSteps(L::EventLog), QVector<quint8>{50});
 }
 
 TEST(EngineStepTable, SpecialLists)
 {
-    EXPECT_EQ(transferStepList(LiveStatusType), (QVector<quint8>{1, kEndOfList})) << "status, no login";
-    EXPECT_EQ(transferStepList(DisconnectType), (QVector<quint8>{kEndOfList, kEndOfList}));
-    EXPECT_EQ(transferStepList(EventLogType), (QVector<quint8>{0, 1, 50, kEndOfList}));
+    EXPECT_EQ(transferStepList(L::LiveStatus), (QVector<quint8>{1, kEndOfList})) << "status, no login";
+    EXPECT_EQ(transferStepList(L::Disconnect), (QVector<quint8>{kEndOfList, kEndOfList}));
+    EXPECT_EQ(transferStepList(L::EventLog), (QVector<quint8>{0, 1, 50, kEndOfList}));
     // The 868 MHz devices, read and written without the status step.
-    for (int type : {105, 106})
-        EXPECT_EQ(transferStepList(type), (QVector<quint8>{0, 57, 58, 59, 60, 61, 62, kEndOfList})) << type;
+    for (L type : {L::Devices868Read, L::Devices868Write})
+        EXPECT_EQ(transferStepList(type), (QVector<quint8>{0, 57, 58, 59, 60, 61, 62, kEndOfList}))
+            << transferListNumber(type);
 }
 
-TEST(EngineStepTable, ListsEndWithTheEndEntryAndUnknownTypesHaveNone)
+TEST(EngineStepTable, ListsEndWithTheEndEntryAndOtherNumbersNameNone)
 {
-    for (int type : kTypes) {
-        SCOPED_TRACE(type);
+    for (L type : kLists) {
+        SCOPED_TRACE(transferListNumber(type));
         const QVector<quint8> list = transferStepList(type);
         ASSERT_FALSE(list.isEmpty());
         EXPECT_EQ(list.last(), kEndOfList);
-        EXPECT_EQ(list.count(kEndOfList), type == 101 ? 2 : 1);
+        EXPECT_EQ(list.count(kEndOfList), type == L::Disconnect ? 2 : 1);
+        EXPECT_EQ(transferListFromNumber(transferListNumber(type)), type);
     }
-    for (int type : {13, 15, 20, 99, 107, -1})
-        EXPECT_TRUE(transferStepList(type).isEmpty()) << type;
+    // qorctl's --type numbers without a list: the status and event pages, and beyond the lists.
+    for (int number : {13, 15, 20, 99, 107, -1}) {
+        EXPECT_FALSE(transferListFromNumber(number)) << number;
+        EXPECT_TRUE(transferStepList(static_cast<L>(number)).isEmpty()) << number;
+    }
 }
 
 TEST(EngineStepTable, ReadAllMovesFourHundredSixtyEightRecords)
 {
     int records = 0;
-    for (quint8 step : transferStepList(ReadAllType))
+    for (quint8 step : transferStepList(L::ReadAll))
         if (step != kEndOfList)
             records += stepInfo(step).records;
     EXPECT_EQ(records, 468);

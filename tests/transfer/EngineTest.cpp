@@ -106,7 +106,7 @@ protected:
         link.setCloudTransport(std::make_unique<SimDirectTransport>(&panel, PanelTransport::Kind::Cloud));
     }
 
-    int run(int type, quint8 direction) { return runTransfer(*engine, type, direction, kWaitMs); }
+    int run(TransferList type, quint8 direction) { return runTransfer(*engine, type, direction, kWaitMs); }
 
     // Steps of the requests the panel received, each step once, in order of first appearance.
     QList<int> stepsSeen() const
@@ -141,7 +141,7 @@ protected:
 
 TEST_F(EngineTest, ReadAllRunsEveryStepButTheEventLogThenSaysDone)
 {
-    ASSERT_EQ(run(ReadAllType, 0), 63);
+    ASSERT_EQ(run(TransferList::ReadAll, 0), 63);
     QList<int> expected;
     for (int s = 0; s <= 62; ++s)
         if (s != 50)
@@ -172,11 +172,11 @@ TEST_F(EngineTest, ReadAllRunsEveryStepButTheEventLogThenSaysDone)
 
 TEST_F(EngineTest, WriteSkipsTheEventLogAndSendsNothingForTheTypeSteps)
 {
-    ASSERT_EQ(run(EventLogType, 1), 63);
+    ASSERT_EQ(run(TransferList::EventLog, 1), 63);
     EXPECT_EQ(stepsSeen(), (QList<int>{0, 1}));
 
     panel.clearLog();
-    ASSERT_EQ(run(106, 1), 63);
+    ASSERT_EQ(run(TransferList::Devices868Write, 1), 63);
     EXPECT_EQ(stepsSeen(), (QList<int>{0, 57, 59, 60, 61, 62}));
     for (const QByteArray& f : panel.receivedFrames()) {
         const int step = quint8(f[4]);
@@ -198,7 +198,7 @@ TEST_F(EngineTest, EventLogReadSendsThePageInTheDataByte)
             ctx.endStepAfterThisRecord = true; // the last useful page
         return true;
     };
-    ASSERT_EQ(run(EventLogType, 0), 63);
+    ASSERT_EQ(run(TransferList::EventLog, 0), 63);
     QList<QByteArray> pages;
     for (const QByteArray& f : panel.receivedFrames())
         if (quint8(f[4]) == 50)
@@ -214,7 +214,7 @@ TEST_F(EngineTest, EventLogReadSendsThePageInTheDataByte)
 TEST_F(EngineTest, FourSilentAttemptsThenAnAnswerContinue)
 {
     panel.setFailureMode(SimFailureMode::silentFirst(4));
-    ASSERT_EQ(run(3, 0), 63);
+    ASSERT_EQ(run(TransferList::Modules, 0), 63);
     EXPECT_EQ(framesOfStep(0), 5);
     EXPECT_EQ(observer.messages, QStringList{QStringLiteral("Atlikta")});
     EXPECT_EQ(engine->RetriesLeft(), 5);
@@ -223,7 +223,7 @@ TEST_F(EngineTest, FourSilentAttemptsThenAnAnswerContinue)
 TEST_F(EngineTest, FiveSilentAttemptsEndWithTheSerialNoAnswerMessage)
 {
     panel.setFailureMode(SimFailureMode::silent());
-    ASSERT_EQ(run(3, 0), TransferEngine::EndNoAnswer);
+    ASSERT_EQ(run(TransferList::Modules, 0), TransferEngine::EndNoAnswer);
     EXPECT_EQ(framesOfStep(0), 5);
     ASSERT_EQ(observer.messages.size(), 1);
     EXPECT_EQ(observer.messages.first(),
@@ -240,7 +240,7 @@ TEST_F(EngineTest, SilenceInTheMiddleOfAStepRetriesTheSameRecord)
         if (++requests == 9)
             panel.setFailureMode(SimFailureMode::silentFirst(4)); // this request and 3 more
     });
-    ASSERT_EQ(run(3, 0), 63);
+    ASSERT_EQ(run(TransferList::Modules, 0), 63);
     EXPECT_EQ(framesOfStep(2), 2 + 4);
     EXPECT_EQ(observer.lines, (QStringList{QStringLiteral("Nustatymai: Moduliai:  1"),
                                            QStringLiteral("Nustatymai: Moduliai:  2  ........Ok")}));
@@ -250,7 +250,7 @@ TEST_F(EngineTest, FiveSilentAttemptsThroughTheCloudUseTheCloudWording)
 {
     useCloud();
     panel.setFailureMode(SimFailureMode::silent());
-    ASSERT_EQ(run(3, 0), TransferEngine::EndNoAnswer);
+    ASSERT_EQ(run(TransferList::Modules, 0), TransferEngine::EndNoAnswer);
     ASSERT_EQ(observer.messages.size(), 1);
     EXPECT_TRUE(observer.messages.first().startsWith(QStringLiteral("Sistema neatsako !!!\r\n")));
     // The transactor's own line for every silent cloud attempt reaches the progress list.
@@ -275,7 +275,7 @@ TEST_P(EngineRefusalTest, LoginRefusalEndsWithItsMessage)
             useCloud();
         panel.setFailureMode(SimFailureMode::shortReply(c.code));
         const int expected = cloud ? c.cloudEnd : c.serialEnd;
-        ASSERT_EQ(run(3, 0), expected);
+        ASSERT_EQ(run(TransferList::Modules, 0), expected);
         EXPECT_EQ(observer.messages, QStringList{TransferEngine::endMessage(quint8(expected), cloud)});
         EXPECT_EQ(framesOfStep(1), 0);
         panel.clearLog();
@@ -293,7 +293,7 @@ TEST_F(EngineTest, WrongLoginCodeIsRefused)
 {
     panel.setLoginCode(QStringLiteral("999999"));
     useCloud();
-    ASSERT_EQ(run(3, 0), TransferEngine::EndRefused);
+    ASSERT_EQ(run(TransferList::Modules, 0), TransferEngine::EndRefused);
     EXPECT_EQ(observer.messages.first(), QStringLiteral("Centrale neatsako!!!\r\nNepavyko prisijungti."));
 }
 
@@ -301,14 +301,14 @@ TEST_F(EngineTest, ModelMismatchYesContinuesNoEnds)
 {
     panel.setModelId(5);
     observer.answer = RecordingObserver::Answer::No;
-    ASSERT_EQ(run(3, 0), TransferEngine::EndRefused);
+    ASSERT_EQ(run(TransferList::Modules, 0), TransferEngine::EndRefused);
     EXPECT_EQ(observer.questions, 1);
     EXPECT_EQ(observer.messages.last(), QStringLiteral("Centrale neatsako!!!\r\nNepavyko prisijungti."));
     EXPECT_EQ(framesOfStep(2), 0);
     EXPECT_EQ(observer.pictures5.last(), 16);
 
     observer.answer = RecordingObserver::Answer::Later; // the answer comes after the question returned
-    ASSERT_EQ(run(3, 0), 63);
+    ASSERT_EQ(run(TransferList::Modules, 0), 63);
     EXPECT_EQ(observer.questions, 2);
     EXPECT_EQ(framesOfStep(2), 2);
     EXPECT_FALSE(engine->ModelMismatchAccepted()); // cleared at the end of the transfer
@@ -319,7 +319,7 @@ TEST_F(EngineTest, UnconfirmedPanelModelAsksAndNamesItNepatvirtinta)
 {
     panel.setModelId(0);
     observer.answer = RecordingObserver::Answer::Yes;
-    ASSERT_EQ(run(3, 0), 63);
+    ASSERT_EQ(run(TransferList::Modules, 0), 63);
     EXPECT_EQ(observer.questions, 1);
     EXPECT_EQ(observer.statusTexts[3].last(), QStringLiteral("Nepatvirtinta"));
     EXPECT_EQ(observer.statusTexts[4].last(), QStringLiteral("ID:0"));
@@ -327,20 +327,20 @@ TEST_F(EngineTest, UnconfirmedPanelModelAsksAndNamesItNepatvirtinta)
 
 TEST_F(EngineTest, MessageListIsDroppedFromStarredListsOnceSent)
 {
-    ASSERT_EQ(run(1, 0), 63);
+    ASSERT_EQ(run(TransferList::Inputs, 0), 63);
     EXPECT_EQ(framesOfStep(52), 47);
     EXPECT_TRUE(engine->MessageListSent());
 
     panel.clearLog();
-    ASSERT_EQ(run(1, 0), 63); // inputs: starred
+    ASSERT_EQ(run(TransferList::Inputs, 0), 63); // inputs: starred
     EXPECT_EQ(framesOfStep(52), 0);
     panel.clearLog();
-    ASSERT_EQ(run(7, 0), 63); // groups: not starred
+    ASSERT_EQ(run(TransferList::Groups, 0), 63); // groups: not starred
     EXPECT_EQ(framesOfStep(52), 47);
 
     flags.MessageListSent = false; // a word changed
     panel.clearLog();
-    ASSERT_EQ(run(6, 1), 63);
+    ASSERT_EQ(run(TransferList::Areas, 1), 63);
     EXPECT_EQ(framesOfStep(52), 47);
 }
 
@@ -349,7 +349,7 @@ TEST_F(EngineTest, LiveStatusLoopsUntilReleased)
     QSignalSpy status(engine.get(), &TransferEngine::statusRead);
     QSignalSpy done(engine.get(), &TransferEngine::transferFinished);
     engine->setConnectChecked(true);
-    ASSERT_TRUE(engine->StartTransfer(LiveStatusType, 0));
+    ASSERT_TRUE(engine->StartTransfer(TransferList::LiveStatus, 0));
     for (int i = 0; i < 50 && status.size() < 3; ++i)
         status.wait(kWaitMs / 10);
     ASSERT_GE(status.size(), 3);
@@ -369,7 +369,7 @@ TEST_F(EngineTest, LiveStatusLoopsUntilReleased)
 
 struct FailureCase {
     int step;
-    int type;
+    TransferList type;
     int end;
 };
 
@@ -389,10 +389,14 @@ TEST_P(EngineStepFailureTest, TableFailureEndsWithoutRetry)
 }
 
 // Steps 52 to 56 end with "Neteisingi duomenys ....", every other step with the refusal text.
-INSTANTIATE_TEST_SUITE_P(Steps, EngineStepFailureTest,
-                         ::testing::Values(FailureCase{2, 3, 254}, FailureCase{29, 5, 254}, FailureCase{52, 17, 255},
-                                           FailureCase{53, 16, 255}, FailureCase{56, 18, 255},
-                                           FailureCase{57, 105, 254}));
+INSTANTIATE_TEST_SUITE_P(
+    Steps, EngineStepFailureTest,
+    ::testing::Values(FailureCase{2, TransferList::Modules, TransferEngine::EndRefused},
+                      FailureCase{29, TransferList::Misc, TransferEngine::EndRefused},
+                      FailureCase{52, TransferList::Words, TransferEngine::EndBadData},
+                      FailureCase{53, TransferList::Network, TransferEngine::EndBadData},
+                      FailureCase{56, TransferList::Priority, TransferEngine::EndBadData},
+                      FailureCase{57, TransferList::Devices868Read, TransferEngine::EndRefused}));
 
 TEST_F(EngineTest, RefusedWriteEndsAtOnce)
 {
@@ -400,19 +404,20 @@ TEST_F(EngineTest, RefusedWriteEndsAtOnce)
         if (quint8(f[4]) == 2)
             panel.setFailureMode(SimFailureMode::shortReply(0x80));
     });
-    ASSERT_EQ(run(3, 1), TransferEngine::EndRefused);
+    ASSERT_EQ(run(TransferList::Modules, 1), TransferEngine::EndRefused);
     EXPECT_EQ(framesOfStep(2), 1);
 }
 
 TEST_F(EngineTest, StartWithoutChoiceOrListStartsNothing)
 {
-    EXPECT_FALSE(engine->StartTransfer(13, 0)); // the status page has no list
+    // Values that name no list (the status and event pages' numbers).
+    EXPECT_FALSE(engine->StartTransfer(static_cast<TransferList>(13), 0));
     EXPECT_FALSE(engine->running());
-    EXPECT_FALSE(engine->StartTransfer(15, 1));
+    EXPECT_FALSE(engine->StartTransfer(static_cast<TransferList>(15), 1));
     EXPECT_FALSE(engine->running());
 
     link.setChoice(QString());
-    EXPECT_FALSE(engine->StartTransfer(ReadAllType, 0));
+    EXPECT_FALSE(engine->StartTransfer(TransferList::ReadAll, 0));
     EXPECT_EQ(observer.connectionDialogs, 1);
     EXPECT_FALSE(engine->running());
     EXPECT_EQ(panel.requestCount(), 0);
@@ -421,13 +426,13 @@ TEST_F(EngineTest, StartWithoutChoiceOrListStartsNothing)
 TEST_F(EngineTest, StepsOfTheModelOnlyAreSkippedForAnUnknownModel)
 {
     db.master().setValue(0, u"_TipoCentrale", QStringLiteral("SOMETHING ELSE"));
-    ASSERT_EQ(run(10, 0), 63);
+    ASSERT_EQ(run(TransferList::ContactId, 0), 63);
     EXPECT_EQ(stepsSeen(), (QList<int>{0, 1, 33, 34, 35, 36, 54, 55}));
     EXPECT_EQ(observer.questions, 1); // the panel's model differs from the unknown one
 
     // The system events step completes for an unknown model too, rather than never ending.
     panel.clearLog();
-    ASSERT_EQ(run(9, 0), 63);
+    ASSERT_EQ(run(TransferList::SystemEvents, 0), 63);
     EXPECT_EQ(framesOfStep(32), 3);
 }
 
@@ -437,7 +442,7 @@ TEST_F(EngineTest, LinkObjectLostDuringATransferEndsItWithTheNoAnswerMessage)
         if (quint8(f[4]) == 2)
             QTimer::singleShot(0, &link, [&] { link.setDirectSerial(nullptr); });
     });
-    ASSERT_EQ(run(3, 0), TransferEngine::EndNoAnswer);
+    ASSERT_EQ(run(TransferList::Modules, 0), TransferEngine::EndNoAnswer);
     EXPECT_EQ(observer.messages, QStringList{TransferEngine::endMessage(253, false)
                                              + QStringLiteral("\r\nrysys nutruko: Nustatymai: Moduliai 1")});
     EXPECT_FALSE(engine->LinkBusy());
@@ -465,7 +470,7 @@ TEST_F(EngineTest, LateRepliesEndDoneWithEveryRecordsOwnData)
         observer.messages.clear();
         link.setSerialTimeoutMs(100);
         panel.setFailureMode(mode);
-        ASSERT_EQ(run(4, 0), 63); // login, status, 3 + 1 records of telephone numbers
+        ASSERT_EQ(run(TransferList::Phones, 0), 63); // login, status, 3 + 1 records of telephone numbers
         EXPECT_EQ(observer.messages, QStringList{QStringLiteral("Atlikta")});
         ASSERT_EQ(decoded.size(), 4u);
         for (const auto& [key, bytes] : decoded)
@@ -512,7 +517,7 @@ TEST_F(EngineTest, StopEndsTheExchangeAndTheTransferWithItsOwnMessage)
         });
         if (c.stopAtRequest == 1)
             panel.setFailureMode(c.mode);
-        ASSERT_EQ(run(3, 0), TransferEngine::EndStopped);
+        ASSERT_EQ(run(TransferList::Modules, 0), TransferEngine::EndStopped);
         QObject::disconnect(conn);
         engine->setTickIntervalMs(0);
         EXPECT_EQ(observer.messages, QStringList{QStringLiteral("Nutraukta\r\n") + c.detail});
@@ -525,7 +530,7 @@ TEST_F(EngineTest, StopEndsTheExchangeAndTheTransferWithItsOwnMessage)
         panel.setFailureMode(SimFailureMode::none());
         auto* direct = static_cast<SimDirectTransport*>(link.transactor().transport());
         link.setSerialTimeoutMs(30);
-        ASSERT_EQ(run(3, 0), 63);
+        ASSERT_EQ(run(TransferList::Modules, 0), 63);
         QTRY_COMPARE_WITH_TIMEOUT(direct->pendingReplies(), 0, 3000);
     }
 }
@@ -535,7 +540,7 @@ TEST_F(EngineTest, StopEndsTheExchangeAndTheTransferWithItsOwnMessage)
 // applies. Of a start and a stop given together, the later one wins.
 struct DeferredCase {
     const char* what;
-    std::vector<char> commands; // 's': StartTransfer(4, 0) (the phone book), 'x': stopTimer()
+    std::vector<char> commands; // 's': StartTransfer(Phones, 0), 'x': stopTimer()
     bool restarts;              // the phone book is read after the record in flight
 };
 
@@ -567,14 +572,14 @@ TEST_P(EngineDeferredCommandTest, CommandsWaitForTheExchangeInFlight)
             requestsAtCommands = panel.requestCount();
             for (char command : c.commands) {
                 if (command == 's')
-                    accepted = engine->StartTransfer(4, 0) && accepted;
+                    accepted = engine->StartTransfer(TransferList::Phones, 0) && accepted;
                 else
                     engine->stopTimer();
             }
         });
     });
     QSignalSpy done(engine.get(), &TransferEngine::transferFinished);
-    ASSERT_TRUE(engine->StartTransfer(3, 0));
+    ASSERT_TRUE(engine->StartTransfer(TransferList::Modules, 0));
     QTRY_VERIFY_WITH_TIMEOUT(requestsAtCommands >= 0, kWaitMs);
     ASSERT_EQ(stateAtCommands, TransferEngine::State::Exchanging);
     EXPECT_TRUE(accepted) << "a start is taken, to follow the exchange";
@@ -606,7 +611,7 @@ TEST_F(EngineTest, ClosingMessageSaysWhereTheTransferStopped)
 {
     struct Case {
         const char* what;
-        int type;
+        TransferList type;
         quint8 direction;
         int failAtRequest;  // from this request on the panel misbehaves
         SimFailureMode mode; // how
@@ -615,18 +620,20 @@ TEST_F(EngineTest, ClosingMessageSaysWhereTheTransferStopped)
         QString detail;     // the second line; empty: none
     };
     const Case cases[] = {
-        {"no answer at login", 3, 0, 1, SimFailureMode::silent(), false, 253,
+        {"no answer at login", TransferList::Modules, 0, 1, SimFailureMode::silent(), false, 253,
          QStringLiteral("centrale neatsake prisijungiant")},
-        {"silence in a block", 3, 0, 10, SimFailureMode::silent(), false, 253,
+        {"silence in a block", TransferList::Modules, 0, 10, SimFailureMode::silent(), false, 253,
          QStringLiteral("rysys nutruko: Nustatymai: Moduliai 2")},
-        {"port gone in a block", 3, 0, 10, SimFailureMode::none(), true, 254,
+        {"port gone in a block", TransferList::Modules, 0, 10, SimFailureMode::none(), true, 254,
          QStringLiteral("rysys nutruko: Nustatymai: Moduliai 2")},
-        {"silence in the status", 3, 0, 4, SimFailureMode::silent(), false, 253,
+        {"silence in the status", TransferList::Modules, 0, 4, SimFailureMode::silent(), false, 253,
          QStringLiteral("rysys nutruko: Busena 3")},
-        {"refused block: the panel answered, its message says it", 3, 0, 10, SimFailureMode::shortReply(0x80), false,
-         254, QString()},
-        {"write: the blocks that reached the panel", 1, 1, 12, SimFailureMode::silent(), false, 253,
-         QStringLiteral("rysys nutruko: Nustatymai: Ivesties Funkcijos 1; i centrale irasyta: 2 is 18 bloku")},
+        {"refused block: the panel answered, its message says it", TransferList::Modules, 0, 10,
+         SimFailureMode::shortReply(0x80), false, 254, QString()},
+        {"write: the blocks that reached the panel", TransferList::Inputs, 1, 12, SimFailureMode::silent(),
+         false, 253,
+         QStringLiteral(
+             "rysys nutruko: Nustatymai: Ivesties Funkcijos 1; i centrale irasyta: 2 is 18 bloku")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -710,7 +717,7 @@ TEST_F(EngineTest, ReadThatDoesNotCompleteIsUndoneUnlessKept)
             if (requests == 10 && c.stop)
                 QTimer::singleShot(0, engine.get(), [&] { engine->stopTransfer(); });
         });
-        run(3, 0);
+        run(TransferList::Modules, 0);
         QObject::disconnect(conn);
         engine->setObserver(&observer);
 
@@ -738,7 +745,7 @@ TEST_F(EngineTest, ProgressGivesTheOverallPositionAndStepNOfM)
         ctx.endStepAfterThisRecord = record == 2; // a log of three pages
         return true;
     };
-    ASSERT_EQ(run(EventLogType, 0), 63);
+    ASSERT_EQ(run(TransferList::EventLog, 0), 63);
     engine->setObserver(&observer);
 
     // Login, 7 status records, 3 pages; the pages say how many are expected until the log ends.

@@ -309,7 +309,7 @@ class EventLogRead : public ::testing::Test
         link.setDirectSerial(std::make_unique<SimDirectTransport>(&panel, PanelTransport::Kind::Serial));
     }
 
-    int run() { return qor::testing::runTransfer(*engine, EventLogType, 0, 60000); }
+    int run() { return qor::testing::runTransfer(*engine, TransferList::EventLog, 0, 60000); }
 
     int pagesRead() const
     {

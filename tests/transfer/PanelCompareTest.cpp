@@ -41,7 +41,7 @@ protected:
     }
 
     // A full transfer of the installation with a recorder; returns the end code.
-    int transfer(int type, quint8 direction)
+    int transfer(TransferList type, quint8 direction)
     {
         TransferEngine engine(db, link, flags);
         recorder.reset();
@@ -98,7 +98,7 @@ protected:
 
 TEST_F(PanelCompareTest, WriteAllLeavesAnImageThatAFreshCompareFindsEqual)
 {
-    ASSERT_EQ(transfer(WriteAllType, 1), kEndOfList);
+    ASSERT_EQ(transfer(TransferList::WriteAll, 1), kEndOfList);
     ASSERT_FALSE(image.isEmpty());
     EXPECT_EQ(image.model, kModel);
     EXPECT_FALSE(image.firmware.isEmpty());
@@ -123,7 +123,7 @@ TEST_F(PanelCompareTest, WriteAllLeavesAnImageThatAFreshCompareFindsEqual)
 
 TEST_F(PanelCompareTest, CompareListsAChangeAndLeavesTheInstallationAlone)
 {
-    ASSERT_EQ(transfer(WriteAllType, 1), kEndOfList);
+    ASSERT_EQ(transfer(TransferList::WriteAll, 1), kEndOfList);
     const int before = siren();
     ASSERT_TRUE(setSiren(before + 1));
     db.clearChanges();
@@ -157,7 +157,7 @@ TEST_F(PanelCompareTest, RowsAReadRebuildsPairByTheirPlace)
 {
     // A read rebuilds the inputs of every area under new keys: they pair by area and input number,
     // beside the tables the read fills in place.
-    ASSERT_EQ(transfer(WriteAllType, 1), kEndOfList);
+    ASSERT_EQ(transfer(TransferList::WriteAll, 1), kEndOfList);
     Table& areas = db.table(u"CDSet_Parziali");
     Table& zones = db.table(u"CDSet_Zone");
     ASSERT_TRUE(areas.setCurrent(0));
@@ -206,7 +206,7 @@ TEST_F(PanelCompareTest, TheModelQuestionIsAnsweredThroughTheComparersEngine)
         TransferEngine& engine;
         int asked = 0;
     };
-    ASSERT_EQ(transfer(WriteAllType, 1), kEndOfList);
+    ASSERT_EQ(transfer(TransferList::WriteAll, 1), kEndOfList);
     panel.setModelId(kModel + 1);
     PanelComparer comparer(db, link);
     Answering observer(comparer.engine());
@@ -219,7 +219,7 @@ TEST_F(PanelCompareTest, TheModelQuestionIsAnsweredThroughTheComparersEngine)
 
 TEST_F(PanelCompareTest, SendChangesWritesOnlyTheChangedBlockAndChecksIt)
 {
-    ASSERT_EQ(transfer(WriteAllType, 1), kEndOfList);
+    ASSERT_EQ(transfer(TransferList::WriteAll, 1), kEndOfList);
     const int fullWrites = writeFrames();
     ASSERT_GT(fullWrites, 100);
     ASSERT_TRUE(setSiren(siren() + 1));
@@ -246,7 +246,7 @@ TEST_F(PanelCompareTest, SendChangesWritesOnlyTheChangedBlockAndChecksIt)
 
 TEST_F(PanelCompareTest, SendChangesRefusesAndWritesNothing)
 {
-    ASSERT_EQ(transfer(WriteAllType, 1), kEndOfList);
+    ASSERT_EQ(transfer(TransferList::WriteAll, 1), kEndOfList);
     ASSERT_TRUE(setSiren(siren() + 1));
     const PanelImage good = image;
 
@@ -284,7 +284,7 @@ TEST_F(PanelCompareTest, SendChangesRefusesAndWritesNothing)
 
 TEST_F(PanelCompareTest, AFailedCompareOrSendKeepsInstallationAndImage)
 {
-    ASSERT_EQ(transfer(WriteAllType, 1), kEndOfList);
+    ASSERT_EQ(transfer(TransferList::WriteAll, 1), kEndOfList);
     const PanelImage before = image;
     const int sirenBefore = siren();
     db.clearChanges();
@@ -309,16 +309,16 @@ TEST_F(PanelCompareTest, AFailedCompareOrSendKeepsInstallationAndImage)
 
 TEST_F(PanelCompareTest, ReadAllAndPageTransfersKeepTheImage)
 {
-    ASSERT_EQ(transfer(WriteAllType, 1), kEndOfList);
+    ASSERT_EQ(transfer(TransferList::WriteAll, 1), kEndOfList);
     image = PanelImage();
     // The read's replies (128 bytes each) make the image on their own.
-    ASSERT_EQ(transfer(ReadAllType, 0), kEndOfList);
+    ASSERT_EQ(transfer(TransferList::ReadAll, 0), kEndOfList);
     const int blocks = int(image.blocks.size());
     EXPECT_GT(blocks, 100);
     EXPECT_EQ(image.blocks.value({29, 0}).size(), 128);
     // A page transfer (the general parameters' page list) refreshes its own blocks and keeps the rest.
     ASSERT_TRUE(setSiren(siren() + 1));
-    ASSERT_EQ(transfer(5, 1), kEndOfList);
+    ASSERT_EQ(transfer(TransferList::Misc, 1), kEndOfList);
     EXPECT_EQ(int(image.blocks.size()), blocks);
     QString why;
     auto changed = changedBlocks(db, image, &why);
