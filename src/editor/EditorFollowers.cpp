@@ -6,6 +6,7 @@
 #include "editor/BoundControls.h"
 #include "editor/DataGrid.h"
 #include "editor/GridEditing.h"
+#include "editor/ObjectNames.h"
 #include "editor/TForm6.h"
 #include "editor/TableModel.h"
 #include "editor/WiringDiagrams.h"
@@ -70,10 +71,8 @@ void followWiring(TForm6& form)
 {
     Database& db = form.database();
     Table& inputs = db.table(u"CDSet_Ingressi");
-    auto* view = form.findChild<WiringView*>(QStringLiteral("ImageWiring"));
-    auto* box = form.findChild<QGroupBox*>(QStringLiteral("GroupBoxWiring"));
-    if (!view || !box)
-        return;
+    WiringView* view = form.pages().inputs.wiring;
+    QGroupBox* box = form.pages().inputs.wiringBox;
     Database* d = &db;
     Table* in = &inputs;
     follow(form, {in, &db.table(u"CDSet_ExpIngressi"), &db.master()}, [d, in, view, box] {
@@ -95,10 +94,9 @@ void followDevice868(TForm6& form)
 {
     Database& db = form.database();
     Table* devices = &db.table(u"CDSet_DeviceRadio800");
-    auto* stack = form.findChild<QStackedWidget*>(QStringLiteral("Device800Panels"));
-    auto* box = form.findChild<QGroupBox*>(QStringLiteral("GroupBoxDevice800"));
-    if (!stack || !box)
-        return;
+    const WirelessPage& wireless = form.pages().wireless;
+    QStackedWidget* stack = wireless.device868Panels;
+    QGroupBox* box = wireless.device868Box;
     const int typeField = devices->requireField(u"_Tipo");
     const int nameField = devices->requireField(u"_Nome");
     auto show = [devices, stack, box] {
@@ -119,9 +117,8 @@ void followDevice868(TForm6& form)
                          if (t == devices && pos == devices->current() && (f == typeField || f == nameField))
                              show();
                      });
-    for (const char* name : {"DBGrid9", "DBGrid47", "DBGrid48"})
-        if (DataGrid* g = form.grid(QString::fromLatin1(name)))
-            QObject::connect(g, &QAbstractItemView::clicked, &form, show);
+    for (DataGrid* g : wireless.grids868)
+        QObject::connect(g, &QAbstractItemView::clicked, &form, show);
 }
 
 void followTimers(TForm6& form)
@@ -129,10 +126,8 @@ void followTimers(TForm6& form)
     Database& db = form.database();
     Table* days = &db.table(u"CDSet_Time_Day");
     Table* timers = &db.table(u"CDSet_Time_Timers");
-    auto* timersBox = form.findChild<QGroupBox*>(QStringLiteral("GroupBoxTimers"));
-    auto* actionsBox = form.findChild<QGroupBox*>(QStringLiteral("GroupBoxTimerActions"));
-    if (!timersBox || !actionsBox)
-        return;
+    QGroupBox* timersBox = form.pages().timers.timersBox;
+    QGroupBox* actionsBox = form.pages().timers.actionsBox;
     auto remembered = std::make_shared<int>(-1);
     QObject::connect(&db, &Database::currentChanged, &form,
                      [days, timers, remembered, timersBox, actionsBox](Table* t, int pos) {
@@ -146,22 +141,20 @@ void followTimers(TForm6& form)
                              timersBox->setTitle(days->text(pos, u"_Nome"));
                          }
                      });
-    if (DataGrid* g = form.grid(QStringLiteral("DBGrid33")))
-        QObject::connect(g, &QAbstractItemView::clicked, &form, [days, g, timersBox] {
-            const int current = days->current();
-            QString caption;
-            for (int pos : g->selectedPositions())
-                caption += days->text(pos, u"_Nome") + QLatin1Char('-');
-            timersBox->setTitle(caption);
-            days->setCurrent(current);
-        });
+    DataGrid* g = form.pages().timers.days;
+    QObject::connect(g, &QAbstractItemView::clicked, &form, [days, g, timersBox] {
+        const int current = days->current();
+        QString caption;
+        for (int pos : g->selectedPositions())
+            caption += days->text(pos, u"_Nome") + QLatin1Char('-');
+        timersBox->setTitle(caption);
+        days->setCurrent(current);
+    });
 }
 
 void followEventLog(TForm6& form)
 {
-    DataGrid* log = form.grid(QStringLiteral("DBGrid1"));
-    if (!log)
-        return;
+    DataGrid* log = form.pages().events.log;
     QObject::connect(log, &QAbstractItemView::clicked, &form, [&form, log](const QModelIndex& index) {
         if (!form.action(QStringLiteral("Action16"))->isChecked() || form.engine().running())
             return;
@@ -183,10 +176,8 @@ void followEventLog(TForm6& form)
 
 void followUserCodes(TForm6& form)
 {
-    DataGrid* users = form.grid(QStringLiteral("DBGrid6"));
-    auto* installer = form.findChild<QLineEdit*>(QStringLiteral("DBEditPswInstallatore"));
-    if (!users || !installer)
-        return;
+    DataGrid* users = form.pages().users.users;
+    QLineEdit* installer = form.pages().users.installerCode;
     // The installer code's mask follows the code length (and focusing the code column). The mask
     // only rules typing: the edit then shows the stored code again, and nothing is stored unless
     // the user types.
@@ -217,10 +208,13 @@ void followUserCodes(TForm6& form)
 
 void titleClicksFitColumns(TForm6& form)
 {
-    for (const char* name : {"DBGrid6", "DBGrid10", "DBGrid15", "DBGrid11", "DBGrid26", "DBGrid44",
-                             "DBGrid16", "DBGrid27", "DBGrid29", "DBGrid45", "DBGrid30", "DBGrid31",
-                             "DBGrid33", "DBGrid34", "DBGrid35", "DBGrid36", "DBGrid37", "DBGrid38"})
-        if (DataGrid* g = form.grid(QString::fromLatin1(name))) {
+    namespace n = objectName;
+    for (QLatin1StringView name :
+         {n::UsersGrid, n::InputMessagesGrid, n::InputFunctionsGrid, n::InputPhonesGrid, n::InputAreasGrid,
+          n::InputAdaptationGrid, n::OutputMessagesGrid, n::OutputFunctionsGrid, n::OutputPhonesGrid,
+          n::OutputListGrid, n::ContactIdNumbersGrid, n::ContactIdEventsGrid, n::TimerDaysGrid, n::TimersGrid,
+          n::TimerExclusionsGrid, n::TimerUsersGrid, n::TimerAreasGrid, n::TimerOutputsGrid})
+        if (DataGrid* g = form.grid(name)) {
             g->horizontalHeader()->setSectionsClickable(true);
             QObject::connect(g->horizontalHeader(), &QHeaderView::sectionClicked, g,
                              &DataGrid::FitGridColumns);

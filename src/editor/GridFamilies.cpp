@@ -4,6 +4,7 @@
 #include "data/Table.h"
 #include "editor/DataGrid.h"
 #include "editor/GridEditing.h"
+#include "editor/ObjectNames.h"
 #include "editor/TForm6.h"
 #include "editor/TableModel.h"
 
@@ -102,52 +103,53 @@ bool FamilyRules::storeAndApply(int pos, int column, const QVariant& v)
 std::unique_ptr<GridRules> makeGridRules(const QString& name, Database& db)
 {
     using namespace families;
+    namespace n = objectName;
     using Maker = std::function<std::unique_ptr<GridRules>(Database&)>;
     static const QHash<QString, Maker> makers = {
-        {QStringLiteral("DBGrid10"), [](Database& d) { return inputs(d, InputGrid::Messages); }},
-        {QStringLiteral("DBGrid15"), [](Database& d) { return inputs(d, InputGrid::Functions); }},
-        {QStringLiteral("DBGrid11"), [](Database& d) { return inputs(d, InputGrid::Phones); }},
-        {QStringLiteral("DBGrid26"), [](Database& d) { return inputs(d, InputGrid::Areas); }},
-        {QStringLiteral("DBGrid44"), adaptation},
-        {QStringLiteral("DBGrid16"), [](Database& d) { return outputs(d, OutputGrid::Messages); }},
-        {QStringLiteral("DBGrid27"), [](Database& d) { return outputs(d, OutputGrid::Functions); }},
-        {QStringLiteral("DBGrid29"), [](Database& d) { return outputs(d, OutputGrid::Phones); }},
-        {QStringLiteral("DBGrid45"), [](Database& d) { return outputs(d, OutputGrid::List); }},
-        {QStringLiteral("DBGrid6"), users},
-        {QStringLiteral("DBGridExpIngressi"), modules},
-        {QStringLiteral("DBGridExpUscite"), modules},
-        {QStringLiteral("DBGridExpGSM"), modules},
-        {QStringLiteral("DBGridExpRadio"), modules},
-        {QStringLiteral("DBGridExpIP"), modules},
-        {QStringLiteral("DBGrid18"), modules},
-        {QStringLiteral("DBGridPrese"), modules},
-        {QStringLiteral("DBGridLeds"), modules},
-        {QStringLiteral("DBGrid5"), [](Database& d) { return links(d, LinkGrid::AllInputs); }},
-        {QStringLiteral("DBGrid7"), [](Database& d) { return links(d, LinkGrid::AreaInputs); }},
-        {QStringLiteral("DBGrid19"), [](Database& d) { return links(d, LinkGrid::AllInputs); }},
-        {QStringLiteral("DBGrid20"), [](Database& d) { return links(d, LinkGrid::LinkedInputs); }},
-        {QStringLiteral("DBGrid23"), [](Database& d) { return links(d, LinkGrid::AllUsers); }},
-        {QStringLiteral("DBGrid24"), [](Database& d) { return links(d, LinkGrid::LinkedUsers); }},
-        {QStringLiteral("DBGrid22"), [](Database& d) { return links(d, LinkGrid::AllAreas); }},
-        {QStringLiteral("DBGrid21"), [](Database& d) { return links(d, LinkGrid::LinkedAreas); }},
-        {QStringLiteral("DBGrid4"), areasAndGroups},
-        {QStringLiteral("DBGrid25"), areasAndGroups},
-        {QStringLiteral("DBGrid46"), radio433},
-        {QStringLiteral("DBGrid9"), radio868},
-        {QStringLiteral("DBGrid30"), contactIdNumbers},
-        {QStringLiteral("DBGrid31"), contactIdEvents},
-        {QStringLiteral("DBGrid2"), fourTwoCodes},
-        {QStringLiteral("DBGrid39"), fourTwoCodes},
-        {QStringLiteral("DBGrid40"), fourTwoCodes},
-        {QStringLiteral("DBGrid32"), systemEvents},
-        {QStringLiteral("DBGrid33"), timers},
-        {QStringLiteral("DBGrid34"), timers},
-        {QStringLiteral("DBGrid35"), timers},
-        {QStringLiteral("DBGrid36"), timers},
-        {QStringLiteral("DBGrid37"), timers},
-        {QStringLiteral("DBGrid38"), timers},
-        {QStringLiteral("DBGrid3"), phoneBook},
-        {QStringLiteral("DBGrid1"), eventLog},
+        {n::InputMessagesGrid, [](Database& d) { return inputs(d, InputGrid::Messages); }},
+        {n::InputFunctionsGrid, [](Database& d) { return inputs(d, InputGrid::Functions); }},
+        {n::InputPhonesGrid, [](Database& d) { return inputs(d, InputGrid::Phones); }},
+        {n::InputAreasGrid, [](Database& d) { return inputs(d, InputGrid::Areas); }},
+        {n::InputAdaptationGrid, adaptation},
+        {n::OutputMessagesGrid, [](Database& d) { return outputs(d, OutputGrid::Messages); }},
+        {n::OutputFunctionsGrid, [](Database& d) { return outputs(d, OutputGrid::Functions); }},
+        {n::OutputPhonesGrid, [](Database& d) { return outputs(d, OutputGrid::Phones); }},
+        {n::OutputListGrid, [](Database& d) { return outputs(d, OutputGrid::List); }},
+        {n::UsersGrid, users},
+        {n::ModuleInputsGrid, modules},
+        {n::ModuleOutputsGrid, modules},
+        {n::ModuleGsmGrid, modules},
+        {n::ModuleRadioGrid, modules},
+        {n::ModuleIpGrid, modules},
+        {n::KeypadsGrid, modules},
+        {n::ReadersGrid, modules},
+        {n::ReaderLedsGrid, modules},
+        {n::AreaAllInputsGrid, [](Database& d) { return links(d, LinkGrid::AllInputs); }},
+        {n::AreaInputsGrid, [](Database& d) { return links(d, LinkGrid::AreaInputs); }},
+        {n::OutputAllInputsGrid, [](Database& d) { return links(d, LinkGrid::AllInputs); }},
+        {n::OutputLinkedInputsGrid, [](Database& d) { return links(d, LinkGrid::LinkedInputs); }},
+        {n::OutputAllUsersGrid, [](Database& d) { return links(d, LinkGrid::AllUsers); }},
+        {n::OutputLinkedUsersGrid, [](Database& d) { return links(d, LinkGrid::LinkedUsers); }},
+        {n::GroupAllAreasGrid, [](Database& d) { return links(d, LinkGrid::AllAreas); }},
+        {n::GroupAreasGrid, [](Database& d) { return links(d, LinkGrid::LinkedAreas); }},
+        {n::AreasGrid, areasAndGroups},
+        {n::GroupsGrid, areasAndGroups},
+        {n::Radio433Grid, radio433},
+        {n::Radio868Grids[0], radio868},
+        {n::ContactIdNumbersGrid, contactIdNumbers},
+        {n::ContactIdEventsGrid, contactIdEvents},
+        {n::FourTwoZonesGrid, fourTwoCodes},
+        {n::FourTwoUsersGrid, fourTwoCodes},
+        {n::FourTwoEventsGrid, fourTwoCodes},
+        {n::SystemEventsGrid, systemEvents},
+        {n::TimerDaysGrid, timers},
+        {n::TimersGrid, timers},
+        {n::TimerExclusionsGrid, timers},
+        {n::TimerUsersGrid, timers},
+        {n::TimerAreasGrid, timers},
+        {n::TimerOutputsGrid, timers},
+        {n::PhoneBookGrid, phoneBook},
+        {n::EventLogGrid, eventLog},
     };
     const auto it = makers.find(name);
     return it == makers.end() ? nullptr : (*it)(db);
@@ -158,19 +160,22 @@ void installGridRules(TForm6& form)
     Database& db = form.database();
     for (DataGrid* g : form.findChildren<DataGrid*>()) {
         // The 868 MHz grids share one model; its rules are given once, through the first grid.
-        if (g->objectName() == u"DBGrid47" || g->objectName() == u"DBGrid48")
+        const QString name = g->objectName();
+        if (name == objectName::Radio868Grids[1] || name == objectName::Radio868Grids[2])
             continue;
-        if (std::unique_ptr<GridRules> r = makeGridRules(g->objectName(), db))
+        if (std::unique_ptr<GridRules> r = makeGridRules(name, db))
             g->setRules(std::move(r));
     }
     // The link lists: a click toggles a row's selection.
-    for (const char* name :
-         {"DBGrid5", "DBGrid7", "DBGrid19", "DBGrid20", "DBGrid23", "DBGrid24", "DBGrid22", "DBGrid21"})
-        if (DataGrid* g = form.grid(QString::fromLatin1(name)))
-            g->setToggleSelection(true);
+    const EditorPages& pages = form.pages();
+    const OutputsPage& outputs = pages.outputs;
+    for (DataGrid* g : {pages.areas.all, pages.areas.linked, outputs.inputs.all, outputs.inputs.linked,
+                        outputs.users.all, outputs.users.linked, pages.groups.all, pages.groups.linked})
+        g->setToggleSelection(true);
     // A choice on one of the 4+2 grids goes to all its selected rows.
-    for (const char* name : {"DBGrid2", "DBGrid39", "DBGrid40"})
-        if (DataGrid* g = form.grid(QString::fromLatin1(name)))
+    namespace n = objectName;
+    for (QLatin1StringView name : {n::FourTwoZonesGrid, n::FourTwoUsersGrid, n::FourTwoEventsGrid})
+        if (DataGrid* g = form.grid(name))
             g->setMultiSelect(true);
 }
 

@@ -2,6 +2,7 @@
 // What the page builders share: the tables, and small makers of grids, boxes and bound controls that
 // give every child the object name the window and the tests look it up by.
 
+#include "editor/EditorPages.h"
 #include "editor/TableModel.h"
 
 #include <QString>
@@ -75,23 +76,24 @@ public:
     QGroupBox* boxed(const QString& name, const QString& title, QWidget* content) const;
 };
 
-// Builders of the pages, one per main tab; each returns the page's content.
-QWidget* buildUsersPage(PageKit& kit);
-QWidget* buildInputsPage(PageKit& kit);
-QWidget* buildOutputsPage(PageKit& kit);
+// Builders of the pages, one per main tab; each returns the page's content, and with it the controls
+// the window wires when it has any.
+UsersPage buildUsersPage(PageKit& kit);
+InputsPage buildInputsPage(PageKit& kit);
+OutputsPage buildOutputsPage(PageKit& kit);
 QWidget* buildModulesPage(PageKit& kit);
 QWidget* buildPhonesPage(PageKit& kit);
 QWidget* buildMiscPage(PageKit& kit);
-QWidget* buildAreasPage(PageKit& kit);
-QWidget* buildGroupsPage(PageKit& kit);
-QWidget* buildWirelessPage(PageKit& kit, QAbstractItemModel** device800View);
+LinkPage buildAreasPage(PageKit& kit);
+LinkPage buildGroupsPage(PageKit& kit);
+WirelessPage buildWirelessPage(PageKit& kit);
 QWidget* buildSystemEventsPage(PageKit& kit);
-QWidget* buildContactIdPage(PageKit& kit);
-QWidget* buildTimersPage(PageKit& kit);
+ContactIdPage buildContactIdPage(PageKit& kit);
+TimersPage buildTimersPage(PageKit& kit);
 QWidget* buildArmingBlockPage(PageKit& kit);
-QWidget* buildStatusPage(PageKit& kit);
+StatusPage buildStatusPage(PageKit& kit);
 QWidget* buildPstnPage(PageKit& kit);
-QWidget* buildEventsPage(PageKit& kit, QAbstractItemModel** logView);
+EventsPage buildEventsPage(PageKit& kit);
 QWidget* buildNetworkPage(PageKit& kit);
 QWidget* buildWordsPage(PageKit& kit);
 QWidget* buildPriorityPage(PageKit& kit);

@@ -3,6 +3,7 @@
 #include "data/Table.h"
 #include "editor/DataGrid.h"
 #include "editor/EventLogView.h"
+#include "editor/ObjectNames.h"
 #include "editor/PageKit.h"
 #include "editor/TForm6.h"
 #include "editor/TextCatalogue.h"
@@ -42,56 +43,63 @@ QWidget* margins(QLayout* layout)
 
 } // namespace
 
-QWidget* buildAreasPage(PageKit& kit)
+LinkPage buildAreasPage(PageKit& kit)
 {
+    LinkPage page;
     QSplitter* split = kit.splitter(Qt::Horizontal, QStringLiteral("SplitterAreas"));
     QVector<GridColumn> areas{{QStringLiteral("_Nome"), QStringLiteral("SRITYS"), 120},
                               {QStringLiteral("_TempoUscita"), QStringLiteral("ISEJIMO LAIKAS (Sek.)"), 90},
                               {QStringLiteral("_Msg1"), QStringLiteral("PAVDINIMAS"), 150}};
     kit.offerVocabulary(areas);
-    split->addWidget(kit.boxed(QStringLiteral("GroupBoxAreas"), QStringLiteral("SRITYS"),
-                               kit.grid(QStringLiteral("DBGrid4"), QStringLiteral("CDSet_Parziali"), areas)));
+    page.owners = kit.grid(objectName::AreasGrid, QStringLiteral("CDSet_Parziali"), areas);
+    split->addWidget(kit.boxed(QStringLiteral("GroupBoxAreas"), QStringLiteral("SRITYS"), page.owners));
     auto* links = new QHBoxLayout;
-    links->addWidget(kit.boxed(QStringLiteral("GroupBoxAreaAllInputs"), QStringLiteral("SUSIETOS IVESTYS"),
-                               kit.grid(QStringLiteral("DBGrid5"), QStringLiteral("CDSet_Ingressi"),
-                                        {{QStringLiteral("_Nome"), QStringLiteral("SUSIETOS IVESTYS"), 120}},
-                                        {.multiSelect = true, .readOnly = true})), 1);
+    page.all = kit.grid(objectName::AreaAllInputsGrid, QStringLiteral("CDSet_Ingressi"),
+                        {{QStringLiteral("_Nome"), QStringLiteral("SUSIETOS IVESTYS"), 120}},
+                        {.multiSelect = true, .readOnly = true});
+    links->addWidget(kit.boxed(QStringLiteral("GroupBoxAreaAllInputs"), QStringLiteral("SUSIETOS IVESTYS"), page.all), 1);
     links->addWidget(linkButtons(kit, QStringLiteral("AreaLinkButtons")));
-    links->addWidget(kit.boxed(QStringLiteral("GroupBoxAreaInputs"), QStringLiteral("IVESTYS"),
-                               kit.grid(QStringLiteral("DBGrid7"), QStringLiteral("CDSet_Zone"),
-                                        {{QStringLiteral("_Nome"), QStringLiteral("IVESTYS"), 120}},
-                                        {.multiSelect = true, .readOnly = true})), 1);
+    page.linked = kit.grid(objectName::AreaInputsGrid, QStringLiteral("CDSet_Zone"),
+                           {{QStringLiteral("_Nome"), QStringLiteral("IVESTYS"), 120}},
+                           {.multiSelect = true, .readOnly = true});
+    links->addWidget(kit.boxed(QStringLiteral("GroupBoxAreaInputs"), QStringLiteral("IVESTYS"), page.linked), 1);
     split->addWidget(margins(links));
     split->setStretchFactor(0, 1);
     split->setStretchFactor(1, 1);
-    return split;
+    page.content = split;
+    return page;
 }
 
-QWidget* buildGroupsPage(PageKit& kit)
+LinkPage buildGroupsPage(PageKit& kit)
 {
+    LinkPage page;
     QSplitter* split = kit.splitter(Qt::Horizontal, QStringLiteral("SplitterGroups"));
     QVector<GridColumn> groups{{QStringLiteral("_Nome"), QStringLiteral("GRUPES"), 120},
                                {QStringLiteral("_Msg1"), QStringLiteral("PAVDINIMAS"), 150}};
     kit.offerVocabulary(groups);
-    split->addWidget(kit.boxed(QStringLiteral("GroupBoxGroups"), QStringLiteral("GRUPES"),
-                               kit.grid(QStringLiteral("DBGrid25"), QStringLiteral("CDSet_Group"), groups)));
+    page.owners = kit.grid(objectName::GroupsGrid, QStringLiteral("CDSet_Group"), groups);
+    split->addWidget(kit.boxed(QStringLiteral("GroupBoxGroups"), QStringLiteral("GRUPES"), page.owners));
     auto* links = new QHBoxLayout;
-    links->addWidget(kit.boxed(QStringLiteral("GroupBoxGroupAllAreas"), QStringLiteral("SRITYS"),
-                               kit.grid(QStringLiteral("DBGrid22"), QStringLiteral("CDSet_Parziali"),
-                                        {{QStringLiteral("_Nome"), QStringLiteral("SRITYS"), 120}},
-                                        {.multiSelect = true, .readOnly = true})), 1);
+    page.all = kit.grid(objectName::GroupAllAreasGrid, QStringLiteral("CDSet_Parziali"),
+                        {{QStringLiteral("_Nome"), QStringLiteral("SRITYS"), 120}},
+                        {.multiSelect = true, .readOnly = true});
+    links->addWidget(kit.boxed(QStringLiteral("GroupBoxGroupAllAreas"), QStringLiteral("SRITYS"), page.all), 1);
     links->addWidget(linkButtons(kit, QStringLiteral("GroupLinkButtons")));
-    links->addWidget(kit.boxed(QStringLiteral("GroupBoxGroupAreas"), QStringLiteral("SUSIETOS SRITYS"),
-                               kit.grid(QStringLiteral("DBGrid21"), QStringLiteral("CDSet_Partial"),
-                                        {{QStringLiteral("_Nome"), QStringLiteral("PAVADINIMAS"), 120}},
-                                        {.multiSelect = true, .readOnly = true})), 1);
+    page.linked = kit.grid(objectName::GroupAreasGrid, QStringLiteral("CDSet_Partial"),
+                           {{QStringLiteral("_Nome"), QStringLiteral("PAVADINIMAS"), 120}},
+                           {.multiSelect = true, .readOnly = true});
+    links->addWidget(kit.boxed(QStringLiteral("GroupBoxGroupAreas"), QStringLiteral("SUSIETOS SRITYS"), page.linked),
+                     1);
     split->addWidget(margins(links));
-    return split;
+    page.content = split;
+    return page;
 }
 
-QWidget* buildWirelessPage(PageKit& kit, QAbstractItemModel** device800View)
+WirelessPage buildWirelessPage(PageKit& kit)
 {
-    QTabWidget* tabs = kit.tabs(QStringLiteral("PageControlWireless"));
+    WirelessPage page;
+    QTabWidget* tabs = kit.tabs(objectName::WirelessTabs);
+    page.tabs = tabs;
     QVector<GridColumn> radio{{QStringLiteral("_ExpNum"), QStringLiteral("Mod. Nr"), 60},
                               {QStringLiteral("_Nome"), QStringLiteral("PAVADINIMAS"), 120},
                               {QStringLiteral("_NomeDevice"), QStringLiteral("TIPAS"), 100},
@@ -100,7 +108,7 @@ QWidget* buildWirelessPage(PageKit& kit, QAbstractItemModel** device800View)
                               {QStringLiteral("_Supervisione"), QStringLiteral("RYSYS"), 60}};
     radio += numberedColumns(QStringLiteral("_Input"), 1, 5, QStringList(5, QStringLiteral("SIETI")), 90);
     auto* r433 = new QVBoxLayout;
-    r433->addWidget(kit.grid(QStringLiteral("DBGrid46"), QStringLiteral("CDSet_DeviceRadio"), radio));
+    r433->addWidget(kit.grid(objectName::Radio433Grid, QStringLiteral("CDSet_DeviceRadio"), radio));
     tabs->addTab(margins(r433), QString());
 
     // 868 MHz: one device table, three sub-tabs each showing two ranges of it (one per receiver).
@@ -116,15 +124,16 @@ QWidget* buildWirelessPage(PageKit& kit, QAbstractItemModel** device800View)
     auto* proxy = new RowFilterProxy(&kit.form);
     proxy->setObjectName(QStringLiteral("Device800Filter"));
     proxy->setSourceModel(model);
-    *device800View = proxy;
+    page.view868 = proxy;
 
     auto* w868 = new QWidget;
     auto* l868 = new QHBoxLayout(w868);
     l868->setContentsMargins(4, 4, 4, 4);
-    QTabWidget* sub = kit.tabs(QStringLiteral("PageControl868"));
-    const char* gridNames[3] = {"DBGrid9", "DBGrid47", "DBGrid48"};
+    QTabWidget* sub = kit.tabs(objectName::Tabs868);
+    page.tabs868 = sub;
     for (int i = 0; i < 3; ++i) {
-        DataGrid* g = kit.grid(QString::fromLatin1(gridNames[i]), model, proxy);
+        DataGrid* g = kit.grid(objectName::Radio868Grids[size_t(i)], model, proxy);
+        page.grids868[size_t(i)] = g;
         if (i < 2)
             for (int c = model->columnOf(u"_Input1"); c >= 0 && c < model->columnCount(); ++c)
                 g->setColumnHidden(c, true);
@@ -133,10 +142,12 @@ QWidget* buildWirelessPage(PageKit& kit, QAbstractItemModel** device800View)
         sub->addTab(margins(l), QString());
     }
     l868->addWidget(sub, 3);
-    QGroupBox* settings = kit.box(QStringLiteral("GroupBoxDevice800"), QString());
+    QGroupBox* settings = kit.box(objectName::Device868Box, QString());
+    page.device868Box = settings;
     auto* sl = new QVBoxLayout(settings);
     auto* stack = new QStackedWidget;
-    stack->setObjectName(QStringLiteral("Device800Panels"));
+    stack->setObjectName(objectName::Device868Panels);
+    page.device868Panels = stack;
     auto* blank = new QWidget;
     blank->setObjectName(QStringLiteral("PanelDevice800Blank"));
     stack->addWidget(blank);
@@ -145,7 +156,8 @@ QWidget* buildWirelessPage(PageKit& kit, QAbstractItemModel** device800View)
     settings->setMinimumWidth(300);
     l868->addWidget(settings, 1);
     tabs->addTab(w868, QString());
-    return tabs;
+    page.content = tabs;
+    return page;
 }
 
 QWidget* buildSystemEventsPage(PageKit& kit)
@@ -154,13 +166,13 @@ QWidget* buildSystemEventsPage(PageKit& kit)
     QVector<GridColumn> cols{{QStringLiteral("_Nome"), captions.value(0), 220}};
     cols += numberedColumns(QStringLiteral("_Tel"), 1, 8, captions.mid(1), 80);
     auto* l = new QVBoxLayout;
-    l->addWidget(kit.grid(QStringLiteral("DBGrid32"), QStringLiteral("CDSet_Eventi_Sistema"), cols, {.multiSelect = true}));
+    l->addWidget(kit.grid(objectName::SystemEventsGrid, QStringLiteral("CDSet_Eventi_Sistema"), cols, {.multiSelect = true}));
     return margins(l);
 }
 
-QWidget* buildContactIdPage(PageKit& kit)
+ContactIdPage buildContactIdPage(PageKit& kit)
 {
-    QTabWidget* tabs = kit.tabs(QStringLiteral("PageControlContactID"));
+    QTabWidget* tabs = kit.tabs(objectName::ContactIdTabs);
     Table& m = kit.master();
     Table& pv = kit.parVari();
 
@@ -171,28 +183,29 @@ QWidget* buildContactIdPage(PageKit& kit)
                               {QStringLiteral("_FPT_Cod"), QStringLiteral("CODIFY"), 110}};
     lines[4].choices = catalogue::contactIdCodingItems();
     auto* l0 = new QVBoxLayout;
-    l0->addWidget(kit.grid(QStringLiteral("DBGrid30"), QStringLiteral("CDSet_ContactID"), lines));
+    DataGrid* numbers = kit.grid(objectName::ContactIdNumbersGrid, QStringLiteral("CDSet_ContactID"), lines);
+    l0->addWidget(numbers);
     tabs->addTab(margins(l0), QString());
 
     QVector<GridColumn> events{{QStringLiteral("_Nome"), QStringLiteral("IVYKIAI"), 220}};
     events += numberedColumns(QStringLiteral("_Tel"), 1, 8, catalogue::numbered(QStringLiteral("TEL "), 8), 50);
     events.push_back({QStringLiteral("_CodiceIDC"), QStringLiteral("KODAS"), 60});
     auto* l1 = new QVBoxLayout;
-    l1->addWidget(kit.grid(QStringLiteral("DBGrid31"), QStringLiteral("CDSet_ContactID_Eventi"), events, {.multiSelect = true}));
+    l1->addWidget(kit.grid(objectName::ContactIdEventsGrid, QStringLiteral("CDSet_ContactID_Eventi"), events, {.multiSelect = true}));
     tabs->addTab(margins(l1), QString());
 
     auto* l2 = new QHBoxLayout;
     l2->addWidget(kit.boxed(QStringLiteral("GroupBoxFptZones"), QStringLiteral("(ZONOS)"),
-                            kit.grid(QStringLiteral("DBGrid2"), QStringLiteral("CDSet_Ingressi"),
+                            kit.grid(objectName::FourTwoZonesGrid, QStringLiteral("CDSet_Ingressi"),
                                      {{QStringLiteral("_FPT_AllZona"), QStringLiteral("ALIARMAS"), 70},
                                       {QStringLiteral("_FPT_RipAllZona"), QStringLiteral("ATSISTATYMAS"), 80},
                                       {QStringLiteral("_FPT_CodEscZona"), QStringLiteral("ATJUNGTI"), 70}})), 3);
     l2->addWidget(kit.boxed(QStringLiteral("GroupBoxFptUsers"), QStringLiteral("(VARTOTOJAI)"),
-                            kit.grid(QStringLiteral("DBGrid39"), QStringLiteral("CDSet_Utenti"),
+                            kit.grid(objectName::FourTwoUsersGrid, QStringLiteral("CDSet_Utenti"),
                                      {{QStringLiteral("_FPT_Ins"), QStringLiteral("IJUNGTI"), 70},
                                       {QStringLiteral("_FPT_Dis"), QStringLiteral("ISJUNGTI"), 70}})), 2);
     l2->addWidget(kit.boxed(QStringLiteral("GroupBoxFptEvents"), QStringLiteral("(IVYKIAI)"),
-                            kit.grid(QStringLiteral("DBGrid40"), QStringLiteral("CDSet_FPT"),
+                            kit.grid(objectName::FourTwoEventsGrid, QStringLiteral("CDSet_FPT"),
                                      {{QStringLiteral("_Code"), QStringLiteral("KODAS"), 70}})), 2);
     tabs->addTab(margins(l2), QString());
 
@@ -269,45 +282,47 @@ QWidget* buildContactIdPage(PageKit& kit)
     syl->addWidget(callBox);
     syl->addStretch();
     tabs->addTab(sys, QString());
-    return tabs;
+    return {.content = tabs, .tabs = tabs, .numbers = numbers};
 }
 
-QWidget* buildTimersPage(PageKit& kit)
+TimersPage buildTimersPage(PageKit& kit)
 {
+    TimersPage timersPage;
     auto* page = new QWidget;
     auto* pl = new QVBoxLayout(page);
     pl->setContentsMargins(4, 4, 4, 4);
     QSplitter* top = kit.splitter(Qt::Horizontal, QStringLiteral("SplitterTimers"));
-    top->addWidget(kit.boxed(QStringLiteral("GroupBoxDays"), QStringLiteral("DIENOS"),
-                             kit.grid(QStringLiteral("DBGrid33"), QStringLiteral("CDSet_Time_Day"),
-                                      {{QStringLiteral("_Nome"), QStringLiteral("DIENA"), 100}},
-                                      {.readOnly = true})));
+    timersPage.days = kit.grid(objectName::TimerDaysGrid, QStringLiteral("CDSet_Time_Day"),
+                               {{QStringLiteral("_Nome"), QStringLiteral("DIENA"), 100}}, {.readOnly = true});
+    top->addWidget(kit.boxed(QStringLiteral("GroupBoxDays"), QStringLiteral("DIENOS"), timersPage.days));
     QVector<GridColumn> timers{{QStringLiteral("_Nome"), QStringLiteral("LAIKMATIS"), 100},
                                {QStringLiteral("_Ora"), QStringLiteral("VALANDA"), 60}};
     // The exclusion-date columns: 4 pixels per character of their one-blank title.
     for (int i = 1; i <= 8; ++i)
         timers.push_back({QStringLiteral("_DataEscusione%1").arg(i), QStringLiteral(" "), 4 * int(QStringLiteral(" ").size())});
-    top->addWidget(kit.boxed(QStringLiteral("GroupBoxTimers"), QStringLiteral("LAIKMACIAI"),
-                             kit.grid(QStringLiteral("DBGrid34"), QStringLiteral("CDSet_Time_Timers"), timers)));
+    DataGrid* timersGrid = kit.grid(objectName::TimersGrid, QStringLiteral("CDSet_Time_Timers"), timers);
+    timersPage.timersBox = kit.boxed(objectName::TimersBox, QStringLiteral("LAIKMACIAI"), timersGrid);
+    top->addWidget(timersPage.timersBox);
     top->addWidget(kit.boxed(QStringLiteral("GroupBoxExclusionDates"), QStringLiteral("ISJUNGIMO DATA (DD/MM)"),
-                             kit.grid(QStringLiteral("DBGrid35"), QStringLiteral("CDSet_Time_Esclusione_Data"),
+                             kit.grid(objectName::TimerExclusionsGrid, QStringLiteral("CDSet_Time_Esclusione_Data"),
                                       {{QStringLiteral("_Nome"), QStringLiteral("Isjungimas"), 80},
                                        {QStringLiteral("_Data1"), QStringLiteral("PRADZIOS DATA(DD/MM)"), 90},
                                        {QStringLiteral("_Data2"), QStringLiteral("PABAIGOS DATA(DD/MM)"), 90}})));
     pl->addWidget(top, 1);
 
     // The actions of the timer chosen above; the box is titled with the timer's name.
-    QGroupBox* actionBox = kit.box(QStringLiteral("GroupBoxTimerActions"), QString());
+    QGroupBox* actionBox = kit.box(objectName::TimerActionsBox, QString());
+    timersPage.actionsBox = actionBox;
     auto* actions = new QHBoxLayout(actionBox);
-    const struct { const char* grid; const char* table; const char* title; } grids[] = {
-        {"DBGrid36", "CDSet_Time_Utenti", "VARTOTOJAS"},
-        {"DBGrid37", "CDSet_Time_Parziali", "SRITIS"},
-        {"DBGrid38", "CDSet_Time_Uscite", "ISVESTYS"},
+    const struct { objectName::Name grid; const char* table; const char* title; } grids[] = {
+        {objectName::TimerUsersGrid, "CDSet_Time_Utenti", "VARTOTOJAS"},
+        {objectName::TimerAreasGrid, "CDSet_Time_Parziali", "SRITIS"},
+        {objectName::TimerOutputsGrid, "CDSet_Time_Uscite", "ISVESTYS"},
     };
     for (const auto& g : grids) {
         const QString title = QString::fromLatin1(g.title);
-        actions->addWidget(kit.boxed(QStringLiteral("GroupBox") + QString::fromLatin1(g.grid), title,
-                                     kit.grid(QString::fromLatin1(g.grid), QString::fromLatin1(g.table),
+        actions->addWidget(kit.boxed(QStringLiteral("GroupBox") + g.grid, title,
+                                     kit.grid(g.grid, QString::fromLatin1(g.table),
                                               {{QStringLiteral("_Nome"), title, 110},
                                                {QStringLiteral("_OnOff"), QStringLiteral("VEIKSMAS"), 110}},
                                               {.multiSelect = true})), 1);
@@ -322,13 +337,14 @@ QWidget* buildTimersPage(PageKit& kit)
     bottom->addWidget(alarm);
     bottom->addStretch();
     pl->addLayout(bottom);
-    return page;
+    timersPage.content = page;
+    return timersPage;
 }
 
 QWidget* buildWordsPage(PageKit& kit)
 {
     auto* l = new QHBoxLayout;
-    l->addWidget(kit.grid(QStringLiteral("DBGrid43"), QStringLiteral("CDSet_Messaggi"),
+    l->addWidget(kit.grid(objectName::WordsGrid, QStringLiteral("CDSet_Messaggi"),
                           {{QStringLiteral("_Messaggio"), QStringLiteral("PAVADINIMAS"), 400}},
                           {.idCaption = QStringLiteral("Nr"), .idWidth = 30}));
     l->addStretch();

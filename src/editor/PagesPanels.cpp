@@ -7,6 +7,7 @@
 #include "data/ValueLists.h"
 #include "editor/DataGrid.h"
 #include "editor/EventLogView.h"
+#include "editor/ObjectNames.h"
 #include "editor/PageKit.h"
 #include "editor/TForm6.h"
 #include "editor/TextCatalogue.h"
@@ -272,14 +273,14 @@ QWidget* buildArmingBlockPage(PageKit& kit)
     return page.done();
 }
 
-QWidget* buildStatusPage(PageKit&)
+StatusPage buildStatusPage(PageKit&)
 {
     // The live status panel is put here by setStatusPanel.
     auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("StatusPageHost"));
+    page->setObjectName(objectName::StatusPageHost);
     auto* l = new QVBoxLayout(page);
     l->setContentsMargins(0, 0, 0, 0);
-    return page;
+    return {.content = page};
 }
 
 QWidget* buildPstnPage(PageKit& kit)
@@ -313,7 +314,7 @@ QWidget* buildPstnPage(PageKit& kit)
     return c.done();
 }
 
-QWidget* buildEventsPage(PageKit& kit, QAbstractItemModel** logView)
+EventsPage buildEventsPage(PageKit& kit)
 {
     QVector<GridColumn> cols{{QStringLiteral("_ColorEvent"), QStringLiteral(" "), 15, true},
                              {QStringLiteral("_ID"), QStringLiteral("Nr"), 45, true},
@@ -326,8 +327,7 @@ QWidget* buildEventsPage(PageKit& kit, QAbstractItemModel** logView)
     TableModel* model = kit.model(QStringLiteral("CDSet_Log"), cols, {.idColumn = false});
     auto* proxy = new LogFilterProxy(model, &kit.form);
     proxy->setObjectName(QStringLiteral("LogFilter"));
-    *logView = proxy;
-    DataGrid* grid = kit.grid(QStringLiteral("DBGrid1"), model, proxy, {.readOnly = true});
+    DataGrid* grid = kit.grid(objectName::EventLogGrid, model, proxy, {.readOnly = true});
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
 
     auto* page = new QWidget;
@@ -345,7 +345,7 @@ QWidget* buildEventsPage(PageKit& kit, QAbstractItemModel** logView)
     auto* names = new QListWidget(page);
     names->setObjectName(QStringLiteral("ListBoxEventNames"));
     names->setVisible(false);
-    return page;
+    return {.content = page, .log = grid, .view = proxy};
 }
 
 QWidget* buildNetworkPage(PageKit& kit)

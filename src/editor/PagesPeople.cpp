@@ -2,6 +2,7 @@
 
 #include "data/Table.h"
 #include "editor/DataGrid.h"
+#include "editor/ObjectNames.h"
 #include "editor/PageKit.h"
 #include "editor/TForm6.h"
 #include "editor/TextCatalogue.h"
@@ -62,14 +63,14 @@ QWidget* linkButtons(PageKit& kit, const QString& name)
     return w;
 }
 
-QWidget* buildUsersPage(PageKit& kit)
+UsersPage buildUsersPage(PageKit& kit)
 {
     QVector<GridColumn> cols{{QStringLiteral("_Nome"), QStringLiteral("VARDAS"), 120},
                              {QStringLiteral("_Codice"), QStringLiteral("KODAS"), 60},
                              {QStringLiteral("_TipolUtenti"), QStringLiteral("PRIVILEGIJOS"), 140}};
     cols += numberedColumns(QStringLiteral("_Pz"), 1, 8, catalogue::numbered({}, 8, QStringLiteral(" SRITIS")), 50);
     cols += numberedColumns(QStringLiteral("_Grp"), 1, 4, catalogue::numbered(QStringLiteral("Grupe "), 4), 50);
-    DataGrid* users = kit.grid(QStringLiteral("DBGrid6"), QStringLiteral("CDSet_Utenti"), cols, {.multiSelect = true});
+    DataGrid* users = kit.grid(objectName::UsersGrid, QStringLiteral("CDSet_Utenti"), cols, {.multiSelect = true});
 
     auto* page = new QWidget;
     auto* l = new QVBoxLayout(page);
@@ -82,16 +83,16 @@ QWidget* buildUsersPage(PageKit& kit)
     bottom->addWidget(length);
     QGroupBox* installer = kit.box(QStringLiteral("GroupBoxInstallerCode"), QStringLiteral("INZINIERIAUS KODAS"));
     auto* il = new QVBoxLayout(installer);
-    QLineEdit* code = kit.edit(QStringLiteral("DBEditPswInstallatore"), kit.master(), QStringLiteral("_PswInstallatore"));
+    QLineEdit* code = kit.edit(objectName::InstallerCodeEdit, kit.master(), QStringLiteral("_PswInstallatore"));
     code->setMaximumWidth(120);
     il->addWidget(code);
     bottom->addWidget(installer);
     bottom->addStretch();
     l->addLayout(bottom);
-    return page;
+    return {.content = page, .users = users, .installerCode = code};
 }
 
-QWidget* buildInputsPage(PageKit& kit)
+InputsPage buildInputsPage(PageKit& kit)
 {
     const QString t = QStringLiteral("CDSet_Ingressi");
     const GridOptions multi{.multiSelect = true};
@@ -101,7 +102,7 @@ QWidget* buildInputsPage(PageKit& kit)
     QVector<GridColumn> messages{name};
     messages += numberedColumns(QStringLiteral("_Msg"), 1, 4, catalogue::numbered(QStringLiteral("PAVADINIMAS "), 4), 200);
     kit.offerVocabulary(messages);
-    tabs->addTab(withMargins(kit.grid(QStringLiteral("DBGrid10"), t, messages, multi)), QString());
+    tabs->addTab(withMargins(kit.grid(objectName::InputMessagesGrid, t, messages, multi)), QString());
 
     EditorLists& lists = kit.form.editorLists();
     QVector<GridColumn> functions{name,
@@ -124,11 +125,11 @@ QWidget* buildInputsPage(PageKit& kit)
     auto* fl = new QVBoxLayout(fpage);
     fl->setContentsMargins(4, 4, 4, 4);
     QSplitter* split = kit.splitter(Qt::Vertical, QStringLiteral("SplitterInputs"));
-    split->addWidget(kit.grid(QStringLiteral("DBGrid15"), t, functions, multi));
-    QGroupBox* wiring = kit.box(QStringLiteral("GroupBoxWiring"), QString());
+    split->addWidget(kit.grid(objectName::InputFunctionsGrid, t, functions, multi));
+    QGroupBox* wiring = kit.box(objectName::WiringBox, QString());
     auto* wl = new QVBoxLayout(wiring);
     auto* diagram = new WiringView;
-    diagram->setObjectName(QStringLiteral("ImageWiring"));
+    diagram->setObjectName(objectName::WiringImage);
     wl->addWidget(diagram);
     split->addWidget(wiring);
     split->setStretchFactor(0, 3);
@@ -138,20 +139,20 @@ QWidget* buildInputsPage(PageKit& kit)
 
     QVector<GridColumn> phones{name};
     phones += numberedColumns(QStringLiteral("_TipoChiamataTel"), 1, 8, catalogue::numbered(QStringLiteral("TELEFONAS "), 8), 90);
-    tabs->addTab(withMargins(kit.grid(QStringLiteral("DBGrid11"), t, phones, multi)), QString());
+    tabs->addTab(withMargins(kit.grid(objectName::InputPhonesGrid, t, phones, multi)), QString());
 
     QVector<GridColumn> areas{name};
     areas += numberedColumns(QStringLiteral("_Pz"), 1, 8, catalogue::numbered({}, 8, QStringLiteral(" SRITIS")), 50);
     areas.push_back({QStringLiteral("_LinkUser"), QStringLiteral("SUSIETI VARTOTOJUS"), 130});
-    tabs->addTab(withMargins(kit.grid(QStringLiteral("DBGrid26"), t, areas, multi)), QString());
+    tabs->addTab(withMargins(kit.grid(objectName::InputAreasGrid, t, areas, multi)), QString());
 
     QVector<GridColumn> adaptation{name, {QStringLiteral("_Adattamento"), QStringLiteral("Adaptacija"), 90}};
-    tabs->addTab(withMargins(kit.grid(QStringLiteral("DBGrid44"), QStringLiteral("CDSet_Adattamento"), adaptation, multi)),
+    tabs->addTab(withMargins(kit.grid(objectName::InputAdaptationGrid, QStringLiteral("CDSet_Adattamento"), adaptation, multi)),
                  QString());
-    return tabs;
+    return {.content = tabs, .wiring = diagram, .wiringBox = wiring};
 }
 
-QWidget* buildOutputsPage(PageKit& kit)
+OutputsPage buildOutputsPage(PageKit& kit)
 {
     const QString t = QStringLiteral("CDSet_Uscite");
     const GridOptions multi{.multiSelect = true};
@@ -161,7 +162,7 @@ QWidget* buildOutputsPage(PageKit& kit)
     QVector<GridColumn> messages{name};
     messages += numberedColumns(QStringLiteral("_Msg"), 1, 4, catalogue::numbered(QStringLiteral("PAVADINIMAS "), 4), 200);
     kit.offerVocabulary(messages);
-    tabs->addTab(withMargins(kit.grid(QStringLiteral("DBGrid16"), t, messages, multi)), QString());
+    tabs->addTab(withMargins(kit.grid(objectName::OutputMessagesGrid, t, messages, multi)), QString());
 
     QVector<GridColumn> functions{name,
                                   {QStringLiteral("_FunzioneUscita"), QStringLiteral("FUNKCIJOS"), 150},
@@ -170,46 +171,52 @@ QWidget* buildOutputsPage(PageKit& kit)
                                   {QStringLiteral("_PulseDelay"), QStringLiteral("UZLAIKYMAS"), 80},
                                   {QStringLiteral("_Polarita"), QStringLiteral("POLIARUMAS"), 90},
                                   {QStringLiteral("_AutoReset"), QStringLiteral("AUTO ATSTATYMAS"), 70}};
-    tabs->addTab(withMargins(kit.grid(QStringLiteral("DBGrid27"), t, functions, multi)), QString());
+    tabs->addTab(withMargins(kit.grid(objectName::OutputFunctionsGrid, t, functions, multi)), QString());
 
     QVector<GridColumn> phones{name};
     phones += numberedColumns(QStringLiteral("_AssociaTel"), 1, 8, catalogue::numbered(QStringLiteral("TELEFONAS "), 8), 80);
-    tabs->addTab(withMargins(kit.grid(QStringLiteral("DBGrid29"), t, phones, multi)), QString());
+    tabs->addTab(withMargins(kit.grid(objectName::OutputPhonesGrid, t, phones, multi)), QString());
 
     // Associations: the output list at the left, one of two link panels at the right.
     auto* assoc = new QWidget;
     auto* al = new QHBoxLayout(assoc);
     al->setContentsMargins(4, 4, 4, 4);
     QSplitter* split = kit.splitter(Qt::Horizontal, QStringLiteral("SplitterOutputLinks"));
-    DataGrid* list = kit.grid(QStringLiteral("DBGrid45"), t, {name}, {.multiSelect = true, .readOnly = true});
+    DataGrid* list = kit.grid(objectName::OutputListGrid, t, {name}, {.multiSelect = true, .readOnly = true});
     split->addWidget(kit.boxed(QStringLiteral("GroupBoxOutputList"), QStringLiteral("ISVESTYS"), list));
 
     auto makePanel = [&](const QString& panelName, const QString& title, const QString& leftGrid,
                          const QString& leftTable, const QString& leftCaption, const QString& leftBox,
                          const QString& rightGrid, const QString& rightTable, const QString& rightCaption) {
-        QGroupBox* panel = kit.box(panelName, title);
-        auto* pl = new QHBoxLayout(panel);
-        DataGrid* left = kit.grid(leftGrid, leftTable, {{QStringLiteral("_Nome"), leftCaption, 120}},
-                                  {.multiSelect = true, .readOnly = true});
-        pl->addWidget(kit.boxed(leftBox, leftCaption, left), 1);
+        OutputLinkPanel p;
+        p.panel = kit.box(panelName, title);
+        auto* pl = new QHBoxLayout(p.panel);
+        p.all = kit.grid(leftGrid, leftTable, {{QStringLiteral("_Nome"), leftCaption, 120}},
+                         {.multiSelect = true, .readOnly = true});
+        p.allBox = kit.boxed(leftBox, leftCaption, p.all);
+        pl->addWidget(p.allBox, 1);
         pl->addWidget(linkButtons(kit, panelName + QStringLiteral("Buttons")));
-        DataGrid* right = kit.grid(rightGrid, rightTable, {{QStringLiteral("_Nome"), rightCaption, 120}},
-                                   {.multiSelect = true, .readOnly = true});
-        pl->addWidget(right, 1);
-        panel->setVisible(false);
-        return panel;
+        p.linked = kit.grid(rightGrid, rightTable, {{QStringLiteral("_Nome"), rightCaption, 120}},
+                            {.multiSelect = true, .readOnly = true});
+        pl->addWidget(p.linked, 1);
+        p.panel->setVisible(false);
+        return p;
     };
+    OutputsPage out;
+    out.list = list;
+    out.inputs = makePanel(objectName::OutputInputLinks, QStringLiteral("SUSIETOS IVESTYS"),
+                           objectName::OutputAllInputsGrid, QStringLiteral("CDSet_Ingressi"), QStringLiteral("IVESTYS"),
+                           objectName::OutputAllInputsBox, objectName::OutputLinkedInputsGrid,
+                           QStringLiteral("CDSet_InLink"), QStringLiteral("SUSIETOS IVESTYS"));
+    out.users = makePanel(objectName::OutputUserLinks, QStringLiteral("SUSIETI VARTOTOJAI"),
+                          objectName::OutputAllUsersGrid, QStringLiteral("CDSet_Utenti"), QStringLiteral("VARTOTOJAI"),
+                          objectName::OutputAllUsersBox, objectName::OutputLinkedUsersGrid,
+                          QStringLiteral("CDSet_UserLink"), QStringLiteral("SUSIETI VARTOTOJAI"));
     auto* panels = new QWidget;
     auto* pl = new QVBoxLayout(panels);
     pl->setContentsMargins(0, 0, 0, 0);
-    pl->addWidget(makePanel(QStringLiteral("PanelInLink"), QStringLiteral("SUSIETOS IVESTYS"), QStringLiteral("DBGrid19"),
-                            QStringLiteral("CDSet_Ingressi"), QStringLiteral("IVESTYS"), QStringLiteral("GroupBoxAllInputs"),
-                            QStringLiteral("DBGrid20"), QStringLiteral("CDSet_InLink"), QStringLiteral("SUSIETOS IVESTYS")),
-                  1);
-    pl->addWidget(makePanel(QStringLiteral("PanelUserLink"), QStringLiteral("SUSIETI VARTOTOJAI"), QStringLiteral("DBGrid23"),
-                            QStringLiteral("CDSet_Utenti"), QStringLiteral("VARTOTOJAI"), QStringLiteral("GroupBoxAllUsers"),
-                            QStringLiteral("DBGrid24"), QStringLiteral("CDSet_UserLink"), QStringLiteral("SUSIETI VARTOTOJAI")),
-                  1);
+    pl->addWidget(out.inputs.panel, 1);
+    pl->addWidget(out.users.panel, 1);
     split->addWidget(panels);
     // The link panels keep their room while both are hidden, so showing one does not squeeze it.
     panels->setMinimumWidth(520);
@@ -218,7 +225,8 @@ QWidget* buildOutputsPage(PageKit& kit)
     split->setSizes({360, 720});
     al->addWidget(split);
     tabs->addTab(assoc, QString());
-    return tabs;
+    out.content = tabs;
+    return out;
 }
 
 QWidget* buildModulesPage(PageKit& kit)
@@ -233,15 +241,15 @@ QWidget* buildModulesPage(PageKit& kit)
     auto* exp = new QWidget;
     auto* el = new QGridLayout(exp);
     el->setContentsMargins(4, 4, 4, 4);
-    el->addWidget(moduleGrid(QStringLiteral("DBGridExpIngressi"), QStringLiteral("GroupBoxExpInputs"),
+    el->addWidget(moduleGrid(objectName::ModuleInputsGrid, QStringLiteral("GroupBoxExpInputs"),
                              QStringLiteral("IVESTIES MODULIAI"), QStringLiteral("CDSet_ExpIngressi")), 0, 0);
-    el->addWidget(moduleGrid(QStringLiteral("DBGridExpUscite"), QStringLiteral("GroupBoxExpOutputs"),
+    el->addWidget(moduleGrid(objectName::ModuleOutputsGrid, QStringLiteral("GroupBoxExpOutputs"),
                              QStringLiteral("ISVESTIES MODULIAI"), QStringLiteral("CDSet_ExpUscite")), 0, 1);
-    el->addWidget(moduleGrid(QStringLiteral("DBGridExpGSM"), QStringLiteral("GroupBoxExpGsm"),
+    el->addWidget(moduleGrid(objectName::ModuleGsmGrid, QStringLiteral("GroupBoxExpGsm"),
                              QStringLiteral("GSM MODULIAI"), QStringLiteral("CDSet_ExpGSM")), 1, 0);
-    el->addWidget(moduleGrid(QStringLiteral("DBGridExpRadio"), QStringLiteral("GroupBoxExpRadio"),
+    el->addWidget(moduleGrid(objectName::ModuleRadioGrid, QStringLiteral("GroupBoxExpRadio"),
                              QStringLiteral("BELAIDZIAI MODULIAI"), QStringLiteral("CDSet_ExpRadio")), 1, 1);
-    el->addWidget(moduleGrid(QStringLiteral("DBGridExpIP"), QStringLiteral("GroupBoxExpIp"),
+    el->addWidget(moduleGrid(objectName::ModuleIpGrid, QStringLiteral("GroupBoxExpIp"),
                              QStringLiteral("TINKLO MODULIAI"), QStringLiteral("CDSet_ExpIP")), 2, 0);
     tabs->addTab(exp, QString());
 
@@ -257,7 +265,7 @@ QWidget* buildModulesPage(PageKit& kit)
                                 {QStringLiteral("_M1"), QStringLiteral("T1"), 90},
                                 {QStringLiteral("_M2"), QStringLiteral("T2"), 90}};
     kl->addWidget(kit.boxed(QStringLiteral("GroupBoxKeypads"), QStringLiteral("KLAVIATUROS"),
-                            kit.grid(QStringLiteral("DBGrid18"), QStringLiteral("CDSet_Tastiere"), keypads, idOpts)), 1);
+                            kit.grid(objectName::KeypadsGrid, QStringLiteral("CDSet_Tastiere"), keypads, idOpts)), 1);
     auto* readers = new QHBoxLayout;
     QVector<GridColumn> prese{{QStringLiteral("_Nome"), QStringLiteral("PAVADINIMAS"), 120},
                               {QStringLiteral("_Enable"), QStringLiteral("IJUNGTA"), 60},
@@ -265,12 +273,12 @@ QWidget* buildModulesPage(PageKit& kit)
                               {QStringLiteral("_Sound2"), QStringLiteral("ISEJIMO GARSAS"), 70},
                               {QStringLiteral("_Sound3"), QStringLiteral("VARPELIS"), 70}};
     QGroupBox* readerBox = kit.boxed(QStringLiteral("GroupBoxReaders"), QStringLiteral("SKAITYTUVAI"),
-                                     kit.grid(QStringLiteral("DBGridPrese"), QStringLiteral("CDSet_Prese"), prese, idOpts));
+                                     kit.grid(objectName::ReadersGrid, QStringLiteral("CDSet_Prese"), prese, idOpts));
     readers->addWidget(readerBox, 3);
     QVector<GridColumn> leds{{QStringLiteral("_Nome"), QStringLiteral("SKAITYTUVAI"), 110}};
     leds += numberedColumns(QStringLiteral("_Led"), 1, 4, catalogue::numbered(QStringLiteral("LED "), 4), 50);
     readers->addWidget(kit.boxed(QStringLiteral("GroupBoxReaderLeds"), QStringLiteral("SKAITYTUVAI"),
-                                 kit.grid(QStringLiteral("DBGridLeds"), QStringLiteral("CDSet_Leds"), leds, idOpts)), 2);
+                                 kit.grid(objectName::ReaderLedsGrid, QStringLiteral("CDSet_Leds"), leds, idOpts)), 2);
     kl->addLayout(readers, 1);
     tabs->addTab(keys, QString());
     return tabs;
@@ -287,7 +295,7 @@ QWidget* buildPhonesPage(PageKit& kit)
                                {QStringLiteral("_AccessoDiretto"), QStringLiteral("TIESIOGINE MENU PRIEIGA"), 80},
                                {QStringLiteral("_ResetAutomatico"), QStringLiteral("ISVALYTI ATMINTI"), 80},
                                {QStringLiteral("_TelProg"), QStringLiteral("TELEFONO PROG."), 80}};
-    tabs->addTab(withMargins(kit.grid(QStringLiteral("DBGrid3"), QStringLiteral("CDSet_Phone"), phones)), QString());
+    tabs->addTab(withMargins(kit.grid(objectName::PhoneBookGrid, QStringLiteral("CDSet_Phone"), phones)), QString());
 
     auto* calls = new QWidget;
     auto* cl = new QGridLayout(calls);

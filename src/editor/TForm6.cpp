@@ -300,16 +300,32 @@ void TForm6::createPages()
     pageControl_->setObjectName(QStringLiteral("PageControl"));
     setCentralWidget(pageControl_);
 
-    QAbstractItemModel* device800 = nullptr;
-    QAbstractItemModel* log = nullptr;
+    // The pages are built in tab order.
+    pages_.users = buildUsersPage(kit);
+    pages_.inputs = buildInputsPage(kit);
+    pages_.outputs = buildOutputsPage(kit);
+    QWidget* modules = buildModulesPage(kit);
+    QWidget* phones = buildPhonesPage(kit);
+    QWidget* misc = buildMiscPage(kit);
+    pages_.areas = buildAreasPage(kit);
+    pages_.groups = buildGroupsPage(kit);
+    pages_.wireless = buildWirelessPage(kit);
+    QWidget* systemEvents = buildSystemEventsPage(kit);
+    pages_.contactId = buildContactIdPage(kit);
+    pages_.timers = buildTimersPage(kit);
+    QWidget* armingBlock = buildArmingBlockPage(kit);
+    pages_.status = buildStatusPage(kit);
+    QWidget* pstn = buildPstnPage(kit);
+    pages_.events = buildEventsPage(kit);
+    QWidget* network = buildNetworkPage(kit);
+    QWidget* words = buildWordsPage(kit);
+    QWidget* priority = buildPriorityPage(kit);
     QWidget* pages[PageCount] = {
-        buildUsersPage(kit),       buildInputsPage(kit),       buildOutputsPage(kit),
-        buildModulesPage(kit),     buildPhonesPage(kit),       buildMiscPage(kit),
-        buildAreasPage(kit),       buildGroupsPage(kit),       buildWirelessPage(kit, &device800),
-        buildSystemEventsPage(kit), buildContactIdPage(kit),   buildTimersPage(kit),
-        buildArmingBlockPage(kit), buildStatusPage(kit),       buildPstnPage(kit),
-        buildEventsPage(kit, &log), buildNetworkPage(kit),     buildWordsPage(kit),
-        buildPriorityPage(kit)};
+        pages_.users.content,   pages_.inputs.content,    pages_.outputs.content, modules,
+        phones,                 misc,                     pages_.areas.content,   pages_.groups.content,
+        pages_.wireless.content, systemEvents,            pages_.contactId.content, pages_.timers.content,
+        armingBlock,            pages_.status.content,    pstn,                   pages_.events.content,
+        network,                words,                    priority};
     for (int i = 0; i < PageCount; ++i) {
         pages[i]->setObjectName(pages[i]->objectName().isEmpty() ? QStringLiteral("TabSheet%1").arg(i)
                                                                   : pages[i]->objectName());
@@ -321,8 +337,8 @@ void TForm6::createPages()
         sheet->setWidget(pages[i]);
         pageControl_->addTab(sheet, pageIcon(i), QString());
     }
-    device800View_ = qobject_cast<RowFilterProxy*>(device800);
-    logView_ = qobject_cast<LogFilterProxy*>(log);
+    device800View_ = pages_.wireless.view868;
+    logView_ = pages_.events.view;
     installGridRules(*this);
     installEditorFollowers(*this);
     installPanelRules(*this);
@@ -330,89 +346,64 @@ void TForm6::createPages()
     connect(pageControl_, &QTabWidget::currentChanged, this, &TForm6::applyPageRules);
 
     // Wireless: a new sub-tab shows the blank settings panel under an empty caption.
-    if (auto* wireless = findChild<QTabWidget*>(QStringLiteral("PageControlWireless")))
-        connect(wireless, &QTabWidget::currentChanged, this, [this] {
-            if (auto* stack = findChild<QStackedWidget*>(QStringLiteral("Device800Panels")))
-                stack->setCurrentIndex(0);
-            if (auto* box = findChild<QGroupBox*>(QStringLiteral("GroupBoxDevice800")))
-                box->setTitle(QString());
-        });
+    const WirelessPage& wireless = pages_.wireless;
+    connect(wireless.tabs, &QTabWidget::currentChanged, this, [wireless] {
+        wireless.device868Panels->setCurrentIndex(0);
+        wireless.device868Box->setTitle(QString());
+    });
     // 868 MHz: the one device table shows the two ranges of the sub-tab.
-    if (auto* sub = findChild<QTabWidget*>(QStringLiteral("PageControl868"))) {
-        auto applyRanges = [this, sub] {
-            if (!device800View_)
-                return;
-            const int page = sub->currentIndex();
-            Table* t = &db_.table(u"CDSet_DeviceRadio800");
-            device800View_->setPredicate([t, page](int pos) {
-                const int id = t->intValue(pos, u"_ID");
-                switch (page) {
-                case 0: return (id >= 1 && id <= 20) || (id >= 57 && id <= 76);
-                case 1: return (id >= 21 && id <= 24) || (id >= 77 && id <= 80);
-                default: return (id >= 25 && id <= 56) || id >= 81;
-                }
-            });
-        };
-        connect(sub, &QTabWidget::currentChanged, this, applyRanges);
-        applyRanges();
-    }
-    if (auto* cid = findChild<QTabWidget*>(QStringLiteral("PageControlContactID")))
-        connect(cid, &QTabWidget::currentChanged, this, [this] {
-            if (DataGrid* g = grid(QStringLiteral("DBGrid30")))
-                g->viewport()->update();
+    auto applyRanges = [this, sub = wireless.tabs868, view = wireless.view868] {
+        const int page = sub->currentIndex();
+        Table* t = &db_.table(u"CDSet_DeviceRadio800");
+        view->setPredicate([t, page](int pos) {
+            const int id = t->intValue(pos, u"_ID");
+            switch (page) {
+            case 0: return (id >= 1 && id <= 20) || (id >= 57 && id <= 76);
+            case 1: return (id >= 21 && id <= 24) || (id >= 77 && id <= 80);
+            default: return (id >= 25 && id <= 56) || id >= 81;
+            }
         });
+    };
+    connect(wireless.tabs868, &QTabWidget::currentChanged, this, applyRanges);
+    applyRanges();
+    connect(pages_.contactId.tabs, &QTabWidget::currentChanged, this,
+            [numbers = pages_.contactId.numbers] { numbers->viewport()->update(); });
 
     // The days grid offers the log export too.
-    if (DataGrid* days = grid(QStringLiteral("DBGrid33"))) {
-        days->setContextMenuPolicy(Qt::ActionsContextMenu);
-        days->addAction(action(QStringLiteral("Action22")));
-    }
+    DataGrid* days = pages_.timers.days;
+    days->setContextMenuPolicy(Qt::ActionsContextMenu);
+    days->addAction(action(QStringLiteral("Action22")));
     // The event log: title clicks sort, the popup filters.
-    if (DataGrid* g = grid(QStringLiteral("DBGrid1"))) {
-        g->horizontalHeader()->setSectionsClickable(true);
-        connect(g->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
-            if (logView_)
-                logView_->ToggleSortIndex(column);
-        });
-        connect(g, &QWidget::customContextMenuRequested, this, &TForm6::onEventsPopup);
-    }
+    DataGrid* log = pages_.events.log;
+    log->horizontalHeader()->setSectionsClickable(true);
+    connect(log->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [view = pages_.events.view](int column) { view->ToggleSortIndex(column); });
+    connect(log, &QWidget::customContextMenuRequested, this, &TForm6::onEventsPopup);
 
     // Link lists: the add and remove actions follow the selections.
-    for (const char* name : {"DBGrid5", "DBGrid7", "DBGrid22", "DBGrid21", "DBGrid19", "DBGrid20", "DBGrid23", "DBGrid24"})
-        if (DataGrid* g = grid(QString::fromLatin1(name)))
-            connect(g->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TForm6::updateLinkActions);
+    const OutputsPage& outputs = pages_.outputs;
+    for (DataGrid* g : {pages_.areas.all, pages_.areas.linked, pages_.groups.all, pages_.groups.linked,
+                        outputs.inputs.all, outputs.inputs.linked, outputs.users.all, outputs.users.linked})
+        connect(g->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TForm6::updateLinkActions);
     // Another area or group clears the selections of its link grids.
-    for (const auto& [owner, links] : {std::pair{"DBGrid4", std::pair{"DBGrid5", "DBGrid7"}},
-                                       std::pair{"DBGrid25", std::pair{"DBGrid22", "DBGrid21"}}}) {
-        DataGrid* o = grid(QString::fromLatin1(owner));
-        if (!o)
-            continue;
-        const QString a = QString::fromLatin1(links.first), b = QString::fromLatin1(links.second);
-        connect(o, &DataGrid::rowActivated, this, [this, a, b] {
-            for (const QString& n : {a, b})
-                if (DataGrid* g = grid(n))
-                    g->clearSelection();
+    for (const LinkPage& p : {pages_.areas, pages_.groups})
+        connect(p.owners, &DataGrid::rowActivated, this, [this, all = p.all, linked = p.linked] {
+            all->clearSelection();
+            linked->clearSelection();
             updateLinkActions();
         });
-    }
 
     // Output associations: the output's function decides which link panel shows.
-    auto updatePanels = [this] {
-        auto* inputs = findChild<QGroupBox*>(QStringLiteral("PanelInLink"));
-        auto* users = findChild<QGroupBox*>(QStringLiteral("PanelUserLink"));
-        if (!inputs || !users)
-            return;
-        Table& outputs = db_.table(u"CDSet_Uscite");
+    auto updatePanels = [this, outputs] {
+        Table& table = db_.table(u"CDSet_Uscite");
         const int model = ModelIndex(db_.master().currentValue(u"_TipoCentrale").toString());
-        const int code = valueList(9, model).codeOf(outputs.currentValue(u"_FunzioneUscita").toString());
-        DataGrid* list = grid(QStringLiteral("DBGrid45"));
-        const bool many = list && list->selectedPositions().size() > 1;
-        inputs->setVisible(!many && code == 'I');
-        users->setVisible(!many && (code == 'U' || code == 'W'));
-        const QString name = outputs.currentValue(u"_Nome").toString();
-        for (const char* box : {"GroupBoxAllInputs", "GroupBoxAllUsers"})
-            if (auto* b = findChild<QGroupBox*>(QString::fromLatin1(box)))
-                b->setTitle(name);
+        const int code = valueList(9, model).codeOf(table.currentValue(u"_FunzioneUscita").toString());
+        const bool many = outputs.list->selectedPositions().size() > 1;
+        outputs.inputs.panel->setVisible(!many && code == 'I');
+        outputs.users.panel->setVisible(!many && (code == 'U' || code == 'W'));
+        const QString name = table.currentValue(u"_Nome").toString();
+        outputs.inputs.allBox->setTitle(name);
+        outputs.users.allBox->setTitle(name);
         updateLinkActions();
     };
     connect(&db_, &Database::currentChanged, this, [this, updatePanels](Table* t, int) {
@@ -420,16 +411,15 @@ void TForm6::createPages()
             updatePanels();
     });
     connect(&db_, &Database::valueChanged, this, [this, updatePanels](Table* t, int, int field) {
-        Table& outputs = db_.table(u"CDSet_Uscite");
-        if (t == &outputs && field == outputs.requireField(u"_FunzioneUscita"))
+        Table& outputTable = db_.table(u"CDSet_Uscite");
+        if (t == &outputTable && field == outputTable.requireField(u"_FunzioneUscita"))
             updatePanels();
     });
     connect(&db_, &Database::viewReset, this, [this, updatePanels](Table* t) {
         if (t == &db_.table(u"CDSet_Uscite") || t == &db_.master())
             updatePanels();
     });
-    if (DataGrid* list = grid(QStringLiteral("DBGrid45")))
-        connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, updatePanels);
+    connect(outputs.list->selectionModel(), &QItemSelectionModel::selectionChanged, this, updatePanels);
     updatePanels();
 }
 
@@ -467,8 +457,7 @@ void TForm6::applyInitialLayout()
     }
     // 7. PSTN page and the CID events sub-tab stay hidden.
     pageControl_->setTabVisible(PagePstn, false);
-    if (auto* cid = findChild<QTabWidget*>(QStringLiteral("PageControlContactID")))
-        cid->setTabVisible(1, false);
+    pages_.contactId.tabs->setTabVisible(1, false);
 }
 
 void TForm6::readGeometry()
@@ -555,8 +544,8 @@ void TForm6::setRegisterWindow(QWidget* window)
 
 void TForm6::setStatusPanel(QWidget* panel)
 {
-    auto* host = findChild<QWidget*>(QStringLiteral("StatusPageHost"));
-    if (!host || !panel)
+    QWidget* host = pages_.status.content;
+    if (!panel)
         return;
     host->layout()->addWidget(panel);
 }

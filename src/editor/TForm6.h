@@ -5,6 +5,7 @@
 // Created after the data module and the connection dialog; the program shows it when installations
 // exist. Closing it (ShutdownEditor) writes the settings and the database file and ends the program.
 
+#include "editor/EditorPages.h"
 #include "editor/TextCatalogue.h"
 #include "register/EditorHost.h"
 #include "transfer/StepTable.h"
@@ -65,6 +66,8 @@ public:
     QTabWidget* PageControl() const { return pageControl_; }
     QAction* action(const QString& name) const;
     DataGrid* grid(const QString& name) const;
+    // The pages' controls the window and its followers wire.
+    const EditorPages& pages() const { return pages_; }
     EditorLists& editorLists() { return lists_; }
     LogFilterProxy* logView() const { return logView_; }
     RowFilterProxy* device800View() const { return device800View_; }
@@ -161,6 +164,7 @@ private:
     std::function<void(int)> exitHandler_;
 
     EditorLists lists_;
+    EditorPages pages_;
     QHash<QString, QAction*> actions_;
     QTabWidget* pageControl_ = nullptr;
     QToolBar* toolBar_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include "editor/BoundControls.h"
 #include "editor/DataGrid.h"
+#include "editor/ObjectNames.h"
 #include "editor/TForm6.h"
 #include "editor/TableModel.h"
 #include "register/EditorAdaptation.h"
@@ -27,19 +28,19 @@ public:
             if (auto* w = form_.findChild<QWidget*>(QString::fromLatin1(n)))
                 w->setVisible(a == Adapt::On);
     }
-    void columns(Adapt a, const char* grid, std::initializer_list<QString> fields) const
+    void columns(Adapt a, QLatin1StringView grid, std::initializer_list<QString> fields) const
     {
         if (a == Adapt::Keep)
             return;
-        if (DataGrid* g = form_.grid(QString::fromLatin1(grid)))
+        if (DataGrid* g = form_.grid(grid))
             for (const QString& f : fields)
                 g->setFieldVisible(f, a == Adapt::On);
     }
-    void tab(Adapt a, const char* tabs, int index) const
+    void tab(Adapt a, QLatin1StringView tabs, int index) const
     {
         if (a == Adapt::Keep)
             return;
-        if (auto* t = form_.findChild<QTabWidget*>(QString::fromLatin1(tabs))) {
+        if (auto* t = form_.findChild<QTabWidget*>(tabs)) {
             // Disabled as well: plain tab controls (the status panel's) step over disabled tabs only.
             t->setTabVisible(index, a == Adapt::On);
             t->setTabEnabled(index, a == Adapt::On);
@@ -73,22 +74,23 @@ void TForm6::applyInstallation(const EditorAdaptation& ad)
 {
     const Adapter a(*this);
     using I = EditorItem;
-    a.tab(ad.visibility(I::Radio433Page), "PageControlWireless", 0);
-    a.tab(ad.visibility(I::Radio433Page), "PageControlRadioStatus", 0);
+    namespace n = objectName;
+    a.tab(ad.visibility(I::Radio433Page), n::WirelessTabs, 0);
+    a.tab(ad.visibility(I::Radio433Page), QLatin1StringView("PageControlRadioStatus"), 0);
     a.widgets(ad.visibility(I::NetAddressGroup), {"GroupBoxNetAddress"});
-    a.columns(ad.visibility(I::PrefixColumns), "DBGrid30", {QStringLiteral("_PrefixPSTN"), QStringLiteral("_PrefixGSM")});
-    a.columns(ad.visibility(I::PrefixColumns), "DBGrid3", {QStringLiteral("_PrefixPSTN"), QStringLiteral("_PrefixGSM")});
+    a.columns(ad.visibility(I::PrefixColumns), n::ContactIdNumbersGrid, {QStringLiteral("_PrefixPSTN"), QStringLiteral("_PrefixGSM")});
+    a.columns(ad.visibility(I::PrefixColumns), n::PhoneBookGrid, {QStringLiteral("_PrefixPSTN"), QStringLiteral("_PrefixGSM")});
     if (ad.visibility(I::PriorityTab) != Adapt::Keep)
         pageControl_->setTabVisible(PagePriority, ad.visibility(I::PriorityTab) == Adapt::On);
     // The PSTN page's tab is never offered, whatever the model.
     pageControl_->setTabVisible(PagePstn, false);
-    a.tab(ad.visibility(I::ContactIdEventsPage), "PageControlContactID", 1);
-    a.tab(ad.visibility(I::PhoneParamsPage), "PageControlPhones", 1);
-    a.columns(ad.visibility(I::PhoneConfirmColumns), "DBGrid3",
+    a.tab(ad.visibility(I::ContactIdEventsPage), n::ContactIdTabs, 1);
+    a.tab(ad.visibility(I::PhoneParamsPage), QLatin1StringView("PageControlPhones"), 1);
+    a.columns(ad.visibility(I::PhoneConfirmColumns), n::PhoneBookGrid,
               {QStringLiteral("_ConfermaRisposta"), QStringLiteral("_AccessoDiretto")});
-    a.columns(ad.visibility(I::PhoneTelProgColumn), "DBGrid3", {QStringLiteral("_TelProg")});
-    a.columns(ad.visibility(I::PhoneResetColumn), "DBGrid3", {QStringLiteral("_ResetAutomatico")});
-    a.columns(ad.visibility(I::PhoneTelColumn), "DBGrid3", {QStringLiteral("_Tel")});
+    a.columns(ad.visibility(I::PhoneTelProgColumn), n::PhoneBookGrid, {QStringLiteral("_TelProg")});
+    a.columns(ad.visibility(I::PhoneResetColumn), n::PhoneBookGrid, {QStringLiteral("_ResetAutomatico")});
+    a.columns(ad.visibility(I::PhoneTelColumn), n::PhoneBookGrid, {QStringLiteral("_Tel")});
     a.widgets(ad.visibility(I::CallResetGroup), {"DBEditPswReset", "LabelResetCode"});
     a.widgets(ad.visibility(I::RingsAndDelayGroups),
               {"DBComboBoxSquilli", "LabelRings", "DBComboBoxDelayEventi", "LabelEventDelay"});
@@ -102,8 +104,8 @@ void TForm6::applyInstallation(const EditorAdaptation& ad)
 
     const Adapt high = ad.visibility(I::Partitions5to8);
     const QStringList pz = numberedFields(QStringLiteral("_Pz"), 5, 8);
-    for (const char* g : {"DBGrid6", "DBGrid26"})
-        if (DataGrid* grid = this->grid(QString::fromLatin1(g)); grid && high != Adapt::Keep)
+    for (QLatin1StringView g : {n::UsersGrid, n::InputAreasGrid})
+        if (DataGrid* grid = this->grid(g); grid && high != Adapt::Keep)
             for (const QString& f : pz)
                 grid->setFieldVisible(f, high == Adapt::On);
     if (high != Adapt::Keep)
@@ -113,7 +115,7 @@ void TForm6::applyInstallation(const EditorAdaptation& ad)
                                      QStringLiteral("DBCheckBoxRemoteT3P%1").arg(i), QStringLiteral("DBCheckBoxRemoteT4P%1").arg(i)})
                 if (auto* w = findChild<QWidget*>(n))
                     w->setVisible(high == Adapt::On);
-    if (DataGrid* inputs = grid(QStringLiteral("DBGrid26")))
+    if (DataGrid* inputs = grid(n::InputAreasGrid))
         for (const QString& f : pz) {
             const int c = inputs->tableModel()->columnOf(f);
             inputs->setDesignWidth(c, ad.partitionColumnsMinWidth16 ? 16 : inputs->tableModel()->columns().value(c).width);
@@ -125,10 +127,10 @@ void TForm6::applyInstallation(const EditorAdaptation& ad)
             for (const QString& n : {QStringLiteral("DBEditIDImp%1").arg(i), QStringLiteral("LabelIdPrg%1").arg(i)})
                 if (auto* w = findChild<QWidget*>(n))
                     w->setVisible(codes == Adapt::On);
-    a.columns(ad.visibility(I::InputSirenColumn), "DBGrid15", {QStringLiteral("_AttSirIngresso")});
-    a.columns(ad.visibility(I::InputAutoExColumn), "DBGrid15", {QStringLiteral("_AutoEx")});
+    a.columns(ad.visibility(I::InputSirenColumn), n::InputFunctionsGrid, {QStringLiteral("_AttSirIngresso")});
+    a.columns(ad.visibility(I::InputAutoExColumn), n::InputFunctionsGrid, {QStringLiteral("_AutoEx")});
     a.widgets(ad.visibility(I::WiringPicturePanel), {"GroupBoxWiring"});
-    if (DataGrid* cid = grid(QStringLiteral("DBGrid31")); cid && ad.visibility(I::ContactIdTelColumns) != Adapt::Keep)
+    if (DataGrid* cid = grid(n::ContactIdEventsGrid); cid && ad.visibility(I::ContactIdTelColumns) != Adapt::Keep)
         for (const QString& f : numberedFields(QStringLiteral("_Tel"), 2, 8))
             cid->setFieldVisible(f, ad.visibility(I::ContactIdTelColumns) == Adapt::On);
 
@@ -140,7 +142,7 @@ void TForm6::applyInstallation(const EditorAdaptation& ad)
     a.enable(ad.enable(C::HandsFree), "DBCheckBoxSpeaker");
 
     if (!ad.vocabularyTitle.isEmpty())
-        if (DataGrid* words = grid(QStringLiteral("DBGrid43")))
+        if (DataGrid* words = grid(n::WordsGrid))
             words->tableModel()->setCaption(words->tableModel()->columnOf(u"_Messaggio"), ad.vocabularyTitle);
 
     // The main and Contact ID tab controls start again on their first pages.

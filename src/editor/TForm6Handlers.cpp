@@ -65,7 +65,7 @@ void TForm6::onDebugToggled(bool on)
 
 void TForm6::onEventsPopup(const QPoint& pos)
 {
-    DataGrid* g = grid(QStringLiteral("DBGrid1"));
+    DataGrid* g = pages_.events.log;
     if (!g)
         return;
     const QModelIndex at = g->indexAt(pos);
@@ -81,7 +81,7 @@ void TForm6::onEventsPopup(const QPoint& pos)
 
 void TForm6::onFilterByCell()
 {
-    DataGrid* g = grid(QStringLiteral("DBGrid1"));
+    DataGrid* g = pages_.events.log;
     if (!g || !logView_)
         return;
     const QModelIndex cur = g->currentIndex();
@@ -151,18 +151,16 @@ struct LinkPair {
 
 static LinkPair activeLinks(const TForm6& form)
 {
+    const EditorPages& pages = form.pages();
     const int page = form.PageControl()->currentIndex();
     if (page == TForm6::PageAreas)
-        return {form.grid(QStringLiteral("DBGrid5")), form.grid(QStringLiteral("DBGrid7"))};
+        return {pages.areas.all, pages.areas.linked};
     if (page == TForm6::PageGroups)
-        return {form.grid(QStringLiteral("DBGrid22")), form.grid(QStringLiteral("DBGrid21"))};
+        return {pages.groups.all, pages.groups.linked};
     if (page == TForm6::PageOutputs) {
-        auto* inputs = form.findChild<QGroupBox*>(QStringLiteral("PanelInLink"));
-        auto* users = form.findChild<QGroupBox*>(QStringLiteral("PanelUserLink"));
-        if (inputs && !inputs->isHidden())
-            return {form.grid(QStringLiteral("DBGrid19")), form.grid(QStringLiteral("DBGrid20"))};
-        if (users && !users->isHidden())
-            return {form.grid(QStringLiteral("DBGrid23")), form.grid(QStringLiteral("DBGrid24"))};
+        for (const OutputLinkPanel& p : {pages.outputs.inputs, pages.outputs.users})
+            if (!p.panel->isHidden())
+                return {p.all, p.linked};
     }
     return {};
 }
