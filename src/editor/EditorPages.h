@@ -3,10 +3,17 @@
 // its followers wire, as typed pointers. Nothing is found by its name afterwards, so a control that
 // is renamed or missing shows at compile time instead of leaving a rule unconnected.
 
+#include <QVector>
+
 #include <array>
 
+class QButtonGroup;
+class QCheckBox;
+class QDateEdit;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
+class QTimeEdit;
 class QStackedWidget;
 class QTabWidget;
 class QWidget;
@@ -86,6 +93,33 @@ struct StatusPage {
     QWidget* content = nullptr; // the live status panel goes in here
 };
 
+struct MiscPage {
+    QWidget* content = nullptr;
+    QDateEdit* date = nullptr;
+    QTimeEdit* time = nullptr;
+    QCheckBox* now = nullptr; // the pickers follow the computer's clock
+    QLabel* clock = nullptr;
+};
+
+// A check box and the controls it enables.
+struct Switch {
+    QCheckBox* box = nullptr;
+    QVector<QWidget*> controls;
+};
+
+struct NetworkPage {
+    QWidget* content = nullptr;
+    Switch dhcp; // the addresses, typed only while DHCP is off
+    Switch gprs;
+    Switch cloud;
+};
+
+// What the panel rules act on across the pages, gathered by the page kit as the controls are made.
+struct PanelRuleControls {
+    QVector<QCheckBox*> onOffBoxes;          // their caption reads ON or OFF
+    QVector<QButtonGroup*> focusReleasing;   // radio groups that let go of the focus after a choice
+};
+
 // The pages the window wires beyond their own content.
 struct EditorPages {
     UsersPage users;
@@ -96,8 +130,11 @@ struct EditorPages {
     WirelessPage wireless;
     ContactIdPage contactId;
     TimersPage timers;
+    MiscPage misc;
     StatusPage status;
     EventsPage events;
+    NetworkPage network;
+    PanelRuleControls panelRules;
 };
 
 } // namespace qor

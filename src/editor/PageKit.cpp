@@ -95,6 +95,14 @@ QCheckBox* PageKit::check(const QString& name, const QString& caption, Table& t,
     return c;
 }
 
+QCheckBox* PageKit::onOffCheck(const QString& name, const QString& caption, Table& t, const QString& field) const
+{
+    QCheckBox* c = check(name, caption, t, field);
+    if (panelRules)
+        panelRules->onOffBoxes << c;
+    return c;
+}
+
 QLineEdit* PageKit::edit(const QString& name, Table& t, const QString& field, bool password) const
 {
     auto* e = new QLineEdit;
@@ -127,6 +135,22 @@ QSpinBox* PageKit::spin(const QString& name, Table& t, const QString& field, int
 QGroupBox* PageKit::radio(const QString& name, const QString& title, Table& t, const QString& field,
                           const QStringList& items, int columns) const
 {
+    return radioBox(name, title, t, field, items, columns).first;
+}
+
+QGroupBox* PageKit::focusReleasingRadio(const QString& name, const QString& title, Table& t, const QString& field,
+                                        const QStringList& items, int columns) const
+{
+    const auto [b, group] = radioBox(name, title, t, field, items, columns);
+    if (panelRules)
+        panelRules->focusReleasing << group;
+    return b;
+}
+
+std::pair<QGroupBox*, QButtonGroup*> PageKit::radioBox(const QString& name, const QString& title, Table& t,
+                                                       const QString& field, const QStringList& items,
+                                                       int columns) const
+{
     auto* b = box(name, title);
     auto* layout = new QGridLayout(b);
     layout->setProperty("radioColumns", columns);
@@ -135,7 +159,7 @@ QGroupBox* PageKit::radio(const QString& name, const QString& title, Table& t, c
     if (!items.isEmpty())
         catalogue::setRadioItems(b, items, 0);
     bindRadioGroup(group, b, db, t, field);
-    return b;
+    return {b, group};
 }
 
 QSplitter* PageKit::splitter(Qt::Orientation orientation, const QString& name) const
@@ -166,6 +190,15 @@ void PageKit::offerVocabulary(QVector<GridColumn>& columns) const
     for (GridColumn& c : columns)
         if (c.field.startsWith(QStringLiteral("_Msg")))
             c.choiceSource = vocabulary();
+}
+
+QVector<GridColumn> PageKit::numberedColumns(const QString& field, int from, int to, const QStringList& captions,
+                                             int width)
+{
+    QVector<GridColumn> cols;
+    for (int i = from; i <= to; ++i)
+        cols.push_back({field + QString::number(i), captions.value(i - from), width});
+    return cols;
 }
 
 void PageKit::row(QGridLayout* grid, int r, QWidget* label, QWidget* control)

@@ -8,8 +8,11 @@
 #include <QString>
 #include <QVector>
 
+#include <utility>
+
 class QAbstractItemModel;
 class QBoxLayout;
+class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QGridLayout;
@@ -42,6 +45,8 @@ public:
 
     Database& db;
     TForm6& form;
+    // Where the controls the panel rules act on are gathered; none when not given.
+    PanelRuleControls* panelRules = nullptr;
 
     Table& table(const QString& name) const;
     Table& master() const;
@@ -58,22 +63,35 @@ public:
     QGroupBox* box(const QString& name, const QString& title) const;
     QLabel* label(const QString& name, const QString& text) const;
     QCheckBox* check(const QString& name, const QString& caption, Table& table, const QString& field) const;
+    // A check box whose caption reads ON or OFF once the panel rules are installed; what it is for
+    // moves to a label beside it.
+    QCheckBox* onOffCheck(const QString& name, const QString& caption, Table& table, const QString& field) const;
     QLineEdit* edit(const QString& name, Table& table, const QString& field, bool password = false) const;
     QComboBox* combo(const QString& name, Table& table, const QString& field, const QStringList& items) const;
     QSpinBox* spin(const QString& name, Table& table, const QString& field, int min, int max) const;
     // A radio group box; its items come from the text catalogue (or `items` when given here).
     QGroupBox* radio(const QString& name, const QString& title, Table& table, const QString& field,
                      const QStringList& items = {}, int columns = 1) const;
+    // A radio group box that lets go of the focus once a choice is made.
+    QGroupBox* focusReleasingRadio(const QString& name, const QString& title, Table& table, const QString& field,
+                                   const QStringList& items = {}, int columns = 1) const;
     QSplitter* splitter(Qt::Orientation orientation, const QString& name) const;
     // The words a message column offers, refilled from the vocabulary table each time an editor opens.
     std::function<QStringList()> vocabulary() const;
     // Gives every column whose field starts with "_Msg" the vocabulary.
     void offerVocabulary(QVector<GridColumn>& columns) const;
 
+    // Columns field<from>..field<to>, captioned in turn by `captions`, all of one width.
+    static QVector<GridColumn> numberedColumns(const QString& field, int from, int to, const QStringList& captions,
+                                               int width);
     // A labelled row in a form grid: label at column 0, control at column 1.
     static void row(QGridLayout* grid, int row, QWidget* label, QWidget* control);
     // A box holding one widget.
     QGroupBox* boxed(const QString& name, const QString& title, QWidget* content) const;
+
+private:
+    std::pair<QGroupBox*, QButtonGroup*> radioBox(const QString& name, const QString& title, Table& table,
+                                                  const QString& field, const QStringList& items, int columns) const;
 };
 
 // Builders of the pages, one per main tab; each returns the page's content, and with it the controls
@@ -83,7 +101,7 @@ InputsPage buildInputsPage(PageKit& kit);
 OutputsPage buildOutputsPage(PageKit& kit);
 QWidget* buildModulesPage(PageKit& kit);
 QWidget* buildPhonesPage(PageKit& kit);
-QWidget* buildMiscPage(PageKit& kit);
+MiscPage buildMiscPage(PageKit& kit);
 LinkPage buildAreasPage(PageKit& kit);
 LinkPage buildGroupsPage(PageKit& kit);
 WirelessPage buildWirelessPage(PageKit& kit);
@@ -94,7 +112,7 @@ QWidget* buildArmingBlockPage(PageKit& kit);
 StatusPage buildStatusPage(PageKit& kit);
 QWidget* buildPstnPage(PageKit& kit);
 EventsPage buildEventsPage(PageKit& kit);
-QWidget* buildNetworkPage(PageKit& kit);
+NetworkPage buildNetworkPage(PageKit& kit);
 QWidget* buildWordsPage(PageKit& kit);
 QWidget* buildPriorityPage(PageKit& kit);
 

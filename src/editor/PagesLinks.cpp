@@ -25,14 +25,6 @@ namespace qor {
 
 namespace {
 
-QVector<GridColumn> numberedColumns(const QString& field, int from, int to, const QStringList& captions, int width)
-{
-    QVector<GridColumn> cols;
-    for (int i = from; i <= to; ++i)
-        cols.push_back({field + QString::number(i), captions.value(i - from), width});
-    return cols;
-}
-
 QWidget* margins(QLayout* layout)
 {
     auto* w = new QWidget;
@@ -106,7 +98,7 @@ WirelessPage buildWirelessPage(PageKit& kit)
                               {QStringLiteral("_Batt"), QStringLiteral("BATERIJA"), 70},
                               {QStringLiteral("_Segnale"), QStringLiteral("SIGNALAS"), 70},
                               {QStringLiteral("_Supervisione"), QStringLiteral("RYSYS"), 60}};
-    radio += numberedColumns(QStringLiteral("_Input"), 1, 5, QStringList(5, QStringLiteral("SIETI")), 90);
+    radio += PageKit::numberedColumns(QStringLiteral("_Input"), 1, 5, QStringList(5, QStringLiteral("SIETI")), 90);
     auto* r433 = new QVBoxLayout;
     r433->addWidget(kit.grid(objectName::Radio433Grid, QStringLiteral("CDSet_DeviceRadio"), radio));
     tabs->addTab(margins(r433), QString());
@@ -118,7 +110,7 @@ WirelessPage buildWirelessPage(PageKit& kit)
                                 {QStringLiteral("_ID_Radio"), QStringLiteral("KODAS"), 90},
                                 {QStringLiteral("_Batt"), QStringLiteral("BATERIJA"), 70},
                                 {QStringLiteral("_Segnale"), QStringLiteral("SIGNALAS"), 70}};
-    devices += numberedColumns(QStringLiteral("_Input"), 1, 3, QStringList(3, QStringLiteral("SIETI")), 90);
+    devices += PageKit::numberedColumns(QStringLiteral("_Input"), 1, 3, QStringList(3, QStringLiteral("SIETI")), 90);
     TableModel* model = kit.model(QStringLiteral("CDSet_DeviceRadio800"), devices,
                                   {.idCaption = QStringLiteral("Nr"), .idWidth = 25});
     auto* proxy = new RowFilterProxy(&kit.form);
@@ -164,7 +156,7 @@ QWidget* buildSystemEventsPage(PageKit& kit)
 {
     const QStringList captions = catalogue::systemEventCaptions();
     QVector<GridColumn> cols{{QStringLiteral("_Nome"), captions.value(0), 220}};
-    cols += numberedColumns(QStringLiteral("_Tel"), 1, 8, captions.mid(1), 80);
+    cols += PageKit::numberedColumns(QStringLiteral("_Tel"), 1, 8, captions.mid(1), 80);
     auto* l = new QVBoxLayout;
     l->addWidget(kit.grid(objectName::SystemEventsGrid, QStringLiteral("CDSet_Eventi_Sistema"), cols, {.multiSelect = true}));
     return margins(l);
@@ -188,7 +180,7 @@ ContactIdPage buildContactIdPage(PageKit& kit)
     tabs->addTab(margins(l0), QString());
 
     QVector<GridColumn> events{{QStringLiteral("_Nome"), QStringLiteral("IVYKIAI"), 220}};
-    events += numberedColumns(QStringLiteral("_Tel"), 1, 8, catalogue::numbered(QStringLiteral("TEL "), 8), 50);
+    events += PageKit::numberedColumns(QStringLiteral("_Tel"), 1, 8, catalogue::numbered(QStringLiteral("TEL "), 8), 50);
     events.push_back({QStringLiteral("_CodiceIDC"), QStringLiteral("KODAS"), 60});
     auto* l1 = new QVBoxLayout;
     l1->addWidget(kit.grid(objectName::ContactIdEventsGrid, QStringLiteral("CDSet_ContactID_Eventi"), events, {.multiSelect = true}));
@@ -274,9 +266,9 @@ ContactIdPage buildContactIdPage(PageKit& kit)
     PageKit::row(clg, r++, kit.label(QStringLiteral("LabelIdcPulse"), QStringLiteral("PULSU LYGIS DTMF GSM")),
                  kit.combo(QStringLiteral("DBComboBoxIdcPulse"), pv, QStringLiteral("_IDC_AmpImpulso"),
                            catalogue::numberTexts(0, 15)));
-    clg->addWidget(kit.check(QStringLiteral("DBCheckBoxIdcZone"), QStringLiteral("ATSTATYTI ZONA"), pv,
+    clg->addWidget(kit.onOffCheck(QStringLiteral("DBCheckBoxIdcZone"), QStringLiteral("ATSTATYTI ZONA"), pv,
                              QStringLiteral("_IDC_RipristinoZone")), r++, 0, 1, 2);
-    clg->addWidget(kit.check(QStringLiteral("DBCheckBoxIdcDelay"), QStringLiteral("ATSTATYTI DELSIMA"), pv,
+    clg->addWidget(kit.onOffCheck(QStringLiteral("DBCheckBoxIdcDelay"), QStringLiteral("ATSTATYTI DELSIMA"), pv,
                              QStringLiteral("_IDC_RitardoRipristino")), r++, 0, 1, 2);
     clg->setRowStretch(r, 1);
     syl->addWidget(callBox);

@@ -78,8 +78,9 @@ QGroupBox* formBox(PageKit& kit, const QString& name, const QString& title,
 
 } // namespace
 
-QWidget* buildMiscPage(PageKit& kit)
+MiscPage buildMiscPage(PageKit& kit)
 {
+    MiscPage page;
     QTabWidget* tabs = kit.tabs(QStringLiteral("PageControlMisc"));
     Table& pv = kit.parVari();
     const QStringList to240 = catalogue::numberTexts(0, 240, 199);
@@ -89,18 +90,18 @@ QWidget* buildMiscPage(PageKit& kit)
         Columns c;
         QGroupBox* line = kit.box(QStringLiteral("GroupBoxLineTamper"), QStringLiteral("LINIJOS SABOTAZAS (AP)"));
         auto* ll = new QVBoxLayout(line);
-        ll->addWidget(kit.check(QStringLiteral("DBCheckBoxTamperLinea"), QStringLiteral("IJUNGTI"), pv,
+        ll->addWidget(kit.onOffCheck(QStringLiteral("DBCheckBoxTamperLinea"), QStringLiteral("IJUNGTI"), pv,
                                 QStringLiteral("_TamperLinea")));
         ll->addWidget(kit.combo(QStringLiteral("DBComboBoxTipoTamperLinea"), pv, QStringLiteral("_TipoTamperLinea"), {}));
         c.add(line);
-        c.add(kit.check(QStringLiteral("DBCheckBoxQuickArming"), QStringLiteral("GREITAS IJUNGIMAS"), pv,
+        c.add(kit.onOffCheck(QStringLiteral("DBCheckBoxQuickArming"), QStringLiteral("GREITAS IJUNGIMAS"), pv,
                         QStringLiteral("_InserimentoRapido")));
-        c.add(kit.check(QStringLiteral("DBCheckBoxSpeaker"), QStringLiteral("GARSIAKALBIS"), pv, QStringLiteral("_VivaVoce")));
-        c.add(kit.check(QStringLiteral("DBCheckBoxMaintenance"), QStringLiteral("APTARNAVIMAS"), pv,
+        c.add(kit.onOffCheck(QStringLiteral("DBCheckBoxSpeaker"), QStringLiteral("GARSIAKALBIS"), pv, QStringLiteral("_VivaVoce")));
+        c.add(kit.onOffCheck(QStringLiteral("DBCheckBoxMaintenance"), QStringLiteral("APTARNAVIMAS"), pv,
                         QStringLiteral("_Manutenzione")));
-        c.add(kit.check(QStringLiteral("DBCheckBoxPanelTamper"), QStringLiteral("SISTEMOS SABOTAZAS"), pv,
+        c.add(kit.onOffCheck(QStringLiteral("DBCheckBoxPanelTamper"), QStringLiteral("SISTEMOS SABOTAZAS"), pv,
                         QStringLiteral("_TampeCentrale")));
-        c.add(kit.check(QStringLiteral("DBCheckBoxModuleTamper"), QStringLiteral("MODULIU SABOTAZAS"), pv,
+        c.add(kit.onOffCheck(QStringLiteral("DBCheckBoxModuleTamper"), QStringLiteral("MODULIU SABOTAZAS"), pv,
                         QStringLiteral("_TamperPeriferiche")));
         tabs->addTab(c.done(), QString());
     }
@@ -116,7 +117,7 @@ QWidget* buildMiscPage(PageKit& kit)
                                   catalogue::numberTexts(0, 32))},
                        {kit.label(QStringLiteral("LabelSirenPause"), QStringLiteral("SIRENOS PAUZE (Sek.)")),
                         kit.combo(QStringLiteral("DBComboBoxPausaSirena"), pv, QStringLiteral("_PausaSirena"), to240)},
-                       {nullptr, kit.check(QStringLiteral("DBCheckBoxSirenKeypad"), QStringLiteral("ALIRMAS KLAVIATUROJE"),
+                       {nullptr, kit.onOffCheck(QStringLiteral("DBCheckBoxSirenKeypad"), QStringLiteral("ALIRMAS KLAVIATUROJE"),
                                            pv, QStringLiteral("_SirenaInTastiera"))}}));
         QGroupBox* wired = kit.box(QStringLiteral("GroupBoxWiredSiren"), QStringLiteral("LAIDINE SIRENA"));
         auto* wl = new QVBoxLayout(wired);
@@ -155,7 +156,7 @@ QWidget* buildMiscPage(PageKit& kit)
     // EN 50131.
     {
         Columns c;
-        c.add(kit.radio(QStringLiteral("RadioGroupBatteryCharge"), QStringLiteral("AKUMULIATORIAUS KROVIMAS"), pv,
+        c.add(kit.focusReleasingRadio(QStringLiteral("RadioGroupBatteryCharge"), QStringLiteral("AKUMULIATORIAUS KROVIMAS"), pv,
                         QStringLiteral("_RicaricaBatteria"), {}, 2));
         c.add(formBox(kit, QStringLiteral("GroupBoxEn50131"), QString(),
                       {{kit.label(QStringLiteral("LabelAutoExclusion"), QStringLiteral("SAVAIMINIS ATJUNGIMAS")),
@@ -164,11 +165,11 @@ QWidget* buildMiscPage(PageKit& kit)
                        {kit.label(QStringLiteral("LabelNoMains"), QStringLiteral("Nera 230V (min.)")),
                         kit.combo(QStringLiteral("DBComboBoxTimeNo220"), pv, QStringLiteral("_TimeNo220"),
                                   catalogue::numberTexts(0, 240))},
-                       {nullptr, kit.check(QStringLiteral("DBCheckBoxShowState"), QStringLiteral("RODYTI BUSENA"), pv,
+                       {nullptr, kit.onOffCheck(QStringLiteral("DBCheckBoxShowState"), QStringLiteral("RODYTI BUSENA"), pv,
                                            QStringLiteral("_VisualizzaStatoImp"))},
-                       {nullptr, kit.check(QStringLiteral("DBCheckBoxShowZones"), QStringLiteral("RODYTI ZONA"), pv,
+                       {nullptr, kit.onOffCheck(QStringLiteral("DBCheckBoxShowZones"), QStringLiteral("RODYTI ZONA"), pv,
                                            QStringLiteral("_VisualizzaZone"))},
-                       {nullptr, kit.check(QStringLiteral("DBCheckBoxEN50131"), QStringLiteral("EN50131"), pv,
+                       {nullptr, kit.onOffCheck(QStringLiteral("DBCheckBoxEN50131"), QStringLiteral("EN50131"), pv,
                                            QStringLiteral("_EN50131"))}}));
         tabs->addTab(c.done(), QString());
     }
@@ -200,9 +201,9 @@ QWidget* buildMiscPage(PageKit& kit)
                        {kit.label(QStringLiteral("LabelRings"), QStringLiteral("SKAMBUCIU SKAICIUS")),
                         kit.combo(QStringLiteral("DBComboBoxSquilli"), pv, QStringLiteral("_SquilliRisposta"),
                                   catalogue::numberTexts(0, 10))},
-                       {nullptr, kit.check(QStringLiteral("DBCheckBoxAcceptCalls"), QStringLiteral("IJUNGTI SKAMBINIMA"), pv,
+                       {nullptr, kit.onOffCheck(QStringLiteral("DBCheckBoxAcceptCalls"), QStringLiteral("IJUNGTI SKAMBINIMA"), pv,
                                            QStringLiteral("_AccettaChiamate"))},
-                       {nullptr, kit.check(QStringLiteral("DBCheckBoxPassRing"), QStringLiteral("LEISTI SKAMBUCIUS"), pv,
+                       {nullptr, kit.onOffCheck(QStringLiteral("DBCheckBoxPassRing"), QStringLiteral("LEISTI SKAMBUCIUS"), pv,
                                            QStringLiteral("_SquilloPassante"))}}));
         tabs->addTab(c.done(), QString());
     }
@@ -210,11 +211,11 @@ QWidget* buildMiscPage(PageKit& kit)
     // Wireless.
     {
         Columns c;
-        c.add(kit.radio(QStringLiteral("RadioGroupLearning"), QStringLiteral("PRIJUNGIMO BUDAS"), pv,
+        c.add(kit.focusReleasingRadio(QStringLiteral("RadioGroupLearning"), QStringLiteral("PRIJUNGIMO BUDAS"), pv,
                         QStringLiteral("_TipoApprendimento")));
-        c.add(kit.check(QStringLiteral("DBCheckBoxSaturation"), QStringLiteral("SATURACIJA"), pv,
+        c.add(kit.onOffCheck(QStringLiteral("DBCheckBoxSaturation"), QStringLiteral("SATURACIJA"), pv,
                         QStringLiteral("_SaturazioneRadio")));
-        c.add(kit.check(QStringLiteral("DBCheckBoxJamming"), QStringLiteral("RYSIO TRIUKSMAI"), pv,
+        c.add(kit.onOffCheck(QStringLiteral("DBCheckBoxJamming"), QStringLiteral("RYSIO TRIUKSMAI"), pv,
                         QStringLiteral("_DisturboRadio")));
         tabs->addTab(c.done(), QString());
     }
@@ -225,20 +226,24 @@ QWidget* buildMiscPage(PageKit& kit)
         QGroupBox* clock = kit.box(QStringLiteral("GroupBoxClock"), QString());
         auto* cl = new QGridLayout(clock);
         auto* date = new QDateEdit;
+        page.date = date;
         date->setObjectName(QStringLiteral("DateTimePicker1"));
         date->setCalendarPopup(true);
         auto* time = new QTimeEdit;
+        page.time = time;
         time->setObjectName(QStringLiteral("DateTimePicker2"));
         time->setDisplayFormat(QStringLiteral("HH:mm:ss"));
         cl->addWidget(date, 0, 0);
         cl->addWidget(time, 0, 1);
         auto* now = new QCheckBox(QStringLiteral("Dabartinis laikas"));
+        page.now = now;
         now->setObjectName(QStringLiteral("CheckBoxNow"));
         now->setChecked(true);
         cl->addWidget(now, 1, 0, 1, 2);
-        cl->addWidget(kit.check(QStringLiteral("DBCheckBoxOraLegale"), QStringLiteral("LEISTINOS VALANDOS"), pv,
+        cl->addWidget(kit.onOffCheck(QStringLiteral("DBCheckBoxOraLegale"), QStringLiteral("LEISTINOS VALANDOS"), pv,
                                 QStringLiteral("_Ora_legale")), 2, 0, 1, 2);
         QLabel* clockLabel = kit.label(QStringLiteral("LabelClock"), QString());
+        page.clock = clockLabel;
         QFont f = clockLabel->font();
         f.setPointSize(f.pointSize() + 6);
         f.setBold(true);
@@ -247,7 +252,8 @@ QWidget* buildMiscPage(PageKit& kit)
         c.add(clock);
         tabs->addTab(c.done(), QString());
     }
-    return tabs;
+    page.content = tabs;
+    return page;
 }
 
 QWidget* buildArmingBlockPage(PageKit& kit)
@@ -267,7 +273,8 @@ QWidget* buildArmingBlockPage(PageKit& kit)
         {"DBCheckBoxBlkRadio", "IJUNGIMAS BLOKUOTAS DEL BELAIDZIO JUTIKLIO DINGIMO", "_BLKNORadioActiv"},
     };
     for (const auto& c : checks)
-        l->addWidget(kit.check(QString::fromLatin1(c.name), QString::fromLatin1(c.caption), pv, QString::fromLatin1(c.field)));
+        l->addWidget(kit.onOffCheck(QString::fromLatin1(c.name), QString::fromLatin1(c.caption), pv,
+                                    QString::fromLatin1(c.field)));
     Columns page;
     page.add(box);
     return page.done();
@@ -305,11 +312,11 @@ QWidget* buildPstnPage(PageKit& kit)
                     kit.combo(QStringLiteral("DBComboBoxCallDelay"), m, QStringLiteral("_PSTN_CallDelay"),
                               timeChoiceList(TimeChoice::CallDelay).texts)}}));
     c.next();
-    c.add(kit.check(QStringLiteral("DBCheckBoxDialTone"), QStringLiteral("SKAMBINIMO TONAS"), m,
+    c.add(kit.onOffCheck(QStringLiteral("DBCheckBoxDialTone"), QStringLiteral("SKAMBINIMO TONAS"), m,
                     QStringLiteral("_PSTN_DialtoneControl")));
-    c.add(kit.check(QStringLiteral("DBCheckBoxLineControl"), QStringLiteral("LINIJOS VALDYMAS"), m,
+    c.add(kit.onOffCheck(QStringLiteral("DBCheckBoxLineControl"), QStringLiteral("LINIJOS VALDYMAS"), m,
                     QStringLiteral("_PSTN_LineControl")));
-    c.add(kit.check(QStringLiteral("DBCheckBoxRingBack"), QStringLiteral("PERSKAMBINIMO TIKRINIMAS"), m,
+    c.add(kit.onOffCheck(QStringLiteral("DBCheckBoxRingBack"), QStringLiteral("PERSKAMBINIMO TIKRINIMAS"), m,
                     QStringLiteral("_PSTN_CtrlRingB")));
     return c.done();
 }
@@ -348,8 +355,9 @@ EventsPage buildEventsPage(PageKit& kit)
     return {.content = page, .log = grid, .view = proxy};
 }
 
-QWidget* buildNetworkPage(PageKit& kit)
+NetworkPage buildNetworkPage(PageKit& kit)
 {
+    NetworkPage page;
     Table& m = kit.master();
     Columns c;
     QGroupBox* addr = kit.box(QStringLiteral("GroupBoxNetAddress"), QStringLiteral("TINKLO NUSTATYMAI"));
@@ -365,58 +373,72 @@ QWidget* buildNetworkPage(PageKit& kit)
     for (const auto& a : addresses) {
         QLineEdit* e = kit.edit(QString::fromLatin1(a.name), m, QString::fromLatin1(a.field));
         e->setMaxLength(16);
+        page.dhcp.controls << e;
         PageKit::row(ag, r++, kit.label(QStringLiteral("Label") + QString::fromLatin1(a.name).mid(6),
                                         QString::fromLatin1(a.label)), e);
     }
-    ag->addWidget(kit.check(QStringLiteral("DBCheckBoxDhcp"), QStringLiteral("DHCP"), m, QStringLiteral("_Net_DHCP")),
-                  r++, 0, 1, 2);
+    page.dhcp.box = kit.check(QStringLiteral("DBCheckBoxDhcp"), QStringLiteral("DHCP"), m, QStringLiteral("_Net_DHCP"));
+    ag->addWidget(page.dhcp.box, r++, 0, 1, 2);
     c.add(addr);
     QGroupBox* gprs = kit.box(QStringLiteral("GroupBoxGprs"), QStringLiteral("GPRS NUSTATYMAI"));
     auto* gg = new QGridLayout(gprs);
-    gg->addWidget(kit.check(QStringLiteral("DBCheckBoxGprsEnable"), QStringLiteral("IJUNGIMAS"), m,
-                            QStringLiteral("_Net_GPRS_Enable")), 0, 0, 1, 2);
-    PageKit::row(gg, 1, kit.label(QStringLiteral("LabelApn"), QStringLiteral("APN")),
-                 kit.edit(QStringLiteral("DBEditApn"), m, QStringLiteral("_Net_GPRS_APN")));
-    PageKit::row(gg, 2, kit.label(QStringLiteral("LabelGprsUser"), QStringLiteral("VARTOTOJAS")),
-                 kit.edit(QStringLiteral("DBEditGprsUser"), m, QStringLiteral("_Net_GPRS_UserName")));
-    PageKit::row(gg, 3, kit.label(QStringLiteral("LabelGprsPassword"), QStringLiteral("SLAPTAZODIS")),
-                 kit.edit(QStringLiteral("DBEditGprsPassword"), m, QStringLiteral("_Net_GPRS_PSW")));
+    page.gprs.box = kit.onOffCheck(QStringLiteral("DBCheckBoxGprsEnable"), QStringLiteral("IJUNGIMAS"), m,
+                                   QStringLiteral("_Net_GPRS_Enable"));
+    gg->addWidget(page.gprs.box, 0, 0, 1, 2);
+    const struct { const char* label; const char* caption; const char* edit; const char* field; } gprsRows[] = {
+        {"LabelApn", "APN", "DBEditApn", "_Net_GPRS_APN"},
+        {"LabelGprsUser", "VARTOTOJAS", "DBEditGprsUser", "_Net_GPRS_UserName"},
+        {"LabelGprsPassword", "SLAPTAZODIS", "DBEditGprsPassword", "_Net_GPRS_PSW"},
+    };
+    r = 1;
+    for (const auto& g : gprsRows) {
+        QLabel* label = kit.label(QString::fromLatin1(g.label), QString::fromLatin1(g.caption));
+        QLineEdit* e = kit.edit(QString::fromLatin1(g.edit), m, QString::fromLatin1(g.field));
+        PageKit::row(gg, r++, label, e);
+        page.gprs.controls << e;
+    }
     c.add(gprs);
     c.next();
-    c.add(kit.check(QStringLiteral("DBCheckBoxCloudEnable"), QStringLiteral("IJUNGTI CLOUD SERVISA"), m,
-                    QStringLiteral("_Net_Cloud_Enable")));
+    page.cloud.box = kit.check(QStringLiteral("DBCheckBoxCloudEnable"), QStringLiteral("IJUNGTI CLOUD SERVISA"), m,
+                               QStringLiteral("_Net_Cloud_Enable"));
+    c.add(page.cloud.box);
+    QLabel* netUserLabel = kit.label(QStringLiteral("LabelNetUser"), QStringLiteral("VARTOTOJO ID"));
+    QLineEdit* netUser = kit.edit(QStringLiteral("DBEditNetUser"), m, QStringLiteral("_Net_UserName"));
+    QLabel* netPasswordLabel = kit.label(QStringLiteral("LabelNetPassword"), QStringLiteral("SLAPTAZODIS"));
+    QLineEdit* netPassword = kit.edit(QStringLiteral("DBEditNetPassword"), m, QStringLiteral("_Net_PSW"), true);
+    QLabel* systemNameLabel = kit.label(QStringLiteral("LabelSystemName"), QStringLiteral("SISTEMOS PAVADINIMAS"));
+    QLineEdit* systemName = kit.edit(QStringLiteral("DBEditSystemName"), m, QStringLiteral("_NomeSistema"));
     c.add(formBox(kit, QStringLiteral("GroupBoxIdentification"), QStringLiteral("INDENTIFIKAVIMAS"),
-                  {{kit.label(QStringLiteral("LabelNetUser"), QStringLiteral("VARTOTOJO ID")),
-                    kit.edit(QStringLiteral("DBEditNetUser"), m, QStringLiteral("_Net_UserName"))},
-                   {kit.label(QStringLiteral("LabelNetPassword"), QStringLiteral("SLAPTAZODIS")),
-                    kit.edit(QStringLiteral("DBEditNetPassword"), m, QStringLiteral("_Net_PSW"), true)},
-                   {kit.label(QStringLiteral("LabelSystemName"), QStringLiteral("SISTEMOS PAVADINIMAS")),
-                    kit.edit(QStringLiteral("DBEditSystemName"), m, QStringLiteral("_NomeSistema"))}}));
+                  {{netUserLabel, netUser}, {netPasswordLabel, netPassword}, {systemNameLabel, systemName}}));
     QLineEdit* url2 = kit.edit(QStringLiteral("DBEditUrl2"), m, QStringLiteral("_Net_URL2"));
     QLineEdit* url3 = kit.edit(QStringLiteral("DBEditUrl3"), m, QStringLiteral("_Net_URL3"));
     QLabel* url2Label = kit.label(QStringLiteral("LabelUrl2"), QStringLiteral("URL2"));
     QLabel* url3Label = kit.label(QStringLiteral("LabelUrl3"), QStringLiteral("URL3"));
+    QLabel* cloudNameLabel = kit.label(QStringLiteral("LabelCloudName"), QStringLiteral("DOMENAS"));
+    QLineEdit* cloudName = kit.edit(QStringLiteral("DBEditCloudName"), m, QStringLiteral("_Net_CloudName"));
+    QLabel* url1Label = kit.label(QStringLiteral("LabelUrl1"), QStringLiteral("URL1"));
+    QLineEdit* url1 = kit.edit(QStringLiteral("DBEditUrl1"), m, QStringLiteral("_Net_URL1"));
     c.add(formBox(kit, QStringLiteral("GroupBoxCloud"), QStringLiteral("CLOUD"),
-                  {{kit.label(QStringLiteral("LabelCloudName"), QStringLiteral("DOMENAS")),
-                    kit.edit(QStringLiteral("DBEditCloudName"), m, QStringLiteral("_Net_CloudName"))},
-                   {kit.label(QStringLiteral("LabelUrl1"), QStringLiteral("URL1")),
-                    kit.edit(QStringLiteral("DBEditUrl1"), m, QStringLiteral("_Net_URL1"))},
-                   {url2Label, url2},
-                   {url3Label, url3}}));
+                  {{cloudNameLabel, cloudName}, {url1Label, url1}, {url2Label, url2}, {url3Label, url3}}));
     for (QWidget* w : {static_cast<QWidget*>(url2), static_cast<QWidget*>(url3), static_cast<QWidget*>(url2Label),
                        static_cast<QWidget*>(url3Label)})
         w->setVisible(false);
     QGroupBox* notify = kit.box(QStringLiteral("GroupBoxNotify"), QStringLiteral("PRANESIMAI"));
     auto* nl = new QVBoxLayout(notify);
-    nl->addWidget(kit.check(QStringLiteral("DBCheckBoxNotifyIns"), QStringLiteral("IJUNGIMAS"), m,
-                            QStringLiteral("_NET_Notify_Ins")));
-    nl->addWidget(kit.check(QStringLiteral("DBCheckBoxNotifyUsers"), QStringLiteral("VARTOTOJAI"), m,
-                            QStringLiteral("_Net_Notify_Utenti")));
-    nl->addWidget(kit.check(QStringLiteral("DBCheckBoxNotifyAlarms"), QStringLiteral("ALIARMAI"), m,
-                            QStringLiteral("_Net_Notify_Allarmi")));
+    QCheckBox* notifyArming = kit.check(QStringLiteral("DBCheckBoxNotifyIns"), QStringLiteral("IJUNGIMAS"), m,
+                                        QStringLiteral("_NET_Notify_Ins"));
+    QCheckBox* notifyUsers = kit.check(QStringLiteral("DBCheckBoxNotifyUsers"), QStringLiteral("VARTOTOJAI"), m,
+                                       QStringLiteral("_Net_Notify_Utenti"));
+    QCheckBox* notifyAlarms = kit.check(QStringLiteral("DBCheckBoxNotifyAlarms"), QStringLiteral("ALIARMAI"), m,
+                                        QStringLiteral("_Net_Notify_Allarmi"));
+    for (QCheckBox* b : {notifyArming, notifyUsers, notifyAlarms})
+        nl->addWidget(b);
     c.add(notify);
+    page.cloud.controls = {netUser, netPassword, systemName, cloudName, url1, url2, url3,
+                           notifyArming, notifyUsers, notifyAlarms};
     // The relay this program connects through is set in the connection dialog.
-    return c.done();
+    page.content = c.done();
+    return page;
 }
 
 QWidget* buildPriorityPage(PageKit& kit)
@@ -425,8 +447,8 @@ QWidget* buildPriorityPage(PageKit& kit)
     QGroupBox* box = kit.box(QStringLiteral("GroupBoxPriority"), QStringLiteral("PRIORITETAS"));
     auto* l = new QHBoxLayout(box);
     for (int i = 1; i <= 4; ++i)
-        l->addWidget(kit.radio(QStringLiteral("RadioGroupPriority%1").arg(i), QStringLiteral("#%1").arg(i), m,
-                               QStringLiteral("_Net_Priority%1").arg(i)));
+        l->addWidget(kit.focusReleasingRadio(QStringLiteral("RadioGroupPriority%1").arg(i), QStringLiteral("#%1").arg(i),
+                                             m, QStringLiteral("_Net_Priority%1").arg(i)));
     Columns page;
     page.add(box);
     return page.done();

@@ -25,14 +25,6 @@ namespace qor {
 
 namespace {
 
-QVector<GridColumn> numberedColumns(const QString& field, int from, int to, const QStringList& captions, int width)
-{
-    QVector<GridColumn> cols;
-    for (int i = from; i <= to; ++i)
-        cols.push_back({field + QString::number(i), captions.value(i - from), width});
-    return cols;
-}
-
 QWidget* withMargins(QWidget* content)
 {
     auto* w = new QWidget;
@@ -68,8 +60,8 @@ UsersPage buildUsersPage(PageKit& kit)
     QVector<GridColumn> cols{{QStringLiteral("_Nome"), QStringLiteral("VARDAS"), 120},
                              {QStringLiteral("_Codice"), QStringLiteral("KODAS"), 60},
                              {QStringLiteral("_TipolUtenti"), QStringLiteral("PRIVILEGIJOS"), 140}};
-    cols += numberedColumns(QStringLiteral("_Pz"), 1, 8, catalogue::numbered({}, 8, QStringLiteral(" SRITIS")), 50);
-    cols += numberedColumns(QStringLiteral("_Grp"), 1, 4, catalogue::numbered(QStringLiteral("Grupe "), 4), 50);
+    cols += PageKit::numberedColumns(QStringLiteral("_Pz"), 1, 8, catalogue::numbered({}, 8, QStringLiteral(" SRITIS")), 50);
+    cols += PageKit::numberedColumns(QStringLiteral("_Grp"), 1, 4, catalogue::numbered(QStringLiteral("Grupe "), 4), 50);
     DataGrid* users = kit.grid(objectName::UsersGrid, QStringLiteral("CDSet_Utenti"), cols, {.multiSelect = true});
 
     auto* page = new QWidget;
@@ -78,8 +70,9 @@ UsersPage buildUsersPage(PageKit& kit)
     l->addWidget(kit.boxed(QStringLiteral("GroupBoxUsers"), QStringLiteral("VARTOTOJAI"), users), 1);
 
     auto* bottom = new QHBoxLayout;
-    QGroupBox* length = kit.radio(QStringLiteral("RadioGroupCodeLength"), QStringLiteral("KODO ILGIS"),
-                                  kit.parVari(), QStringLiteral("_Lunghezza_codici"), catalogue::codeLengthItems(), 2);
+    QGroupBox* length =
+        kit.focusReleasingRadio(QStringLiteral("RadioGroupCodeLength"), QStringLiteral("KODO ILGIS"), kit.parVari(),
+                                QStringLiteral("_Lunghezza_codici"), catalogue::codeLengthItems(), 2);
     bottom->addWidget(length);
     QGroupBox* installer = kit.box(QStringLiteral("GroupBoxInstallerCode"), QStringLiteral("INZINIERIAUS KODAS"));
     auto* il = new QVBoxLayout(installer);
@@ -100,7 +93,7 @@ InputsPage buildInputsPage(PageKit& kit)
     QTabWidget* tabs = kit.tabs(QStringLiteral("PageControlInputs"));
 
     QVector<GridColumn> messages{name};
-    messages += numberedColumns(QStringLiteral("_Msg"), 1, 4, catalogue::numbered(QStringLiteral("PAVADINIMAS "), 4), 200);
+    messages += PageKit::numberedColumns(QStringLiteral("_Msg"), 1, 4, catalogue::numbered(QStringLiteral("PAVADINIMAS "), 4), 200);
     kit.offerVocabulary(messages);
     tabs->addTab(withMargins(kit.grid(objectName::InputMessagesGrid, t, messages, multi)), QString());
 
@@ -138,11 +131,11 @@ InputsPage buildInputsPage(PageKit& kit)
     tabs->addTab(fpage, QString());
 
     QVector<GridColumn> phones{name};
-    phones += numberedColumns(QStringLiteral("_TipoChiamataTel"), 1, 8, catalogue::numbered(QStringLiteral("TELEFONAS "), 8), 90);
+    phones += PageKit::numberedColumns(QStringLiteral("_TipoChiamataTel"), 1, 8, catalogue::numbered(QStringLiteral("TELEFONAS "), 8), 90);
     tabs->addTab(withMargins(kit.grid(objectName::InputPhonesGrid, t, phones, multi)), QString());
 
     QVector<GridColumn> areas{name};
-    areas += numberedColumns(QStringLiteral("_Pz"), 1, 8, catalogue::numbered({}, 8, QStringLiteral(" SRITIS")), 50);
+    areas += PageKit::numberedColumns(QStringLiteral("_Pz"), 1, 8, catalogue::numbered({}, 8, QStringLiteral(" SRITIS")), 50);
     areas.push_back({QStringLiteral("_LinkUser"), QStringLiteral("SUSIETI VARTOTOJUS"), 130});
     tabs->addTab(withMargins(kit.grid(objectName::InputAreasGrid, t, areas, multi)), QString());
 
@@ -160,7 +153,7 @@ OutputsPage buildOutputsPage(PageKit& kit)
     QTabWidget* tabs = kit.tabs(QStringLiteral("PageControlOutputs"));
 
     QVector<GridColumn> messages{name};
-    messages += numberedColumns(QStringLiteral("_Msg"), 1, 4, catalogue::numbered(QStringLiteral("PAVADINIMAS "), 4), 200);
+    messages += PageKit::numberedColumns(QStringLiteral("_Msg"), 1, 4, catalogue::numbered(QStringLiteral("PAVADINIMAS "), 4), 200);
     kit.offerVocabulary(messages);
     tabs->addTab(withMargins(kit.grid(objectName::OutputMessagesGrid, t, messages, multi)), QString());
 
@@ -174,7 +167,7 @@ OutputsPage buildOutputsPage(PageKit& kit)
     tabs->addTab(withMargins(kit.grid(objectName::OutputFunctionsGrid, t, functions, multi)), QString());
 
     QVector<GridColumn> phones{name};
-    phones += numberedColumns(QStringLiteral("_AssociaTel"), 1, 8, catalogue::numbered(QStringLiteral("TELEFONAS "), 8), 80);
+    phones += PageKit::numberedColumns(QStringLiteral("_AssociaTel"), 1, 8, catalogue::numbered(QStringLiteral("TELEFONAS "), 8), 80);
     tabs->addTab(withMargins(kit.grid(objectName::OutputPhonesGrid, t, phones, multi)), QString());
 
     // Associations: the output list at the left, one of two link panels at the right.
@@ -276,7 +269,7 @@ QWidget* buildModulesPage(PageKit& kit)
                                      kit.grid(objectName::ReadersGrid, QStringLiteral("CDSet_Prese"), prese, idOpts));
     readers->addWidget(readerBox, 3);
     QVector<GridColumn> leds{{QStringLiteral("_Nome"), QStringLiteral("SKAITYTUVAI"), 110}};
-    leds += numberedColumns(QStringLiteral("_Led"), 1, 4, catalogue::numbered(QStringLiteral("LED "), 4), 50);
+    leds += PageKit::numberedColumns(QStringLiteral("_Led"), 1, 4, catalogue::numbered(QStringLiteral("LED "), 4), 50);
     readers->addWidget(kit.boxed(QStringLiteral("GroupBoxReaderLeds"), QStringLiteral("SKAITYTUVAI"),
                                  kit.grid(objectName::ReaderLedsGrid, QStringLiteral("CDSet_Leds"), leds, idOpts)), 2);
     kl->addLayout(readers, 1);

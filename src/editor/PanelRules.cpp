@@ -22,45 +22,6 @@ namespace qor
 namespace
 {
 
-// The check boxes whose caption is their state; what they are for moves to a label beside them.
-const char* const kOnOffBoxes[] = {
-    // miscellaneous
-    "DBCheckBoxTamperLinea",
-    "DBCheckBoxQuickArming",
-    "DBCheckBoxSpeaker",
-    "DBCheckBoxMaintenance",
-    "DBCheckBoxPanelTamper",
-    "DBCheckBoxModuleTamper",
-    "DBCheckBoxSirenKeypad",
-    "DBCheckBoxShowState",
-    "DBCheckBoxShowZones",
-    "DBCheckBoxEN50131",
-    "DBCheckBoxAcceptCalls",
-    "DBCheckBoxPassRing",
-    "DBCheckBoxSaturation",
-    "DBCheckBoxJamming",
-    "DBCheckBoxOraLegale",
-    // arming block
-    "DBCheckBoxBlkNo220",
-    "DBCheckBoxBlkBattery",
-    "DBCheckBoxBlkGsm",
-    "DBCheckBoxBlkModuleTamper",
-    "DBCheckBoxBlkLineTamper",
-    "DBCheckBoxBlkTamper",
-    "DBCheckBoxBlkPstn",
-    "DBCheckBoxBlkLink",
-    "DBCheckBoxBlkRadio",
-    // PSTN
-    "DBCheckBoxDialTone",
-    "DBCheckBoxLineControl",
-    "DBCheckBoxRingBack",
-    // Contact ID
-    "DBCheckBoxIdcZone",
-    "DBCheckBoxIdcDelay",
-    // network
-    "DBCheckBoxGprsEnable",
-};
-
 void showOnOff(QCheckBox* box)
 {
     QFont f = box->font();
@@ -124,10 +85,8 @@ template <typename F> void onToggled(QCheckBox* box, F apply)
 
 void installPanelRules(TForm6& form)
 {
-    for (const char* name : kOnOffBoxes) {
-        auto* box = form.findChild<QCheckBox*>(QString::fromLatin1(name));
-        if (!box)
-            continue;
+    const EditorPages& pages = form.pages();
+    for (QCheckBox* box : pages.panelRules.onOffBoxes) {
         labelOnOffBox(box);
         // A model that hides the box hides its label with it.
         if (QWidget* row = box->parentWidget();
@@ -136,37 +95,21 @@ void installPanelRules(TForm6& form)
         onToggled(box, [box] { showOnOff(box); });
     }
 
-    auto enableAll = [&form](std::initializer_list<const char*> names, bool on) {
-        for (const char* n : names)
-            setRuleEnabled(form.findChild<QWidget*>(QString::fromLatin1(n)), on);
+    auto enableAll = [](const QVector<QWidget*>& controls, bool on) {
+        for (QWidget* w : controls)
+            setRuleEnabled(w, on);
     };
     // DHCP gives the addresses: they are not typed then.
-    if (auto* dhcp = form.findChild<QCheckBox*>(QStringLiteral("DBCheckBoxDhcp")))
-        onToggled(dhcp, [dhcp, enableAll] {
-            enableAll({"DBEditLocalIP", "DBEditLocalSub", "DBEditLocalGw", "DBEditDns1", "DBEditDns2"},
-                      !dhcp->isChecked());
-        });
-    if (auto* gprs = form.findChild<QCheckBox*>(QStringLiteral("DBCheckBoxGprsEnable")))
-        onToggled(gprs, [gprs, enableAll] {
-            enableAll({"DBEditApn", "DBEditGprsUser", "DBEditGprsPassword"}, gprs->isChecked());
-        });
-    if (auto* cloud = form.findChild<QCheckBox*>(QStringLiteral("DBCheckBoxCloudEnable")))
-        onToggled(cloud, [cloud, enableAll] {
-            enableAll({"DBEditNetUser", "DBEditNetPassword", "DBEditSystemName", "DBEditCloudName",
-                       "DBEditUrl1", "DBEditUrl2", "DBEditUrl3", "DBCheckBoxNotifyIns",
-                       "DBCheckBoxNotifyUsers", "DBCheckBoxNotifyAlarms"},
-                      cloud->isChecked());
-        });
+    const NetworkPage& network = pages.network;
+    onToggled(network.dhcp.box,
+              [dhcp = network.dhcp, enableAll] { enableAll(dhcp.controls, !dhcp.box->isChecked()); });
+    for (const Switch& s : {network.gprs, network.cloud})
+        onToggled(s.box, [s, enableAll] { enableAll(s.controls, s.box->isChecked()); });
 
     // These radio groups let go of the focus once a choice is made.
-    QStringList defocus{QStringLiteral("RadioGroupCodeLength"), QStringLiteral("RadioGroupBatteryCharge"),
-                        QStringLiteral("RadioGroupLearning")};
-    for (int i = 1; i <= 4; ++i)
-        defocus << QStringLiteral("RadioGroupPriority%1").arg(i);
-    for (const QString& name : defocus)
-        if (auto* group = form.findChild<QButtonGroup*>(name + QStringLiteral("Buttons")))
-            QObject::connect(group, &QButtonGroup::buttonClicked, group,
-                             [](QAbstractButton* b) { b->clearFocus(); });
+    for (QButtonGroup* group : pages.panelRules.focusReleasing)
+        QObject::connect(group, &QButtonGroup::buttonClicked, group,
+                         [](QAbstractButton* b) { b->clearFocus(); });
 }
 
 } // namespace qor

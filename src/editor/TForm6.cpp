@@ -295,6 +295,7 @@ void TForm6::createStatusBar()
 void TForm6::createPages()
 {
     PageKit kit(db_, *this);
+    kit.panelRules = &pages_.panelRules;
     // Nineteen captions take two or three rows; every tab stays on screen.
     pageControl_ = new MultiRowTabWidget;
     pageControl_->setObjectName(QStringLiteral("PageControl"));
@@ -306,7 +307,7 @@ void TForm6::createPages()
     pages_.outputs = buildOutputsPage(kit);
     QWidget* modules = buildModulesPage(kit);
     QWidget* phones = buildPhonesPage(kit);
-    QWidget* misc = buildMiscPage(kit);
+    pages_.misc = buildMiscPage(kit);
     pages_.areas = buildAreasPage(kit);
     pages_.groups = buildGroupsPage(kit);
     pages_.wireless = buildWirelessPage(kit);
@@ -317,15 +318,15 @@ void TForm6::createPages()
     pages_.status = buildStatusPage(kit);
     QWidget* pstn = buildPstnPage(kit);
     pages_.events = buildEventsPage(kit);
-    QWidget* network = buildNetworkPage(kit);
+    pages_.network = buildNetworkPage(kit);
     QWidget* words = buildWordsPage(kit);
     QWidget* priority = buildPriorityPage(kit);
     QWidget* pages[PageCount] = {
         pages_.users.content,   pages_.inputs.content,    pages_.outputs.content, modules,
-        phones,                 misc,                     pages_.areas.content,   pages_.groups.content,
+        phones,                 pages_.misc.content,      pages_.areas.content,   pages_.groups.content,
         pages_.wireless.content, systemEvents,            pages_.contactId.content, pages_.timers.content,
         armingBlock,            pages_.status.content,    pstn,                   pages_.events.content,
-        network,                words,                    priority};
+        pages_.network.content, words,                    priority};
     for (int i = 0; i < PageCount; ++i) {
         pages[i]->setObjectName(pages[i]->objectName().isEmpty() ? QStringLiteral("TabSheet%1").arg(i)
                                                                   : pages[i]->objectName());
@@ -446,10 +447,8 @@ void TForm6::applyInitialLayout()
     for (QComboBox* c : findChildren<QComboBox*>())
         FitDropDownWidth(c);
     // 5. The date page's pickers start at now.
-    if (auto* d = findChild<QDateEdit*>(QStringLiteral("DateTimePicker1")))
-        d->setDate(QDate::currentDate());
-    if (auto* t = findChild<QTimeEdit*>(QStringLiteral("DateTimePicker2")))
-        t->setTime(QTime::currentTime());
+    pages_.misc.date->setDate(QDate::currentDate());
+    pages_.misc.time->setTime(QTime::currentTime());
     // 6. Every tab control starts on its first page, highlighted.
     for (QTabWidget* tabs : findChildren<QTabWidget*>()) {
         tabs->setCurrentIndex(0);

@@ -30,17 +30,14 @@ namespace qor {
 
 void TForm6::onClockTick()
 {
-    if (pageControl_->currentIndex() == PageMisc) {
-        auto* now = findChild<QCheckBox*>(QStringLiteral("CheckBoxNow"));
-        if (now && now->isChecked()) {
-            if (auto* d = findChild<QDateEdit*>(QStringLiteral("DateTimePicker1")))
-                d->setDate(QDate::currentDate());
-            if (auto* t = findChild<QTimeEdit*>(QStringLiteral("DateTimePicker2")))
-                t->setTime(QTime::currentTime());
-        }
+    const MiscPage& misc = pages_.misc;
+    if (!misc.clock)
+        return; // the pages are not built yet
+    if (pageControl_->currentIndex() == PageMisc && misc.now->isChecked()) {
+        misc.date->setDate(QDate::currentDate());
+        misc.time->setTime(QTime::currentTime());
     }
-    if (auto* clock = findChild<QLabel*>(QStringLiteral("LabelClock")))
-        clock->setText(QLocale::system().toString(QTime::currentTime(), QLocale::LongFormat));
+    misc.clock->setText(QLocale::system().toString(QTime::currentTime(), QLocale::LongFormat));
 }
 
 void TForm6::onActivityTick()
