@@ -21,23 +21,35 @@ bool fourAreaModel(int model)
 }
 
 // ---------------------------------------------------------------------------------------------
-// Inputs: messages (DBGrid10), functions and types (DBGrid15), phones (DBGrid11), areas (DBGrid26).
+// What the input and output grids share: the tables each tab follows, the phone columns titled
+// with the phone book's names, the four message columns, and ticks that copy to the selected rows.
 
-class InputRules : public FamilyRules
+class PointRules : public FamilyRules
 {
   public:
-    InputRules(Database& db, families::InputGrid grid) : FamilyRules(db), grid_(grid) {}
+    enum class Tab { Messages, Functions, Phones, Other };
+
+    // The input or output side: its expansion modules, its phone columns, and the ticked columns
+    // whose tick also sets or clears an enabling field on the other selected rows.
+    struct Side {
+        const char16_t* modules;
+        const char16_t* phonePrefix;
+        const char16_t* gatedPrefix;
+        const char16_t* gate;
+    };
+
+    PointRules(Database& db, Tab tab, const Side& side) : FamilyRules(db), tab_(tab), side_(side) {}
 
     QVector<Table*> watchedTables() const override
     {
-        switch (grid_) {
-        case families::InputGrid::Messages:
+        switch (tab_) {
+        case Tab::Messages:
             return {&db_.table(u"CDSet_Messaggi")};
-        case families::InputGrid::Functions:
-            return {&db_.table(u"CDSet_ExpIngressi"), &db_.table(u"CDSet_Tastiere")};
-        case families::InputGrid::Phones:
+        case Tab::Functions:
+            return {&db_.table(side_.modules), &db_.table(u"CDSet_Tastiere")};
+        case Tab::Phones:
             return {&db_.table(u"CDSet_Phone")};
-        case families::InputGrid::Areas:
+        case Tab::Other:
             return {};
         }
         return {};
@@ -45,9 +57,84 @@ class InputRules : public FamilyRules
 
     std::optional<QString> headerText(int column) const override
     {
-        if (const int n = numbered(column, u"_TipoChiamataTel", 1, 8))
+        if (const int n = numbered(column, side_.phonePrefix, 1, 8))
             return phoneTitle(n);
         return std::nullopt;
+    }
+
+    bool toggle(int pos, int column) override
+    {
+        if (editKind(pos, column) != EditKind::Toggle)
+            return false;
+        Table& t = table();
+        const QString f = field(column);
+        const bool ok = store(pos, f, !t.boolValue(pos, f));
+        CopyBooleanToSelectedRows(t, selection(), pos, f,
+                                  numbered(column, side_.gatedPrefix, 1, 8) ? side_.gate : u"");
+        return ok;
+    }
+
+  protected:
+    // Message n (1..4) of the column, 0 for another column.
+    int message(int column) const { return numbered(column, u"_Msg", 1, 4); }
+    // A message column: a pick list showing the vocabulary word.
+    void messageLook(CellLook& l, int pos, int n) const
+    {
+        l.kind = CellKind::PickList;
+        l.text = messageWord(table(), pos, n);
+    }
+    QStringList messageChoices(int column) const
+    {
+        return columnDef(column).choiceSource ? columnDef(column).choiceSource() : vocabularyWords();
+    }
+    // The edit of the columns both sides have: none on the number and name, a matched word on a message.
+    std::optional<EditKind> sharedEditKind(int column) const
+    {
+        const QString f = field(column);
+        if (f == u"_ID" || f == u"_Nome")
+            return EditKind::None;
+        if (message(column))
+            return EditKind::Matched;
+        return std::nullopt;
+    }
+
+    Tab tab_;
+
+  private:
+    Side side_;
+};
+
+PointRules::Tab inputTab(families::InputGrid grid)
+{
+    switch (grid) {
+    case families::InputGrid::Messages: return PointRules::Tab::Messages;
+    case families::InputGrid::Functions: return PointRules::Tab::Functions;
+    case families::InputGrid::Phones: return PointRules::Tab::Phones;
+    case families::InputGrid::Areas: break;
+    }
+    return PointRules::Tab::Other;
+}
+
+PointRules::Tab outputTab(families::OutputGrid grid)
+{
+    switch (grid) {
+    case families::OutputGrid::Messages: return PointRules::Tab::Messages;
+    case families::OutputGrid::Functions: return PointRules::Tab::Functions;
+    case families::OutputGrid::Phones: return PointRules::Tab::Phones;
+    case families::OutputGrid::List: break;
+    }
+    return PointRules::Tab::Other;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Inputs: messages, functions and types, phones, areas.
+
+class InputRules : public PointRules
+{
+  public:
+    InputRules(Database& db, families::InputGrid grid)
+        : PointRules(db, inputTab(grid), {u"CDSet_ExpIngressi", u"_TipoChiamataTel", u"_Pz", u"_EnablePzX"})
+    {
     }
 
     CellLook look(int pos, int column) const override
@@ -55,13 +142,12 @@ class InputRules : public FamilyRules
         CellLook l = baseLook(pos, column);
         Table& t = table();
         const QString f = field(column);
-        if (f == u"_Nome" && grid_ == families::InputGrid::Functions) {
+        if (f == u"_Nome" && tab_ == Tab::Functions) {
             l.kind = CellKind::IconText;
             l.icon = inputIcon(db_, modelNumber(), pos + 1);
             l.text = messages(t, pos);
-        } else if (const int n = numbered(column, u"_Msg", 1, 4)) {
-            l.kind = CellKind::PickList;
-            l.text = messageWord(t, pos, n);
+        } else if (const int n = message(column)) {
+            messageLook(l, pos, n);
         } else if (f == u"_TipoIngresso") {
             const QColor band = zoneBand(db_, modelNumber(), pos + 1);
             if (band.isValid()) {
@@ -84,11 +170,9 @@ class InputRules : public FamilyRules
 
     EditKind editKind(int pos, int column) const override
     {
+        if (const std::optional<EditKind> shared = sharedEditKind(column))
+            return *shared;
         const QString f = field(column);
-        if (f == u"_ID" || f == u"_Nome")
-            return EditKind::None;
-        if (numbered(column, u"_Msg", 1, 4))
-            return EditKind::Matched;
         if (const int n = numbered(column, u"_Pz", 1, 8)) {
             if (!table().boolValue(pos, u"_EnablePzX") || (n >= 5 && fourAreaModel(modelNumber())))
                 return EditKind::None;
@@ -102,8 +186,8 @@ class InputRules : public FamilyRules
     QStringList choices(int pos, int column) const override
     {
         const QString f = field(column);
-        if (numbered(column, u"_Msg", 1, 4))
-            return columnDef(column).choiceSource ? columnDef(column).choiceSource() : vocabularyWords();
+        if (message(column))
+            return messageChoices(column);
         if (f == u"_TipoIngresso") {
             const QStringList list = InputTypeListFor(db_, modelNumber(), pos + 1);
             // A zone held by a lower input offers only what it has.
@@ -133,7 +217,7 @@ class InputRules : public FamilyRules
             return false;
         Table& t = table();
         const QString f = field(column);
-        if (const int n = numbered(column, u"_Msg", 1, 4))
+        if (const int n = message(column))
             return commitMessage(pos, column, n, v, true);
         if (f == u"_TipoIngresso") {
             const bool ok = store(pos, f, v);
@@ -163,21 +247,6 @@ class InputRules : public FamilyRules
         }
         return storeAndApply(pos, column, v);
     }
-
-    bool toggle(int pos, int column) override
-    {
-        if (editKind(pos, column) != EditKind::Toggle)
-            return false;
-        Table& t = table();
-        const QString f = field(column);
-        const bool ok = store(pos, f, !t.boolValue(pos, f));
-        CopyBooleanToSelectedRows(t, selection(), pos, f,
-                                  numbered(column, u"_Pz", 1, 8) ? u"_EnablePzX" : u"");
-        return ok;
-    }
-
-  private:
-    families::InputGrid grid_;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -219,40 +288,22 @@ class AdaptationRules : public FamilyRules
 };
 
 // ---------------------------------------------------------------------------------------------
-// Outputs: messages (DBGrid16), functions (DBGrid27), phones (DBGrid29), the list of the links
-// page (DBGrid45).
+// Outputs: messages, functions, phones, and the list of the associations tab.
 
-class OutputRules : public FamilyRules
+class OutputRules : public PointRules
 {
   public:
-    OutputRules(Database& db, families::OutputGrid grid) : FamilyRules(db), grid_(grid) {}
-
-    QVector<Table*> watchedTables() const override
+    OutputRules(Database& db, families::OutputGrid grid)
+        : PointRules(db, outputTab(grid),
+                     {u"CDSet_ExpUscite", u"_AssociaTel", u"_AssociaTel", u"_EnableAssociaTelx"}),
+          list_(grid == families::OutputGrid::List)
     {
-        switch (grid_) {
-        case families::OutputGrid::Messages:
-            return {&db_.table(u"CDSet_Messaggi")};
-        case families::OutputGrid::Functions:
-            return {&db_.table(u"CDSet_ExpUscite"), &db_.table(u"CDSet_Tastiere")};
-        case families::OutputGrid::Phones:
-            return {&db_.table(u"CDSet_Phone")};
-        case families::OutputGrid::List:
-            return {};
-        }
-        return {};
-    }
-
-    std::optional<QString> headerText(int column) const override
-    {
-        if (const int n = numbered(column, u"_AssociaTel", 1, 8))
-            return phoneTitle(n);
-        return std::nullopt;
     }
 
     // The links page's list of outputs is white like the lists beside it.
     bool readOnlyLook(int column) const override
     {
-        return grid_ == families::OutputGrid::List ? is(column, u"_ID") : GridRules::readOnlyLook(column);
+        return list_ ? is(column, u"_ID") : GridRules::readOnlyLook(column);
     }
 
     // Phones can be ticked only for the call and the multi-function outputs.
@@ -270,19 +321,18 @@ class OutputRules : public FamilyRules
         if (f == u"_ID")
             return l;
         if (f == u"_Nome") {
-            if (grid_ == families::OutputGrid::Functions) {
+            if (tab_ == Tab::Functions) {
                 l.kind = CellKind::IconText;
                 l.icon = outputIcon(db_, modelNumber(), pos + 1);
                 l.text = messages(t, pos);
-            } else if (grid_ == families::OutputGrid::List) {
+            } else if (list_) {
                 l.kind = CellKind::Filled;
                 l.text = nameAndMessages(t, pos);
             }
             return l;
         }
-        if (const int n = numbered(column, u"_Msg", 1, 4)) {
-            l.kind = CellKind::PickList;
-            l.text = messageWord(t, pos, n);
+        if (const int n = message(column)) {
+            messageLook(l, pos, n);
             return l;
         }
         if (numbered(column, u"_AssociaTel", 1, 8)) {
@@ -294,7 +344,7 @@ class OutputRules : public FamilyRules
             return l;
         }
         // Every other column from the third on looks like a pick-list button.
-        if (grid_ == families::OutputGrid::Functions || grid_ == families::OutputGrid::Phones) {
+        if (tab_ == Tab::Functions || tab_ == Tab::Phones) {
             l.kind = CellKind::PickList;
             l.text = TableModel::displayText(value(pos, column), model()->fieldType(column));
         }
@@ -303,11 +353,8 @@ class OutputRules : public FamilyRules
 
     EditKind editKind(int pos, int column) const override
     {
-        const QString f = field(column);
-        if (f == u"_ID" || f == u"_Nome")
-            return EditKind::None;
-        if (numbered(column, u"_Msg", 1, 4))
-            return EditKind::Matched;
+        if (const std::optional<EditKind> shared = sharedEditKind(column))
+            return *shared;
         if (numbered(column, u"_AssociaTel", 1, 8))
             return table().boolValue(pos, u"_EnableAssociaTelx") ? EditKind::Toggle : EditKind::None;
         return GridRules::editKind(pos, column);
@@ -315,8 +362,8 @@ class OutputRules : public FamilyRules
 
     QStringList choices(int pos, int column) const override
     {
-        if (numbered(column, u"_Msg", 1, 4))
-            return columnDef(column).choiceSource ? columnDef(column).choiceSource() : vocabularyWords();
+        if (message(column))
+            return messageChoices(column);
         return GridRules::choices(pos, column);
     }
 
@@ -324,7 +371,7 @@ class OutputRules : public FamilyRules
     {
         if (editKind(pos, column) == EditKind::None)
             return false;
-        if (const int n = numbered(column, u"_Msg", 1, 4))
+        if (const int n = message(column))
             return commitMessage(pos, column, n, v, true);
         const QString f = field(column);
         if (f == u"_FunzioneUscita" || f == u"_CondFunzionamento" || f == u"_Polarita")
@@ -332,20 +379,8 @@ class OutputRules : public FamilyRules
         return GridRules::commit(pos, column, v);
     }
 
-    bool toggle(int pos, int column) override
-    {
-        if (editKind(pos, column) != EditKind::Toggle)
-            return false;
-        Table& t = table();
-        const QString f = field(column);
-        const bool ok = store(pos, f, !t.boolValue(pos, f));
-        CopyBooleanToSelectedRows(t, selection(), pos, f,
-                                  numbered(column, u"_AssociaTel", 1, 8) ? u"_EnableAssociaTelx" : u"");
-        return ok;
-    }
-
   private:
-    families::OutputGrid grid_;
+    bool list_;
 };
 
 } // namespace
