@@ -87,4 +87,40 @@ inline constexpr Name WordsGrid{"DBGrid43"};
 inline constexpr Name StatusPageHost{"StatusPageHost"};
 inline constexpr Name EventLogGrid{"DBGrid1"};
 
+// Controls the model of the installation shows, hides or disables (besides grids above).
+inline constexpr Name MainTabs{"PageControl"};
+inline constexpr Name PhonesTabs{"PageControlPhones"};
+inline constexpr Name ResetCodeEdit{"DBEditPswReset"};
+inline constexpr Name ResetCodeLabel{"LabelResetCode"};
+inline constexpr Name CodeLengthRadio{"RadioGroupCodeLength"};
+inline constexpr Name SpeakerCheck{"DBCheckBoxSpeaker"};
+inline constexpr Name ShowZonesCheck{"DBCheckBoxShowZones"};
+inline constexpr Name AcceptCallsCheck{"DBCheckBoxAcceptCalls"};
+inline constexpr Name PassRingCheck{"DBCheckBoxPassRing"};
+inline constexpr Name EventDelayCombo{"DBComboBoxDelayEventi"};
+inline constexpr Name EventDelayLabel{"LabelEventDelay"};
+inline constexpr Name RingsCombo{"DBComboBoxSquilli"};
+inline constexpr Name RingsLabel{"LabelRings"};
+inline constexpr Name BlockPstnCheck{"DBCheckBoxBlkPstn"};
+inline constexpr Name VoicePriorityCombo{"DBComboBoxVoicePriority"};
+inline constexpr Name VoicePriorityLabel{"LabelVoiceCalls"};
+inline constexpr Name ContactIdPriorityCombo{"DBComboBoxContactIdPriority"};
+inline constexpr Name ContactIdPriorityLabel{"LabelAdemcoCalls"};
+inline constexpr Name SkipAnswerCombo{"DBComboBoxSkypSegretery"};
+inline constexpr Name SkipAnswerLabel{"LabelSkipAnswer"};
+inline constexpr Name IdcPulseCombo{"DBComboBoxIdcPulse"};
+inline constexpr Name IdcPulseLabel{"LabelIdcPulse"};
+inline constexpr Name IdcDelayCheck{"DBCheckBoxIdcDelay"};
+inline constexpr Name NetAddressBox{"GroupBoxNetAddress"};
+
+// Numbered controls: the squawk areas, the areas of a 868 MHz remote's keys, the account codes.
+inline QString squawkLocalCheck(int area) { return QStringLiteral("DBCheckBoxSqkLocal%1").arg(area); }
+inline QString squawkRemoteCheck(int area) { return QStringLiteral("DBCheckBoxSqkRemote%1").arg(area); }
+inline QString remoteKeyAreaCheck(int key, int area)
+{
+    return QStringLiteral("DBCheckBoxRemoteT%1P%2").arg(key).arg(area);
+}
+inline QString accountCodeEdit(int n) { return QStringLiteral("DBEditIDImp%1").arg(n); }
+inline QString accountCodeLabel(int n) { return QStringLiteral("LabelIdPrg%1").arg(n); }
+
 } // namespace qor::objectName

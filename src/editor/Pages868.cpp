@@ -4,6 +4,7 @@
 #include "data/Database.h"
 #include "data/Table.h"
 #include "editor/BoundControls.h"
+#include "editor/ObjectNames.h"
 #include "editor/PageKit.h"
 #include "editor/TForm6.h"
 #include "editor/TextCatalogue.h"
@@ -114,7 +115,7 @@ QGroupBox* remoteKey(PageKit& kit, int key)
     auto* al = new QGridLayout(areas);
     al->setSpacing(1);
     for (int p = 1; p <= 8; ++p)
-        al->addWidget(kit.check(QStringLiteral("DBCheckBoxRemoteT%1P%2").arg(key).arg(p), QString::number(p),
+        al->addWidget(kit.check(objectName::remoteKeyAreaCheck(key, p), QString::number(p),
                                 d, QStringLiteral("_RemCrt_T%1P%2").arg(key).arg(p)),
                       (p - 1) / 4, (p - 1) % 4);
     QGroupBox* prg =

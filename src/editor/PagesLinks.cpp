@@ -254,8 +254,8 @@ ContactIdPage buildContactIdPage(PageKit& kit)
     QGroupBox* ids = kit.box(QStringLiteral("GroupBoxSystemId"), QStringLiteral("SISTEMOS ID"));
     auto* ig = new QGridLayout(ids);
     for (int i = 1; i <= 8; ++i)
-        PageKit::row(ig, i - 1, kit.label(QStringLiteral("LabelIdPrg%1").arg(i), QStringLiteral("ID PRG%1").arg(i)),
-                     kit.edit(QStringLiteral("DBEditIDImp%1").arg(i), m, QStringLiteral("_ContactID_IDImp%1").arg(i)));
+        PageKit::row(ig, i - 1, kit.label(objectName::accountCodeLabel(i), QStringLiteral("ID PRG%1").arg(i)),
+                     kit.edit(objectName::accountCodeEdit(i), m, QStringLiteral("_ContactID_IDImp%1").arg(i)));
     syl->addWidget(ids);
     QGroupBox* callBox = kit.box(QStringLiteral("GroupBoxIdcCalls"), QString());
     auto* clg = new QGridLayout(callBox);
@@ -263,12 +263,12 @@ ContactIdPage buildContactIdPage(PageKit& kit)
     PageKit::row(clg, r++, kit.label(QStringLiteral("LabelIdcAttempts"), QStringLiteral("MAKSIMALUS BANDYMU SK.")),
                  kit.combo(QStringLiteral("DBComboBoxIdcAttempts"), pv, QStringLiteral("_IDC_NumTentativi"),
                            catalogue::numberTexts(0, 15)));
-    PageKit::row(clg, r++, kit.label(QStringLiteral("LabelIdcPulse"), QStringLiteral("PULSU LYGIS DTMF GSM")),
-                 kit.combo(QStringLiteral("DBComboBoxIdcPulse"), pv, QStringLiteral("_IDC_AmpImpulso"),
+    PageKit::row(clg, r++, kit.label(objectName::IdcPulseLabel, QStringLiteral("PULSU LYGIS DTMF GSM")),
+                 kit.combo(objectName::IdcPulseCombo, pv, QStringLiteral("_IDC_AmpImpulso"),
                            catalogue::numberTexts(0, 15)));
     clg->addWidget(kit.onOffCheck(QStringLiteral("DBCheckBoxIdcZone"), QStringLiteral("ATSTATYTI ZONA"), pv,
                              QStringLiteral("_IDC_RipristinoZone")), r++, 0, 1, 2);
-    clg->addWidget(kit.onOffCheck(QStringLiteral("DBCheckBoxIdcDelay"), QStringLiteral("ATSTATYTI DELSIMA"), pv,
+    clg->addWidget(kit.onOffCheck(objectName::IdcDelayCheck, QStringLiteral("ATSTATYTI DELSIMA"), pv,
                              QStringLiteral("_IDC_RitardoRipristino")), r++, 0, 1, 2);
     clg->setRowStretch(r, 1);
     syl->addWidget(callBox);

@@ -96,7 +96,7 @@ MiscPage buildMiscPage(PageKit& kit)
         c.add(line);
         c.add(kit.onOffCheck(QStringLiteral("DBCheckBoxQuickArming"), QStringLiteral("GREITAS IJUNGIMAS"), pv,
                         QStringLiteral("_InserimentoRapido")));
-        c.add(kit.onOffCheck(QStringLiteral("DBCheckBoxSpeaker"), QStringLiteral("GARSIAKALBIS"), pv, QStringLiteral("_VivaVoce")));
+        c.add(kit.onOffCheck(objectName::SpeakerCheck, QStringLiteral("GARSIAKALBIS"), pv, QStringLiteral("_VivaVoce")));
         c.add(kit.onOffCheck(QStringLiteral("DBCheckBoxMaintenance"), QStringLiteral("APTARNAVIMAS"), pv,
                         QStringLiteral("_Manutenzione")));
         c.add(kit.onOffCheck(QStringLiteral("DBCheckBoxPanelTamper"), QStringLiteral("SISTEMOS SABOTAZAS"), pv,
@@ -141,9 +141,9 @@ MiscPage buildMiscPage(PageKit& kit)
         sg->addWidget(kit.label(QStringLiteral("LabelSquawkRemote"), QStringLiteral("NUOTOLINIS")), 0, 1);
         for (int i = 1; i <= 8; ++i) {
             const QString caption = QStringLiteral("%1 SRITIS").arg(i);
-            sg->addWidget(kit.check(QStringLiteral("DBCheckBoxSqkLocal%1").arg(i), caption, pv,
+            sg->addWidget(kit.check(objectName::squawkLocalCheck(i), caption, pv,
                                     QStringLiteral("_Sqk_Local_Pz%1").arg(i)), i, 0);
-            sg->addWidget(kit.check(QStringLiteral("DBCheckBoxSqkRemote%1").arg(i), caption, pv,
+            sg->addWidget(kit.check(objectName::squawkRemoteCheck(i), caption, pv,
                                     QStringLiteral("_Sqk_Remote_Pz%1").arg(i)), i, 1);
         }
         sg->addWidget(kit.label(QStringLiteral("LabelSquawkTime"), QStringLiteral("SQUAWK UZLAIKYMAS")), 9, 0);
@@ -167,7 +167,7 @@ MiscPage buildMiscPage(PageKit& kit)
                                   catalogue::numberTexts(0, 240))},
                        {nullptr, kit.onOffCheck(QStringLiteral("DBCheckBoxShowState"), QStringLiteral("RODYTI BUSENA"), pv,
                                            QStringLiteral("_VisualizzaStatoImp"))},
-                       {nullptr, kit.onOffCheck(QStringLiteral("DBCheckBoxShowZones"), QStringLiteral("RODYTI ZONA"), pv,
+                       {nullptr, kit.onOffCheck(objectName::ShowZonesCheck, QStringLiteral("RODYTI ZONA"), pv,
                                            QStringLiteral("_VisualizzaZone"))},
                        {nullptr, kit.onOffCheck(QStringLiteral("DBCheckBoxEN50131"), QStringLiteral("EN50131"), pv,
                                            QStringLiteral("_EN50131"))}}));
@@ -196,14 +196,14 @@ MiscPage buildMiscPage(PageKit& kit)
                                   catalogue::numberTexts(0, 59))}}));
         c.next();
         c.add(formBox(kit, QStringLiteral("GroupBoxCommunicator"), QString(),
-                      {{kit.label(QStringLiteral("LabelEventDelay"), QStringLiteral("DELSA TARP IVYKIU(Sec.)")),
-                        kit.combo(QStringLiteral("DBComboBoxDelayEventi"), pv, QStringLiteral("_DelayEventi"), to240)},
-                       {kit.label(QStringLiteral("LabelRings"), QStringLiteral("SKAMBUCIU SKAICIUS")),
-                        kit.combo(QStringLiteral("DBComboBoxSquilli"), pv, QStringLiteral("_SquilliRisposta"),
+                      {{kit.label(objectName::EventDelayLabel, QStringLiteral("DELSA TARP IVYKIU(Sec.)")),
+                        kit.combo(objectName::EventDelayCombo, pv, QStringLiteral("_DelayEventi"), to240)},
+                       {kit.label(objectName::RingsLabel, QStringLiteral("SKAMBUCIU SKAICIUS")),
+                        kit.combo(objectName::RingsCombo, pv, QStringLiteral("_SquilliRisposta"),
                                   catalogue::numberTexts(0, 10))},
-                       {nullptr, kit.onOffCheck(QStringLiteral("DBCheckBoxAcceptCalls"), QStringLiteral("IJUNGTI SKAMBINIMA"), pv,
+                       {nullptr, kit.onOffCheck(objectName::AcceptCallsCheck, QStringLiteral("IJUNGTI SKAMBINIMA"), pv,
                                            QStringLiteral("_AccettaChiamate"))},
-                       {nullptr, kit.onOffCheck(QStringLiteral("DBCheckBoxPassRing"), QStringLiteral("LEISTI SKAMBUCIUS"), pv,
+                       {nullptr, kit.onOffCheck(objectName::PassRingCheck, QStringLiteral("LEISTI SKAMBUCIUS"), pv,
                                            QStringLiteral("_SquilloPassante"))}}));
         tabs->addTab(c.done(), QString());
     }
@@ -268,7 +268,7 @@ QWidget* buildArmingBlockPage(PageKit& kit)
         {"DBCheckBoxBlkModuleTamper", "MODULIU SABOTAZAS", "_BLKTamperPeriferica"},
         {"DBCheckBoxBlkLineTamper", "LINIJOS SABOTAZAS", "_BLKTamperLinea"},
         {"DBCheckBoxBlkTamper", "SABOTAZAS", "_BLKTamper"},
-        {"DBCheckBoxBlkPstn", "NERA PSTN", "_BLKPSTN"},
+        {objectName::BlockPstnCheck.data(), "NERA PSTN", "_BLKPSTN"},
         {"DBCheckBoxBlkLink", "SUSIJUNGIMAS NEPAVYKO", "_BLKGuastoInterconnessione"},
         {"DBCheckBoxBlkRadio", "IJUNGIMAS BLOKUOTAS DEL BELAIDZIO JUTIKLIO DINGIMO", "_BLKNORadioActiv"},
     };
@@ -295,18 +295,18 @@ QWidget* buildPstnPage(PageKit& kit)
     Table& m = kit.master();
     Columns c;
     c.add(formBox(kit, QStringLiteral("GroupBoxPstnCalls"), QString(),
-                  {{kit.label(QStringLiteral("LabelVoiceCalls"), QStringLiteral("BALSO SKAMBUCIAI")),
-                    kit.combo(QStringLiteral("DBComboBoxVoicePriority"), m, QStringLiteral("_PSTN_VoicePriority"), {})},
-                   {kit.label(QStringLiteral("LabelAdemcoCalls"), QStringLiteral("ADEMCO SKAMBUCIAI")),
-                    kit.combo(QStringLiteral("DBComboBoxContactIdPriority"), m, QStringLiteral("_PSTN_ContactIdPriority"), {})},
+                  {{kit.label(objectName::VoicePriorityLabel, QStringLiteral("BALSO SKAMBUCIAI")),
+                    kit.combo(objectName::VoicePriorityCombo, m, QStringLiteral("_PSTN_VoicePriority"), {})},
+                   {kit.label(objectName::ContactIdPriorityLabel, QStringLiteral("ADEMCO SKAMBUCIAI")),
+                    kit.combo(objectName::ContactIdPriorityCombo, m, QStringLiteral("_PSTN_ContactIdPriority"), {})},
                    {kit.label(QStringLiteral("LabelPstnDtmf"), QStringLiteral("Pulsu lygis DTMF PSTN")),
                     kit.combo(QStringLiteral("DBComboBoxPstnDtmf"), m, QStringLiteral("_PSTN_AmpDTMF"),
                               catalogue::numberTexts(0, 15))},
                    {kit.label(QStringLiteral("LabelRingBackPause"), QStringLiteral("PERSKAMBINIMO PAUZE")),
                     kit.combo(QStringLiteral("DBComboBoxPauseRingB"), m, QStringLiteral("_PSTN_PauseRingB"),
                               timeChoiceList(TimeChoice::RingBackPause).texts)},
-                   {kit.label(QStringLiteral("LabelSkipAnswer"), QStringLiteral("PRALEISTI ATSAKYMA")),
-                    kit.combo(QStringLiteral("DBComboBoxSkypSegretery"), m, QStringLiteral("_PSTN_SkypSegretery"),
+                   {kit.label(objectName::SkipAnswerLabel, QStringLiteral("PRALEISTI ATSAKYMA")),
+                    kit.combo(objectName::SkipAnswerCombo, m, QStringLiteral("_PSTN_SkypSegretery"),
                               timeChoiceList(TimeChoice::AnsweringSkip).texts)},
                    {kit.label(QStringLiteral("LabelCallDelay"), QStringLiteral("Laukti Skambinimo")),
                     kit.combo(QStringLiteral("DBComboBoxCallDelay"), m, QStringLiteral("_PSTN_CallDelay"),
@@ -360,7 +360,7 @@ NetworkPage buildNetworkPage(PageKit& kit)
     NetworkPage page;
     Table& m = kit.master();
     Columns c;
-    QGroupBox* addr = kit.box(QStringLiteral("GroupBoxNetAddress"), QStringLiteral("TINKLO NUSTATYMAI"));
+    QGroupBox* addr = kit.box(objectName::NetAddressBox, QStringLiteral("TINKLO NUSTATYMAI"));
     auto* ag = new QGridLayout(addr);
     const struct { const char* name; const char* label; const char* field; } addresses[] = {
         {"DBEditLocalIP", "IP Adresas", "_Net_LocalIPAddress"},

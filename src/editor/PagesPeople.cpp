@@ -71,7 +71,7 @@ UsersPage buildUsersPage(PageKit& kit)
 
     auto* bottom = new QHBoxLayout;
     QGroupBox* length =
-        kit.focusReleasingRadio(QStringLiteral("RadioGroupCodeLength"), QStringLiteral("KODO ILGIS"), kit.parVari(),
+        kit.focusReleasingRadio(objectName::CodeLengthRadio, QStringLiteral("KODO ILGIS"), kit.parVari(),
                                 QStringLiteral("_Lunghezza_codici"), catalogue::codeLengthItems(), 2);
     bottom->addWidget(length);
     QGroupBox* installer = kit.box(QStringLiteral("GroupBoxInstallerCode"), QStringLiteral("INZINIERIAUS KODAS"));
@@ -279,7 +279,7 @@ QWidget* buildModulesPage(PageKit& kit)
 
 QWidget* buildPhonesPage(PageKit& kit)
 {
-    QTabWidget* tabs = kit.tabs(QStringLiteral("PageControlPhones"));
+    QTabWidget* tabs = kit.tabs(objectName::PhonesTabs);
     QVector<GridColumn> phones{{QStringLiteral("_Nome"), QStringLiteral("PAVADINIMAS"), 120},
                                {QStringLiteral("_PrefixPSTN"), QStringLiteral("Prefx PSTN"), 80},
                                {QStringLiteral("_PrefixGSM"), QStringLiteral("Prefx GSM"), 80},
@@ -307,8 +307,8 @@ QWidget* buildPhonesPage(PageKit& kit)
     PageKit::row(cl, r++, kit.label(QStringLiteral("LabelAnswerWait"), QStringLiteral("ATSAKYMO LAUKIMAS")),
                  kit.combo(QStringLiteral("DBComboBoxAttesaRisposta"), pv, QStringLiteral("_AttesaRisposta"),
                            catalogue::numberTexts(0, 60)));
-    QLineEdit* reset = kit.edit(QStringLiteral("DBEditPswReset"), kit.master(), QStringLiteral("_PswReset"));
-    PageKit::row(cl, r++, kit.label(QStringLiteral("LabelResetCode"), QStringLiteral("SKAMBUCIU ATSTATYMO KODAS")), reset);
+    QLineEdit* reset = kit.edit(objectName::ResetCodeEdit, kit.master(), QStringLiteral("_PswReset"));
+    PageKit::row(cl, r++, kit.label(objectName::ResetCodeLabel, QStringLiteral("SKAMBUCIU ATSTATYMO KODAS")), reset);
     cl->setColumnStretch(2, 1);
     cl->setRowStretch(r, 1);
     for (QWidget* w : calls->findChildren<QComboBox*>())

@@ -14,6 +14,7 @@
 #include "editor/GridFamilies.h"
 #include "editor/Messages.h"
 #include "editor/MultiRowTabs.h"
+#include "editor/ObjectNames.h"
 #include "editor/PageKit.h"
 #include "editor/ReportActions.h"
 #include "editor/TComSet.h"
@@ -298,7 +299,7 @@ void TForm6::createPages()
     kit.panelRules = &pages_.panelRules;
     // Nineteen captions take two or three rows; every tab stays on screen.
     pageControl_ = new MultiRowTabWidget;
-    pageControl_->setObjectName(QStringLiteral("PageControl"));
+    pageControl_->setObjectName(objectName::MainTabs);
     setCentralWidget(pageControl_);
 
     // The pages are built in tab order.

@@ -20,12 +20,12 @@ class Adapter {
 public:
     explicit Adapter(TForm6& form) : form_(form) {}
 
-    void widgets(Adapt a, std::initializer_list<const char*> names) const
+    void widgets(Adapt a, std::initializer_list<QLatin1StringView> names) const
     {
         if (a == Adapt::Keep)
             return;
-        for (const char* n : names)
-            if (auto* w = form_.findChild<QWidget*>(QString::fromLatin1(n)))
+        for (QLatin1StringView name : names)
+            if (auto* w = form_.findChild<QWidget*>(name))
                 w->setVisible(a == Adapt::On);
     }
     void columns(Adapt a, QLatin1StringView grid, std::initializer_list<QString> fields) const
@@ -46,11 +46,11 @@ public:
             t->setTabEnabled(index, a == Adapt::On);
         }
     }
-    void enable(Adapt a, const char* name) const
+    void enable(Adapt a, QLatin1StringView name) const
     {
         if (a == Adapt::Keep)
             return;
-        if (auto* w = form_.findChild<QWidget*>(QString::fromLatin1(name))) {
+        if (auto* w = form_.findChild<QWidget*>(name)) {
             w->setProperty(kModelDisabled, a == Adapt::Off);
             w->setEnabled(a == Adapt::On);
         }
@@ -77,7 +77,7 @@ void TForm6::applyInstallation(const EditorAdaptation& ad)
     namespace n = objectName;
     a.tab(ad.visibility(I::Radio433Page), n::WirelessTabs, 0);
     a.tab(ad.visibility(I::Radio433Page), QLatin1StringView("PageControlRadioStatus"), 0);
-    a.widgets(ad.visibility(I::NetAddressGroup), {"GroupBoxNetAddress"});
+    a.widgets(ad.visibility(I::NetAddressGroup), {n::NetAddressBox});
     a.columns(ad.visibility(I::PrefixColumns), n::ContactIdNumbersGrid, {QStringLiteral("_PrefixPSTN"), QStringLiteral("_PrefixGSM")});
     a.columns(ad.visibility(I::PrefixColumns), n::PhoneBookGrid, {QStringLiteral("_PrefixPSTN"), QStringLiteral("_PrefixGSM")});
     if (ad.visibility(I::PriorityTab) != Adapt::Keep)
@@ -85,22 +85,22 @@ void TForm6::applyInstallation(const EditorAdaptation& ad)
     // The PSTN page's tab is never offered, whatever the model.
     pageControl_->setTabVisible(PagePstn, false);
     a.tab(ad.visibility(I::ContactIdEventsPage), n::ContactIdTabs, 1);
-    a.tab(ad.visibility(I::PhoneParamsPage), QLatin1StringView("PageControlPhones"), 1);
+    a.tab(ad.visibility(I::PhoneParamsPage), n::PhonesTabs, 1);
     a.columns(ad.visibility(I::PhoneConfirmColumns), n::PhoneBookGrid,
               {QStringLiteral("_ConfermaRisposta"), QStringLiteral("_AccessoDiretto")});
     a.columns(ad.visibility(I::PhoneTelProgColumn), n::PhoneBookGrid, {QStringLiteral("_TelProg")});
     a.columns(ad.visibility(I::PhoneResetColumn), n::PhoneBookGrid, {QStringLiteral("_ResetAutomatico")});
     a.columns(ad.visibility(I::PhoneTelColumn), n::PhoneBookGrid, {QStringLiteral("_Tel")});
-    a.widgets(ad.visibility(I::CallResetGroup), {"DBEditPswReset", "LabelResetCode"});
+    a.widgets(ad.visibility(I::CallResetGroup), {n::ResetCodeEdit, n::ResetCodeLabel});
     a.widgets(ad.visibility(I::RingsAndDelayGroups),
-              {"DBComboBoxSquilli", "LabelRings", "DBComboBoxDelayEventi", "LabelEventDelay"});
-    a.widgets(ad.visibility(I::AnsweringMachineGroup), {"DBComboBoxSkypSegretery", "LabelSkipAnswer"});
-    a.widgets(ad.visibility(I::HandsFreeGroup), {"DBCheckBoxSpeaker"});
-    a.widgets(ad.visibility(I::PstnLineFailureGroup), {"DBCheckBoxBlkPstn"});
-    a.widgets(ad.visibility(I::CodeLengthChoice), {"RadioGroupCodeLength"});
-    a.widgets(ad.visibility(I::DtmfAmplitudeGroup), {"DBComboBoxIdcPulse", "LabelIdcPulse"});
+              {n::RingsCombo, n::RingsLabel, n::EventDelayCombo, n::EventDelayLabel});
+    a.widgets(ad.visibility(I::AnsweringMachineGroup), {n::SkipAnswerCombo, n::SkipAnswerLabel});
+    a.widgets(ad.visibility(I::HandsFreeGroup), {n::SpeakerCheck});
+    a.widgets(ad.visibility(I::PstnLineFailureGroup), {n::BlockPstnCheck});
+    a.widgets(ad.visibility(I::CodeLengthChoice), {n::CodeLengthRadio});
+    a.widgets(ad.visibility(I::DtmfAmplitudeGroup), {n::IdcPulseCombo, n::IdcPulseLabel});
     a.widgets(ad.visibility(I::PriorityGroups),
-              {"DBComboBoxVoicePriority", "LabelVoiceCalls", "DBComboBoxContactIdPriority", "LabelAdemcoCalls"});
+              {n::VoicePriorityCombo, n::VoicePriorityLabel, n::ContactIdPriorityCombo, n::ContactIdPriorityLabel});
 
     const Adapt high = ad.visibility(I::Partitions5to8);
     const QStringList pz = numberedFields(QStringLiteral("_Pz"), 5, 8);
@@ -110,10 +110,10 @@ void TForm6::applyInstallation(const EditorAdaptation& ad)
                 grid->setFieldVisible(f, high == Adapt::On);
     if (high != Adapt::Keep)
         for (int i = 5; i <= 8; ++i)
-            for (const QString& n : {QStringLiteral("DBCheckBoxSqkLocal%1").arg(i), QStringLiteral("DBCheckBoxSqkRemote%1").arg(i),
-                                     QStringLiteral("DBCheckBoxRemoteT1P%1").arg(i), QStringLiteral("DBCheckBoxRemoteT2P%1").arg(i),
-                                     QStringLiteral("DBCheckBoxRemoteT3P%1").arg(i), QStringLiteral("DBCheckBoxRemoteT4P%1").arg(i)})
-                if (auto* w = findChild<QWidget*>(n))
+            for (const QString& name : {n::squawkLocalCheck(i), n::squawkRemoteCheck(i), n::remoteKeyAreaCheck(1, i),
+                                        n::remoteKeyAreaCheck(2, i), n::remoteKeyAreaCheck(3, i),
+                                        n::remoteKeyAreaCheck(4, i)})
+                if (auto* w = findChild<QWidget*>(name))
                     w->setVisible(high == Adapt::On);
     if (DataGrid* inputs = grid(n::InputAreasGrid))
         for (const QString& f : pz) {
@@ -124,33 +124,32 @@ void TForm6::applyInstallation(const EditorAdaptation& ad)
     const Adapt codes = ad.visibility(I::AccountCodes5to8);
     if (codes != Adapt::Keep)
         for (int i = 5; i <= 8; ++i)
-            for (const QString& n : {QStringLiteral("DBEditIDImp%1").arg(i), QStringLiteral("LabelIdPrg%1").arg(i)})
-                if (auto* w = findChild<QWidget*>(n))
+            for (const QString& name : {n::accountCodeEdit(i), n::accountCodeLabel(i)})
+                if (auto* w = findChild<QWidget*>(name))
                     w->setVisible(codes == Adapt::On);
     a.columns(ad.visibility(I::InputSirenColumn), n::InputFunctionsGrid, {QStringLiteral("_AttSirIngresso")});
     a.columns(ad.visibility(I::InputAutoExColumn), n::InputFunctionsGrid, {QStringLiteral("_AutoEx")});
-    a.widgets(ad.visibility(I::WiringPicturePanel), {"GroupBoxWiring"});
+    a.widgets(ad.visibility(I::WiringPicturePanel), {n::WiringBox});
     if (DataGrid* cid = grid(n::ContactIdEventsGrid); cid && ad.visibility(I::ContactIdTelColumns) != Adapt::Keep)
         for (const QString& f : numberedFields(QStringLiteral("_Tel"), 2, 8))
             cid->setFieldVisible(f, ad.visibility(I::ContactIdTelColumns) == Adapt::On);
 
     using C = EditorControl;
-    a.enable(ad.enable(C::AcceptCalls), "DBCheckBoxAcceptCalls");
-    a.enable(ad.enable(C::PassingRing), "DBCheckBoxPassRing");
-    a.enable(ad.enable(C::RestoreDelay), "DBCheckBoxIdcDelay");
-    a.enable(ad.enable(C::ShowZones), "DBCheckBoxShowZones");
-    a.enable(ad.enable(C::HandsFree), "DBCheckBoxSpeaker");
+    a.enable(ad.enable(C::AcceptCalls), n::AcceptCallsCheck);
+    a.enable(ad.enable(C::PassingRing), n::PassRingCheck);
+    a.enable(ad.enable(C::RestoreDelay), n::IdcDelayCheck);
+    a.enable(ad.enable(C::ShowZones), n::ShowZonesCheck);
+    a.enable(ad.enable(C::HandsFree), n::SpeakerCheck);
 
     if (!ad.vocabularyTitle.isEmpty())
         if (DataGrid* words = grid(n::WordsGrid))
             words->tableModel()->setCaption(words->tableModel()->columnOf(u"_Messaggio"), ad.vocabularyTitle);
 
     // The main and Contact ID tab controls start again on their first pages.
-    for (const char* name : {"PageControl", "PageControlContactID"})
-        if (auto* t = findChild<QTabWidget*>(QString::fromLatin1(name))) {
-            t->setCurrentIndex(0);
-            highlightActiveTab(t);
-        }
+    for (QTabWidget* tabs : {pageControl_, pages_.contactId.tabs}) {
+        tabs->setCurrentIndex(0);
+        highlightActiveTab(tabs);
+    }
     setModelPicture(16);
     refreshBindings(this);
 }
