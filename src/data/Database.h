@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QObject>
 #include <QSet>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -43,6 +44,17 @@ public:
 
     void setRules(FieldRulesHook* rules) { rules_ = rules; }
     FieldRulesHook* rules() const { return rules_; }
+
+    // Called with a row before it becomes current and before any of its values changes. The file layer
+    // keeps some master rows with only the register's columns read and completes such a row here, so
+    // neither the editor nor an edit ever meets a row whose other values are missing.
+    using RowCompleter = std::function<void(Table& table, Row& row)>;
+    void setRowCompleter(RowCompleter completer) { completer_ = std::move(completer); }
+    void beforeRowChange(Table& table, Row& row)
+    {
+        if (completer_)
+            completer_(table, row);
+    }
 
     // A new key for a row of the table; the file layer raises the counters to what it holds.
     RowId newRowId(int tableIndex);
@@ -87,6 +99,7 @@ private:
     std::vector<RowId> nextRowId_;
     std::vector<Changes> changes_;
     FieldRulesHook* rules_ = nullptr;
+    RowCompleter completer_;
     int bulk_ = 0;
 };
 

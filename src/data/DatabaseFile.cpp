@@ -190,15 +190,38 @@ bool DatabaseFile::prepareTables()
     for (auto& ts : tables_)
         if (ts->parentIndex >= 0)
             tables_[size_t(ts->parentIndex)]->children.push_back(ts->index);
+    registerFields_.clear();
+    for (const QString& name : registerFieldNames()) {
+        const int f = defs[0].fieldIndex(name);
+        if (f < 0)
+            unknownSchemaName(defs[0].name, name);
+        registerFields_.push_back(f);
+    }
+    std::sort(registerFields_.begin(), registerFields_.end());
     return true;
 }
+
+const QStringList& DatabaseFile::registerFieldNames()
+{
+    // The register list's columns and what the register window shows of the selected installation.
+    static const QStringList names{QStringLiteral("_ID"),           QStringLiteral("_NomeCliente"),
+                                   QStringLiteral("_TelTelegestione"), QStringLiteral("_PswTeleGestione"),
+                                   QStringLiteral("_IDCentrale"),    QStringLiteral("_TipoCentrale"),
+                                   QStringLiteral("_IndirizzoCliente"), QStringLiteral("_Nota")};
+    return names;
+}
+
 
 void DatabaseFile::close()
 {
     for (auto& c : connections_)
         QObject::disconnect(c);
     connections_.clear();
+    if (followed_)
+        followed_->setRowCompleter({});
     followed_ = nullptr;
+    summaryOnly_.clear();
+    refused_ = 0;
     if (store_ && !leased_.isEmpty()) {
         if (store_->inTransaction())
             store_->rollback();
@@ -320,6 +343,30 @@ std::unique_ptr<Row> takeRow(StoredRow& stored, const TableDef& def, Damage& dam
 
 } // namespace
 
+bool DatabaseFile::completeMasterRow(Row& row)
+{
+    if (!summaryOnly_.contains(row.id))
+        return true;
+    if (!store_)
+        return fail(Error::Io, QStringLiteral("no database file is open"));
+    const TableDef& def = *sql(0).def;
+    Damage damage;
+    std::unique_ptr<Row> whole;
+    if (!store_->readRow(0, row.id, [&](StoredRow& stored) { whole = takeRow(stored, def, damage); }))
+        return failFromStore();
+    if (damage.any())
+        return fail(Error::Damaged, damage.text());
+    summaryOnly_.remove(row.id);
+    if (!whole)
+        return true; // gone from the file: nothing more to read
+    // The register's columns stay as they are in memory: they may hold edits.
+    row.values.resize(whole->values.size());
+    for (int f : sql(0).fields)
+        if (!std::binary_search(registerFields_.cbegin(), registerFields_.cend(), f))
+            row.values[f] = whole->values[f];
+    return true;
+}
+
 bool DatabaseFile::readMaster(Database& db, const QSet<RowId>& skip)
 {
     TableSql& ts = sql(0);
@@ -332,7 +379,8 @@ bool DatabaseFile::readMaster(Database& db, const QSet<RowId>& skip)
     Damage damage;
     std::vector<std::pair<std::unique_ptr<Row>, int>> rows;
     const int idField = ts.def->fieldIndex(u"_ID");
-    const bool read = store_->readAll(0, [&](StoredRow& stored) {
+    // Only the register's columns: the rest of a row is read when its installation is opened or edited.
+    const bool read = store_->readColumns(0, registerFields_, [&](StoredRow& stored) {
         const int pos = stored.pos;
         rows.emplace_back(takeRow(stored, *ts.def, damage), pos);
     });
@@ -368,9 +416,13 @@ bool DatabaseFile::readMaster(Database& db, const QSet<RowId>& skip)
         if (skip.contains(row->id) || master.rowById(row->id))
             continue;
         ts.filePos.insert(row->id, pos);
+        summaryOnly_.insert(row->id);
         master.adoptRow(std::move(row));
     }
     for (const auto& [id, what] : std::as_const(repairs_)) {
+        // A repaired row is saved whole: read the rest of it first.
+        if (Row* r = master.rowById(id); r && !completeMasterRow(*r))
+            return false;
         db.markChanged(0, id, false);
         qCWarning(lcDbFile) << path_ << what;
     }
@@ -396,7 +448,7 @@ bool DatabaseFile::refreshMaster(Database& db)
     Damage damage;
     std::vector<std::pair<std::unique_ptr<Row>, int>> fresh;
     QSet<RowId> seen;
-    const bool read = store_->readAll(0, [&](StoredRow& stored) {
+    const bool read = store_->readColumns(0, registerFields_, [&](StoredRow& stored) {
         seen.insert(stored.id);
         if (keep.contains(stored.id) || changes.deleted.contains(stored.id))
             return;
@@ -411,10 +463,14 @@ bool DatabaseFile::refreshMaster(Database& db)
     bool changed = false;
     for (auto& [row, pos] : fresh) {
         ts.filePos.insert(row->id, pos);
+        // The rest of a row not kept in memory may be outdated now: it is read again when needed.
+        summaryOnly_.insert(row->id);
         if (Row* r = master.rowById(row->id)) {
-            if (r->values != row->values) {
-                r->values = std::move(row->values);
-                changed = true;
+            for (int f : registerFields_) {
+                if (r->values.value(f) != row->values.value(f) || r->values.value(f).isNull() != row->values.value(f).isNull()) {
+                    r->values[f] = row->values[f];
+                    changed = true;
+                }
             }
             continue;
         }
@@ -428,6 +484,7 @@ bool DatabaseFile::refreshMaster(Database& db)
     master.dropRows(gone);
     for (RowId id : std::as_const(gone)) {
         ts.filePos.remove(id);
+        summaryOnly_.remove(id);
         baseVersion_.remove(id);
     }
     readVersions();
@@ -473,6 +530,8 @@ bool DatabaseFile::loadInstallation(Database& db, RowId installation)
     std::vector<QSet<RowId>> owners(n);
     std::vector<std::vector<std::pair<std::unique_ptr<Row>, int>>> staged(n);
     Damage damage;
+    if (Row* m = db.master().rowById(installation); m && !completeMasterRow(*m))
+        return false;
     owners[0].insert(installation);
     for (size_t t = 1; t < n; ++t) {
         TableSql& ts = *tables_[t];
@@ -591,6 +650,7 @@ bool DatabaseFile::loadMaster(Database& db)
     db.master().dropAllRows();
     db.clearChanges();
     loaded_.clear();
+    summaryOnly_.clear();
     for (auto& ts : tables_)
         ts->filePos.clear();
     baseVersion_.clear();
@@ -611,8 +671,15 @@ void DatabaseFile::follow(Database& db)
     for (auto& c : connections_)
         QObject::disconnect(c);
     connections_.clear();
+    if (followed_)
+        followed_->setRowCompleter({});
     followed_ = &db;
     Table* master = &db.master();
+    // A master row is whole before it becomes current or changes.
+    db.setRowCompleter([this, master](Table& table, Row& row) {
+        if (&table == master && summaryOnly_.contains(row.id) && !completeMasterRow(row))
+            qCWarning(lcDbFile) << "installation" << row.id << "could not be read whole:" << errorText_;
+    });
     connections_.push_back(connect(&db, &Database::currentChanged, this, [this, master](Table* t, int) {
         if (t == master)
             onMasterMoved();

@@ -110,6 +110,10 @@ class DatabaseFile : public QObject
     // Loads the installation under the master's cursor if it is not in memory yet.
     bool ensureCurrentLoaded(Database& db);
     bool isLoaded(RowId installation) const { return loaded_.contains(installation); }
+    // What the register reads of every installation; the rest of a master row is read with its
+    // installation, or before the row becomes current or changes.
+    static const QStringList& registerFieldNames();
+    bool holdsWhole(RowId installation) const { return !summaryOnly_.contains(installation); }
     int loadedCount() const { return int(loaded_.size()); }
 
     // Writes every change since the last save in one transaction, then clears the changes. Refused with
@@ -141,6 +145,16 @@ class DatabaseFile : public QObject
     PanelImage loadPanelImage(RowId installation);
     bool savePanelImage(RowId installation, const PanelImage& image);
 
+    // After a save refused because someone else saved the installation since it was read (Outdated) or
+    // holds it (Leased): refusedInstallation() names it (by __row; 0 when the last save was not refused).
+    // reapplyOverNewest reads the newest state and lays the edits over it, still unsaved, so that the
+    // next save goes through unless someone saves in between again. copyEditsToNewInstallation puts the
+    // whole installation as edited here into a new installation (made current, unsaved) and takes the
+    // original back as the store holds it; it returns the new installation's _ID, or -1.
+    RowId refusedInstallation() const { return refused_; }
+    bool reapplyOverNewest(Database& db);
+    int copyEditsToNewInstallation(Database& db);
+
     // Installations with edits not saved yet (by their __row).
     QSet<RowId> dirtyInstallations(const Database& db) const;
 
@@ -171,8 +185,12 @@ class DatabaseFile : public QObject
     void onMasterMoved();
     bool readMaster(Database& db, const QSet<RowId>& skip);
     bool loadInstallation(Database& db, RowId installation);
+    // Reads the columns a master row read for the register lacks; the register's columns keep their values.
+    bool completeMasterRow(Row& row);
     void dropCleanInstallations(Database& db, RowId keep);
     RowId installationOf(const Database& db, int tableIndex, RowId id) const;
+    // The installation a row deleted in memory belonged to, from the store when the row is gone; 0 if unknown.
+    RowId installationOfDeleted(const Database& db, int tableIndex, RowId id);
     bool deleteCascade(int tableIndex, RowId id);
     bool writeRow(int tableIndex, const Row& row, int pos);
     void probe(int point) const;
@@ -191,6 +209,10 @@ class DatabaseFile : public QObject
     QList<std::pair<RowId, QString>> repairs_;
     std::vector<std::unique_ptr<TableSql>> tables_;
     QSet<RowId> loaded_;
+    // Master rows holding only the register's columns (the others are empty or outdated).
+    QSet<RowId> summaryOnly_;
+    RowId refused_ = 0;
+    std::vector<int> registerFields_; // field indexes in the master table, ascending
     Database* followed_ = nullptr;
     std::vector<QMetaObject::Connection> connections_;
     bool busy_ = false;

@@ -71,26 +71,28 @@ QSet<RowId> DatabaseFile::savedInstallations(const Database& db)
     QSet<RowId> out = dirtyInstallations(db);
     out += db.changes(0).upserted;
     out += db.changes(0).deleted;
-    // A deleted nested row is gone from memory: its owners are found in the store.
-    for (size_t t = 1; t < tables_.size(); ++t) {
-        for (RowId id : db.changes(int(t)).deleted) {
-            int table = int(t);
-            RowId row = id;
-            for (int depth = 0; depth < 16 && table > 0; ++depth) {
-                RowId parent = 0;
-                if (const Row* r = const_cast<Database&>(db).tableAt(table).rowById(row))
-                    parent = r->parent;
-                else if (store_->parentOf(table, row, &parent) != 1)
-                    break;
-                row = parent;
-                table = tables_[size_t(table)]->parentIndex;
-            }
-            if (table == 0 && row > 0)
-                out.insert(row);
-        }
-    }
+    for (size_t t = 1; t < tables_.size(); ++t)
+        for (RowId id : db.changes(int(t)).deleted)
+            out.insert(installationOfDeleted(db, int(t), id));
     out.remove(0);
     return out;
+}
+
+RowId DatabaseFile::installationOfDeleted(const Database& db, int tableIndex, RowId id)
+{
+    // A deleted nested row is gone from memory: its owners are found in the store.
+    int table = tableIndex;
+    RowId row = id;
+    for (int depth = 0; depth < 16 && table > 0; ++depth) {
+        RowId parent = 0;
+        if (const Row* r = const_cast<Database&>(db).tableAt(table).rowById(row))
+            parent = r->parent;
+        else if (store_->parentOf(table, row, &parent) != 1)
+            return 0;
+        row = parent;
+        table = tables_[size_t(table)]->parentIndex;
+    }
+    return table == 0 ? row : 0;
 }
 
 bool DatabaseFile::checkInstallations(const QSet<RowId>& dirty)
@@ -101,6 +103,7 @@ bool DatabaseFile::checkInstallations(const QSet<RowId>& dirty)
         if (!store_->takeLease(inst, holder_, token_, leaseStaleSeconds_, &taken, &held))
             return failFromStore();
         if (!taken) {
+            refused_ = inst;
             return fail(Error::Leased,
                         QStringLiteral("%1 has this installation open since %2; your changes are kept here "
                                        "and were not saved")
@@ -112,6 +115,7 @@ bool DatabaseFile::checkInstallations(const QSet<RowId>& dirty)
         if (!store_->state(inst, now))
             return failFromStore();
         if (now.version != baseVersion_.value(inst, 0)) {
+            refused_ = inst;
             return fail(Error::Outdated,
                         QStringLiteral("%1 saved this installation at %2, after you opened it; your changes are "
                                        "kept here and were not saved")
@@ -213,6 +217,9 @@ bool DatabaseFile::writeRows(Database& db, std::vector<QSet<RowId>>& touched)
             for (size_t i = 0; i < rows.size(); ++i) {
                 const Row* r = rows[i];
                 if (upserted.contains(r->id)) {
+                    // A master row is written whole, never with only the register's columns.
+                    if (t == 0 && !completeMasterRow(*const_cast<Row*>(r)))
+                        return false;
                     if (!writeRow(int(t), *r, int(i)))
                         return false;
                     continue;
@@ -251,6 +258,7 @@ bool DatabaseFile::save(Database& db)
         return true;
     error_ = Error::None;
     errorText_.clear();
+    refused_ = 0;
     const QSet<RowId> dirty = isShared() ? savedInstallations(db) : QSet<RowId>();
     busy_ = true;
     std::vector<QSet<RowId>> touched(tables_.size()); // owners whose nested rows changed, per table
@@ -307,14 +315,19 @@ PendingChanges DatabaseFile::pendingChanges(const Database& db) const
     const int cur = dbm.master().current();
     pc.currentInstallation = cur >= 0 ? dbm.master().rowId(cur) : 0;
     for (int t = 0; t < dbm.tableCount(); ++t) {
-        const Table& table = dbm.tableAt(t);
         const auto& ch = db.changes(t);
         QList<RowId> ids(ch.upserted.begin(), ch.upserted.end());
         std::sort(ids.begin(), ids.end());
         for (RowId id : ids) {
-            const Row* r = table.rowById(id);
+            Row* r = dbm.tableAt(t).rowById(id);
             if (!r)
                 continue;
+            // Edits are kept with whole rows: a master row with only the register's columns would,
+            // restored, stand for the whole installation's settings.
+            if (t == 0 && summaryOnly_.contains(id) && !const_cast<DatabaseFile*>(this)->completeMasterRow(*r)) {
+                qCWarning(lcDbFile) << "edits of installation" << id << "not kept: it could not be read whole";
+                continue;
+            }
             pc.rows.push_back({t, id, r->parent, installationOf(db, t, id), r->values});
         }
         QList<RowId> gone(ch.deleted.begin(), ch.deleted.end());
@@ -380,6 +393,7 @@ bool DatabaseFile::restorePending(Database& db, const PendingChanges& source)
     db.master().dropAllRows();
     db.clearChanges();
     loaded_.clear();
+    summaryOnly_.clear();
     for (auto& ts : tables_)
         ts->filePos.clear();
     QSet<RowId> masterDeleted;
@@ -409,6 +423,8 @@ bool DatabaseFile::restorePending(Database& db, const PendingChanges& source)
             continue;
         }
         Table& table = db.tableAt(rd.table);
+        if (rd.table == 0)
+            summaryOnly_.remove(rd.id); // the edited row comes whole
         if (Row* r = table.rowById(rd.id)) {
             r->values = rd.values;
             r->values.resize(table.fieldCount());
@@ -439,6 +455,87 @@ bool DatabaseFile::restorePending(Database& db, const PendingChanges& source)
     follow(db);
     db.endBulk();
     return ok;
+}
+
+// ---- a save a server refused ----------------------------------------------------------------------------
+
+bool DatabaseFile::reapplyOverNewest(Database& db)
+{
+    const RowId refused = refused_;
+    PendingChanges pending = pendingChanges(db);
+    // Built on the newest state now: the next save checks against that one.
+    std::erase_if(pending.baseVersions, [refused](const std::pair<RowId, qint64>& b) { return b.first == refused; });
+    refused_ = 0;
+    return restorePending(db, pending);
+}
+
+int DatabaseFile::copyEditsToNewInstallation(Database& db)
+{
+    const RowId from = refused_;
+    Table& master = db.master();
+    Row* source = master.rowById(from);
+    if (!source || !loaded_.contains(from)) {
+        fail(Error::NotFound, QStringLiteral("the installation with the edits is not in memory"));
+        return -1;
+    }
+    if (!completeMasterRow(*source))
+        return -1;
+    const int idField = master.fieldIndex(u"_ID");
+    int highest = 0;
+    for (const auto& r : master.allRows())
+        highest = std::max(highest, r->values.value(idField).toInt());
+    const int newId = highest + 1;
+
+    // Every row of the installation as it is in memory, edits included, under new keys.
+    const size_t n = tables_.size();
+    std::vector<QHash<RowId, RowId>> keys(n);
+    db.beginBulk();
+    auto copy = std::make_unique<Row>();
+    copy->id = db.newRowId(0);
+    copy->values = source->values;
+    copy->values[idField] = newId;
+    const RowId copyId = copy->id;
+    keys[0].insert(from, copyId);
+    master.adoptRow(std::move(copy));
+    db.markChanged(0, copyId, false);
+    // Owners come before their nested tables in schema order.
+    for (size_t t = 1; t < n; ++t) {
+        Table& table = db.tableAt(int(t));
+        const auto& owners = keys[size_t(tables_[t]->parentIndex)];
+        std::vector<std::unique_ptr<Row>> made;
+        for (const auto& r : table.allRows()) {
+            const RowId parent = owners.value(r->parent);
+            if (parent == 0)
+                continue;
+            auto c = std::make_unique<Row>();
+            c->id = db.newRowId(int(t));
+            c->parent = parent;
+            c->values = r->values;
+            keys[t].insert(r->id, c->id);
+            made.push_back(std::move(c));
+        }
+        for (auto& c : made) {
+            const RowId id = c->id;
+            table.adoptRow(std::move(c));
+            db.markChanged(int(t), id, false);
+        }
+    }
+    db.endBulk();
+
+    // The original goes back to what the store holds: its edits live on in the copy.
+    PendingChanges pending = pendingChanges(db);
+    std::erase_if(pending.rows, [from](const PendingChanges::RowData& r) { return r.installation == from; });
+    std::erase_if(pending.deleted, [&](const std::pair<int, RowId>& d) {
+        return d.first == 0 ? d.second == from : installationOfDeleted(db, d.first, d.second) == from;
+    });
+    std::erase_if(pending.baseVersions, [from](const std::pair<RowId, qint64>& b) { return b.first == from; });
+    pending.currentInstallation = copyId;
+    refused_ = 0;
+    if (!restorePending(db, pending))
+        return -1;
+    // A copy renumbered because someone took its _ID meanwhile says so here.
+    const int at = master.current();
+    return at >= 0 ? master.intValue(at, u"_ID") : newId;
 }
 
 } // namespace qor

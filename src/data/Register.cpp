@@ -217,6 +217,7 @@ bool Register::save()
 {
     errorText_.clear();
     merged_ = false;
+    refusal_ = Refusal::None;
     bool ok = file_.save(db_);
     if (!ok && file_.error() == DatabaseFile::Error::Conflict) {
         qCInfo(lcRegister) << "the file changed under us; reading it again before saving";
@@ -228,8 +229,10 @@ bool Register::save()
         case DatabaseFile::Error::Busy:
             return fail(kFileBusyText);
         case DatabaseFile::Error::Outdated:
+            refusal_ = Refusal::Outdated;
             return fail(kInstallationOutdatedText + QLatin1Char('\n') + file_.errorText());
         case DatabaseFile::Error::Leased:
+            refusal_ = Refusal::Leased;
             return fail(kInstallationLeasedText + QLatin1Char('\n') + file_.errorText());
         default:
             return fail(file_.errorText());
@@ -238,6 +241,33 @@ bool Register::save()
     if (journal_.isWatching())
         journal_.writeNow(); // nothing unsaved: removes it
     return true;
+}
+
+bool Register::reloadAndReapply()
+{
+    errorText_.clear();
+    if (refusal_ != Refusal::Outdated)
+        return fail(QStringLiteral("the last save was not refused"));
+    if (!file_.reapplyOverNewest(db_))
+        return fail(file_.errorText());
+    return save();
+}
+
+int Register::saveAsCopy()
+{
+    errorText_.clear();
+    if (refusal_ == Refusal::None) {
+        fail(QStringLiteral("the last save was not refused"));
+        return -1;
+    }
+    const int id = file_.copyEditsToNewInstallation(db_);
+    if (id < 0) {
+        fail(file_.errorText());
+        return -1;
+    }
+    if (!save())
+        return -1;
+    return db_.master().current() >= 0 ? db_.master().intValue(db_.master().current(), u"_ID") : id;
 }
 
 bool Register::importDatabase(const QString& path)

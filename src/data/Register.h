@@ -97,6 +97,15 @@ class Register
     // else saved since it was opened, or has open, are refused with a message naming them; the edits stay.
     bool save();
     bool mergedLastSave() const { return merged_; }
+    // Why a server refused the last save, when it did: the installation was saved by someone else since
+    // it was read here (Outdated), or someone else has it open (Leased). The edits are still in memory.
+    enum class Refusal { None, Outdated, Leased };
+    Refusal lastRefusal() const { return refusal_; }
+    // After an Outdated refusal: reads the newest state, lays the edits over it and saves.
+    bool reloadAndReapply();
+    // After either refusal: saves the installation as edited here as a new installation (returned: its
+    // _ID, or -1) and leaves the original as others saved it.
+    int saveAsCopy();
     // Saves the current database, then makes the chosen file the database. A file that is not a database
     // of this layout is refused with "Katalogas neatitinka pagal duomenu lentele" and the current database
     // stays open and usable.
@@ -124,6 +133,7 @@ class Register
     TransferFlags* flags_ = nullptr;
     QString errorText_;
     bool merged_ = false;
+    Refusal refusal_ = Refusal::None;
     bool lastOpened_ = false; // the last database opened is a server
 };
 

@@ -79,6 +79,11 @@ class Storage
 
     virtual bool readAll(int table, const RowVisitor& visit) = 0;
     virtual bool readChildren(int table, const std::vector<RowId>& parents, const RowVisitor& visit) = 0;
+    // Every row with only the given stored fields read (the others stay empty): a list of all
+    // installations without each one's whole row.
+    virtual bool readColumns(int table, const std::vector<int>& fields, const RowVisitor& visit) = 0;
+    // One row, whole; visit is not called when there is no such row.
+    virtual bool readRow(int table, RowId id, const RowVisitor& visit) = 0;
     // Inserts or replaces the row (parent NULL for installations).
     virtual bool upsert(int table, const Row& row, int pos) = 0;
     virtual bool remove(int table, RowId id) = 0;

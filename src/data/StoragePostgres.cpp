@@ -236,6 +236,23 @@ class PostgresStorage final : public Storage
             return false;
         return readRows(table, query(tables_[size_t(table)].selectByParents, {{idArray(parents), false}}), visit);
     }
+    bool readColumns(int table, const std::vector<int>& fields, const RowVisitor& visit) override
+    {
+        if (!flush() || (!inTransaction() && !connected()))
+            return false;
+        const Tbl& ts = tables_[size_t(table)];
+        QByteArray sql = "SELECT \"__row\", \"__parent\", \"__pos\"";
+        for (int f : fields)
+            sql += ", " + quoted(ts.def->fields[size_t(f)].name).toUtf8();
+        sql += " FROM " + quoted(ts.def->name).toUtf8();
+        return readRows(table, query(sql, {}), visit, &fields);
+    }
+    bool readRow(int table, RowId id, const RowVisitor& visit) override
+    {
+        if (!flush() || (!inTransaction() && !connected()))
+            return false;
+        return readRows(table, query(tables_[size_t(table)].selectOne, {{QByteArray::number(id), false}}), visit);
+    }
     bool upsert(int table, const Row& row, int pos) override
     {
         if (pendingTable_ != table && !flush())
@@ -423,7 +440,7 @@ class PostgresStorage final : public Storage
         const TableDef* def = nullptr;
         std::vector<int> fields;
         QByteArray columns; // "__row", "__parent", "__pos", then the stored fields
-        QByteArray selectAll, selectByParents, remove, setPos, childKeys, parentOf, siblings, upsertHead, upsertTail;
+        QByteArray selectAll, selectOne, selectByParents, remove, setPos, childKeys, parentOf, siblings, upsertHead, upsertTail;
     };
 
     // Checks the connection before a statement outside a transaction; a lost one is tried again once.
@@ -498,7 +515,8 @@ class PostgresStorage final : public Storage
         params.swap(pending_);
         return query(text, params) != nullptr;
     }
-    bool readRows(int table, const Result& r, const RowVisitor& visit);
+    // fields: the stored fields the columns after __pos hold (all of them when nullptr).
+    bool readRows(int table, const Result& r, const RowVisitor& visit, const std::vector<int>* fields = nullptr);
     void fillState(PGresult* r, int row, InstallationState& out)
     {
         out.version = QByteArray(PQgetvalue(r, row, 0)).toLongLong();
@@ -628,6 +646,7 @@ bool PostgresStorage::setUp()
         }
         const QByteArray order = quoted(orderColumn(*ts.def)).toUtf8();
         ts.selectAll = "SELECT " + ts.columns + " FROM " + table;
+        ts.selectOne = ts.selectAll + " WHERE \"__row\" = $1";
         // One index lookup per owner: with many owners the planner would otherwise scan the whole table
         // (OFFSET 0 keeps the subquery from being merged into a join it could plan that way).
         QByteArray qualified;
@@ -648,12 +667,13 @@ bool PostgresStorage::setUp()
     return true;
 }
 
-bool PostgresStorage::readRows(int table, const Result& r, const RowVisitor& visit)
+bool PostgresStorage::readRows(int table, const Result& r, const RowVisitor& visit, const std::vector<int>* fields)
 {
     if (!r)
         return false;
     const Tbl& ts = tables_[size_t(table)];
     const TableDef& def = *ts.def;
+    const std::vector<int>& columns = fields ? *fields : ts.fields;
     PGresult* res = r.get();
     const int n = PQntuples(res);
     for (int i = 0; i < n; ++i) {
@@ -663,13 +683,13 @@ bool PostgresStorage::readRows(int table, const Result& r, const RowVisitor& vis
         row.parent = row.hasParent ? QByteArray(PQgetvalue(res, i, 1)).toLongLong() : 0;
         row.pos = PQgetisnull(res, i, 2) ? -1 : QByteArray(PQgetvalue(res, i, 2)).toInt();
         row.values.resize(int(def.fields.size()));
-        for (size_t k = 0; k < ts.fields.size(); ++k) {
+        for (size_t k = 0; k < columns.size(); ++k) {
             const int c = int(k) + 3;
             if (PQgetisnull(res, i, c))
                 continue;
-            const FieldDef& f = def.fields[size_t(ts.fields[k])];
+            const FieldDef& f = def.fields[size_t(columns[k])];
             bool fits = true;
-            row.values[ts.fields[k]] = readValue(PQgetvalue(res, i, c), f.type, &fits);
+            row.values[columns[k]] = readValue(PQgetvalue(res, i, c), f.type, &fits);
             if (!fits && row.misfit.isEmpty())
                 row.misfit = misfitText(def, row.id, f, QString::fromUtf8(PQgetvalue(res, i, c)));
         }

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 #include <algorithm>
 #include <filesystem>
 #include <sqlite3.h>
@@ -162,6 +163,25 @@ class SqliteStorage final : public Storage
         }
         return true;
     }
+    bool readColumns(int table, const std::vector<int>& fields, const RowVisitor& visit) override
+    {
+        const Tbl& ts = tables_[size_t(table)];
+        QString sqlText = QStringLiteral("SELECT \"__row\", \"__parent\", \"__pos\"");
+        for (int f : fields)
+            sqlText += QStringLiteral(", ") + quoted(ts.def->fields[size_t(f)].name);
+        sqlText += QStringLiteral(" FROM ") + quoted(ts.def->name);
+        StatementPtr st = prepared(sqlText.toUtf8().constData());
+        if (!st)
+            return fail(StoreError::Io, sqliteMessage(db_));
+        return readRows(table, st.get(), visit, &fields);
+    }
+    bool readRow(int table, RowId id, const RowVisitor& visit) override
+    {
+        sqlite3_stmt* st = tables_[size_t(table)].selectOne.get();
+        ResetGuard guard{st};
+        sqlite3_bind_int64(st, 1, id);
+        return readRows(table, st, visit);
+    }
     bool upsert(int table, const Row& row, int pos) override
     {
         const Tbl& ts = tables_[size_t(table)];
@@ -232,17 +252,36 @@ class SqliteStorage final : public Storage
     }
     bool orphanCount(int table, qint64& out) override
     {
-        // The owners named by the table (read from its __parent index), then only the rows of missing ones.
+        // The owners a table names, found by hopping along its __parent index from one owner to the next
+        // (one index seek per owner, not a pass over every row); only when one of them is missing are its
+        // rows counted.
         const TableDef& def = *tables_[size_t(table)].def;
-        const QString sqlText =
-            QStringLiteral("SELECT COUNT(*) FROM %1 WHERE \"__parent\" IS NULL OR \"__parent\" IN "
-                           "(SELECT d.p FROM (SELECT DISTINCT \"__parent\" AS p FROM %1) AS d "
-                           "WHERE NOT EXISTS (SELECT 1 FROM %2 AS o WHERE o.\"__row\" = d.p))")
-                .arg(quoted(def.name), quoted(def.parent));
-        StatementPtr st = prepared(sqlText.toUtf8().constData());
-        if (!st || sqlite3_step(st.get()) != SQLITE_ROW)
+        const QString name = quoted(def.name);
+        const QString missing =
+            QStringLiteral("WITH RECURSIVE d(p) AS (SELECT (SELECT MIN(\"__parent\") FROM %1) UNION ALL "
+                           "SELECT (SELECT MIN(\"__parent\") FROM %1 WHERE \"__parent\" > d.p) FROM d WHERE d.p IS NOT NULL) "
+                           "SELECT d.p FROM d WHERE d.p IS NOT NULL AND NOT EXISTS "
+                           "(SELECT 1 FROM %2 AS o WHERE o.\"__row\" = d.p)")
+                .arg(name, quoted(def.parent));
+        StatementPtr st = prepared(missing.toUtf8().constData());
+        if (!st)
             return fail(StoreError::Io, sqliteMessage(db_));
-        out = sqlite3_column_int64(st.get(), 0);
+        QStringList owners;
+        int rc;
+        while ((rc = sqlite3_step(st.get())) == SQLITE_ROW)
+            owners << QString::number(sqlite3_column_int64(st.get(), 0));
+        if (rc != SQLITE_DONE)
+            return fail(StoreError::Io, sqliteMessage(db_));
+        QString count = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE \"__parent\" IS NULL").arg(name);
+        if (owners.size() > 500) // a badly damaged file: one pass over the rows
+            count += QStringLiteral(" OR NOT EXISTS (SELECT 1 FROM %1 AS o WHERE o.\"__row\" = %2.\"__parent\")")
+                         .arg(quoted(def.parent), name);
+        else if (!owners.isEmpty())
+            count += QStringLiteral(" OR \"__parent\" IN (%1)").arg(owners.join(QLatin1Char(',')));
+        StatementPtr counted = prepared(count.toUtf8().constData());
+        if (!counted || sqlite3_step(counted.get()) != SQLITE_ROW)
+            return fail(StoreError::Io, sqliteMessage(db_));
+        out = sqlite3_column_int64(counted.get(), 0);
         return true;
     }
 
@@ -254,7 +293,7 @@ class SqliteStorage final : public Storage
     struct Tbl {
         const TableDef* def = nullptr;
         std::vector<int> fields;
-        StatementPtr selectAll, selectByParent, upsert, remove, setPos, childKeys, parentOf, maxKey, siblings;
+        StatementPtr selectAll, selectOne, selectByParent, upsert, remove, setPos, childKeys, parentOf, maxKey, siblings;
     };
 
     bool exec(const char* sqlText)
@@ -275,7 +314,8 @@ class SqliteStorage final : public Storage
             return nullptr;
         return StatementPtr(raw);
     }
-    bool readRows(int table, sqlite3_stmt* st, const RowVisitor& visit);
+    // fields: the stored fields the columns after __pos hold (all of them when nullptr).
+    bool readRows(int table, sqlite3_stmt* st, const RowVisitor& visit, const std::vector<int>* fields = nullptr);
     bool hasPanelImageTable()
     {
         StatementPtr st = prepared("SELECT 1 FROM sqlite_master WHERE type='table' AND name='__panel_image'");
@@ -319,6 +359,7 @@ bool SqliteStorage::prepare()
         const QString order = quoted(orderColumn(*ts.def));
         const bool ok =
             prep(ts.selectAll, QStringLiteral("SELECT %1 FROM %2").arg(cols, table)) &&
+            prep(ts.selectOne, QStringLiteral("SELECT %1 FROM %2 WHERE \"__row\" = ?1").arg(cols, table)) &&
             prep(ts.selectByParent, QStringLiteral("SELECT %1 FROM %2 WHERE \"__parent\" = ?1").arg(cols, table)) &&
             prep(ts.upsert, QStringLiteral("INSERT OR REPLACE INTO %1 (%2) VALUES (%3)").arg(table, cols, marks)) &&
             prep(ts.remove, QStringLiteral("DELETE FROM %1 WHERE \"__row\" = ?1").arg(table)) &&
@@ -335,10 +376,11 @@ bool SqliteStorage::prepare()
     return true;
 }
 
-bool SqliteStorage::readRows(int table, sqlite3_stmt* st, const RowVisitor& visit)
+bool SqliteStorage::readRows(int table, sqlite3_stmt* st, const RowVisitor& visit, const std::vector<int>* fields)
 {
     const Tbl& ts = tables_[size_t(table)];
     const TableDef& def = *ts.def;
+    const std::vector<int>& columns = fields ? *fields : ts.fields;
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         StoredRow row;
@@ -347,10 +389,10 @@ bool SqliteStorage::readRows(int table, sqlite3_stmt* st, const RowVisitor& visi
         row.parent = row.hasParent ? sqlite3_column_int64(st, 1) : 0;
         row.pos = sqlite3_column_type(st, 2) == SQLITE_NULL ? -1 : sqlite3_column_int(st, 2);
         row.values.resize(int(def.fields.size()));
-        for (size_t k = 0; k < ts.fields.size(); ++k) {
-            const FieldDef& f = def.fields[size_t(ts.fields[k])];
+        for (size_t k = 0; k < columns.size(); ++k) {
+            const FieldDef& f = def.fields[size_t(columns[k])];
             bool fits = true;
-            row.values[ts.fields[k]] = readSqlValue(st, int(k) + 3, f.type, &fits);
+            row.values[columns[k]] = readSqlValue(st, int(k) + 3, f.type, &fits);
             if (!fits && row.misfit.isEmpty()) {
                 const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, int(k) + 3));
                 row.misfit = misfitText(def, row.id, f, QString::fromUtf8(text));

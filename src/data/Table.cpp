@@ -156,6 +156,7 @@ bool Table::setCurrent(int pos)
     const RowId id = view_[size_t(pos)]->id;
     if (id == currentRow_)
         return true;
+    db_.beforeRowChange(*this, *view_[size_t(pos)]);
     currentRow_ = id;
     for (Table* c : children_)
         c->invalidateView();
@@ -258,6 +259,7 @@ bool Table::setValue(int pos, int field, const QVariant& v, ChangeOrigin origin)
     }
     Row* row = view_[size_t(pos)];
     const RowId id = row->id;
+    db_.beforeRowChange(*this, *row);
     if (FieldRulesHook* rules = db_.rules()) {
         if (!rules->beforeSet(*this, pos, field, nv, origin))
             return false;
@@ -294,6 +296,7 @@ void Table::setRaw(int pos, int field, const QVariant& v)
         return;
     Row* row = view_[size_t(pos)];
     const QVariant nv = normalise(def_.fields[size_t(field)], v);
+    db_.beforeRowChange(*this, *row);
     if (row->values[field] == nv && row->values[field].isNull() == nv.isNull())
         return;
     row->values[field] = nv;

@@ -21,6 +21,7 @@
 #include "editor/TForm1.h"
 #include "editor/TSendingDlg.h"
 #include "editor/icons/Icons.h"
+#include "register/SaveRefused.h"
 #include "transfer/TransferEngine.h"
 
 #include <QAction>
@@ -175,10 +176,8 @@ void TForm6::createActions()
     });
     connect(action(QStringLiteral("Action20")), &QAction::triggered, this, [this] {
         commitPendingEdits(this);
-        if (register_ && !register_->save())
-            showWarning(this, register_->errorText());
-        else if (register_ && register_->mergedLastSave())
-            showWarning(this, kFileChangedText);
+        if (register_)
+            saveResolvingRefusal(this, *register_);
     });
     connect(action(QStringLiteral("Action18")), &QAction::triggered, this, [this] { onPageTransfer(0); });
     connect(action(QStringLiteral("Action8")), &QAction::triggered, this, [this] { onPageTransfer(1); });

@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace qor {
 namespace {
@@ -34,6 +35,25 @@ public:
     {
         const auto no = buttons == Buttons::YesNo ? QMessageBox::No : QMessageBox::Cancel;
         return QMessageBox::warning(parent, programCaption(), text, QMessageBox::Yes | no, no) == QMessageBox::Yes;
+    }
+
+    int choose(QWidget* parent, const QString& text, const QStringList& choices) override
+    {
+        if (choices.isEmpty())
+            return -1;
+        QMessageBox box(QMessageBox::Question, programCaption(), text, QMessageBox::NoButton, parent);
+        QList<QAbstractButton*> buttons;
+        for (qsizetype i = 0; i < choices.size(); ++i) {
+            const bool last = i + 1 == choices.size();
+            QPushButton* b = box.addButton(choices[i], last ? QMessageBox::RejectRole : QMessageBox::AcceptRole);
+            b->setObjectName(QStringLiteral("Choice%1").arg(i));
+            buttons << b;
+        }
+        box.setDefaultButton(qobject_cast<QPushButton*>(buttons.front()));
+        box.setEscapeButton(buttons.back());
+        box.exec();
+        const qsizetype at = buttons.indexOf(box.clickedButton());
+        return at < 0 ? int(choices.size()) - 1 : int(at);
     }
 
     std::optional<QString> inputText(QWidget* parent, const QString& title, const QString& prompt,

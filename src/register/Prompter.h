@@ -4,6 +4,7 @@
 // waiting for a click.
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -26,6 +27,14 @@ public:
     virtual bool askWarning(QWidget* parent, const QString& text, Buttons buttons)
     {
         return ask(parent, text, buttons);
+    }
+    // A question answered by one of several buttons, the last of which also answers Escape and closing
+    // the box; the index of the choice. Without a window (tests that do not care) the last one is taken.
+    virtual int choose(QWidget* parent, const QString& text, const QStringList& choices)
+    {
+        (void)parent;
+        (void)text;
+        return int(choices.size()) - 1;
     }
     // An input box; nullopt when cancelled.
     virtual std::optional<QString> inputText(QWidget* parent, const QString& title, const QString& prompt,

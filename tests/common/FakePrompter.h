@@ -30,6 +30,8 @@ public:
     // When set, every input box must show exactly this.
     std::optional<Input> expectedInput;
     int inputCalls = 0;
+    std::deque<QString> choices; // choose(): the text of the choice to take; the last one (cancel) when empty
+    QStringList offered;         // the choices of the last choose()
     std::deque<QString> fileNames; // open and save dialogs: a cancel when empty
     QStringList fileDialogTitles;
 
@@ -62,6 +64,17 @@ public:
         if (!given)
             return std::nullopt;
         return text;
+    }
+    int choose(QWidget*, const QString& text, const QStringList& offer) override
+    {
+        questions << text;
+        offered = offer;
+        if (choices.empty())
+            return int(offer.size()) - 1;
+        const qsizetype at = offer.indexOf(choices.front());
+        EXPECT_GE(at, 0) << "not offered: " << choices.front().toStdString();
+        choices.pop_front();
+        return at < 0 ? int(offer.size()) - 1 : int(at);
     }
     QString openFileName(QWidget*, const QString& title, const QString&) override { return nextFile(title); }
     QString saveFileName(QWidget*, const QString& title, const QString&, const QString&) override

@@ -10,6 +10,9 @@
 
 #include "data/DatabaseFile.h"
 #include "data/Register.h"
+#include "register/Prompter.h"
+#include "register/SaveRefused.h"
+#include "common/FakePrompter.h"
 
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -210,6 +213,87 @@ TEST_F(ServerFixture, TwoProcessesSavingOneInstallationOneIsRefusedAndNothingIsL
     ASSERT_TRUE(alice.reg->journal().writeNow());
     EXPECT_TRUE(QFile::exists(alice.reg->journal().journalPath()));
     EXPECT_TRUE(QFileInfo(alice.reg->journal().journalPath()).fileName().startsWith(QLatin1String("server-")));
+}
+
+TEST_F(ServerFixture, ARefusedSaveIsLaidOverTheNewestStateOrSavedAsACopy)
+{
+    enum class Choice { Reapply, Copy };
+    for (Choice choice : {Choice::Reapply, Choice::Copy}) {
+        SCOPED_TRACE(choice == Choice::Reapply ? "reapply" : "copy");
+        uri = cluster->newDatabase();
+        dbName = PgTestCluster::databaseOf(uri);
+        populate();
+        // Alice edits two inputs; Bob takes her stale lease, edits another input and the system name, saves
+        // and closes.
+        Person alice(uri, QStringLiteral("alice@laptop"));
+        const RowId inst = alice.current();
+        Table& inputs = alice.db.table(u"CDSet_Ingressi");
+        inputs.setValue(2, u"_Nome", QStringLiteral("ALICE"));
+        inputs.setValue(4, u"_Nome", QStringLiteral("ALICE TOO"));
+        {
+            Person bob(uri, QStringLiteral("bob@office"));
+            ASSERT_EQ(bob.current(), inst);
+            bob.db.table(u"CDSet_Ingressi").setValue(3, u"_Nome", QStringLiteral("BOB"));
+            bob.db.master().setValue(bob.db.master().current(), u"_NomeSistema", QStringLiteral("BOBO"));
+            ASSERT_TRUE(cluster->exec("UPDATE \"__installation\" SET \"lease_seen\" = now() - interval '2 hours'", dbName));
+            ASSERT_TRUE(bob.reg->save()) << bob.reg->errorText().toStdString();
+        }
+        ASSERT_FALSE(alice.reg->save());
+        ASSERT_EQ(alice.reg->lastRefusal(), Register::Refusal::Outdated);
+        const QString inputsOf = QStringLiteral("SELECT string_agg(\"_Nome\", ',' ORDER BY \"__pos\") FROM "
+                                                "\"CDSet_Ingressi\" WHERE \"__pos\" BETWEEN 2 AND 4 AND \"__parent\" = ");
+        if (choice == Choice::Reapply) {
+            ASSERT_TRUE(alice.reg->reloadAndReapply()) << alice.reg->errorText().toStdString();
+            // Her rows over the newest state: Bob's row and his system name stay.
+            EXPECT_EQ(sql(inputsOf + QString::number(inst)), "ALICE,BOB,ALICE TOO");
+            EXPECT_EQ(sql(QStringLiteral("SELECT \"_NomeSistema\" FROM \"CDSet_Vardex\" WHERE \"__row\" = %1").arg(inst)),
+                      "BOBO");
+            EXPECT_EQ(sql("SELECT count(*) FROM \"CDSet_Vardex\""), "2");
+        } else {
+            const int id = alice.reg->saveAsCopy();
+            ASSERT_EQ(id, 3) << alice.reg->errorText().toStdString();
+            // Bob's installation as he saved it; hers whole, as she had it, under the next _ID.
+            EXPECT_EQ(sql(inputsOf + QString::number(inst)), "ZONA 3,BOB,ZONA 5");
+            const QString copy = sql("SELECT \"__row\" FROM \"CDSet_Vardex\" WHERE \"_ID\" = 3");
+            EXPECT_EQ(sql(inputsOf + copy), "ALICE,ZONA 4,ALICE TOO");
+            EXPECT_EQ(sql("SELECT count(*) FROM \"CDSet_Ingressi\" WHERE \"__parent\" = " + copy),
+                      sql(QStringLiteral("SELECT count(*) FROM \"CDSet_Ingressi\" WHERE \"__parent\" = %1").arg(inst)));
+            EXPECT_EQ(sql("SELECT \"_NomeCliente\" FROM \"CDSet_Vardex\" WHERE \"_ID\" = 3"), "Pirmas");
+            EXPECT_EQ(alice.db.master().intValue(alice.db.master().current(), u"_ID"), 3);
+        }
+        EXPECT_FALSE(alice.db.hasChanges());
+    }
+}
+
+TEST_F(ServerFixture, TheUserIsAskedWhatBecomesOfRefusedEdits)
+{
+    populate();
+    Person alice(uri, QStringLiteral("alice@laptop"));
+    Person bob(uri, QStringLiteral("bob@office"));
+    FakePrompter prompts;
+    ScopedPrompter scoped(&prompts);
+
+    // Alice holds it: Bob may only keep his edits or save them as a copy.
+    bob.db.table(u"CDSet_Ingressi").setValue(0, u"_Nome", QStringLiteral("BOB"));
+    EXPECT_FALSE(saveResolvingRefusal(nullptr, *bob.reg));
+    EXPECT_EQ(prompts.offered, (QStringList{kCopyChoiceText, kKeepChoiceText}));
+    EXPECT_TRUE(prompts.questions.back().contains(QLatin1String("alice@laptop")));
+    EXPECT_TRUE(bob.db.hasChanges());
+    prompts.choices = {kCopyChoiceText};
+    EXPECT_TRUE(saveResolvingRefusal(nullptr, *bob.reg));
+    EXPECT_EQ(prompts.texts().back(), kSavedAsCopyText.arg(3));
+    EXPECT_EQ(sql("SELECT count(*) FROM \"CDSet_Ingressi\" WHERE \"_Nome\" = 'BOB'"), "1");
+
+    // Bob saved nothing of hers; now someone saves hers behind her back: she may lay hers over theirs.
+    alice.db.table(u"CDSet_Ingressi").setValue(1, u"_Nome", QStringLiteral("ALICE"));
+    ASSERT_TRUE(cluster->exec("UPDATE \"__installation\" SET \"version\" = \"version\" + 1, \"saved_by\" = 'carol'",
+                              dbName));
+    prompts.choices = {kReapplyChoiceText};
+    EXPECT_TRUE(saveResolvingRefusal(nullptr, *alice.reg));
+    EXPECT_EQ(prompts.offered, (QStringList{kReapplyChoiceText, kCopyChoiceText, kKeepChoiceText}));
+    EXPECT_TRUE(prompts.questions.back().contains(QLatin1String("carol")));
+    EXPECT_EQ(prompts.texts().back(), kReappliedText);
+    EXPECT_EQ(sql("SELECT count(*) FROM \"CDSet_Ingressi\" WHERE \"_Nome\" = 'ALICE'"), "1");
 }
 
 TEST_F(ServerFixture, TheServerGoingAwayMidSaveRollsBackAndKeepsTheEdits)

@@ -216,6 +216,53 @@ TEST_P(StoreContract, EditsOnAnOlderStateAreLaidOverTheNewerOne)
     }
 }
 
+TEST_P(StoreContract, TheRegisterReadsItsColumnsAndNothingElseOfAMasterRowIsLost)
+{
+    buildTwo();
+    ASSERT_TRUE(file.save(db));
+    const QList<QStringList> before = dumpAll(db);
+    const QString second = "WHERE \"_ID\"=2";
+
+    // Opening reads the register's columns of every installation and the current one whole.
+    auto r = reopen();
+    Table& m = r->db.master();
+    const RowId current = m.rowId(m.current());
+    const RowId other = m.rowId(m.current() == 0 ? 1 : 0);
+    const int otherPos = m.positionOf(other);
+    EXPECT_TRUE(r->file.holdsWhole(current));
+    EXPECT_FALSE(r->file.holdsWhole(other));
+    EXPECT_EQ(m.text(otherPos, u"_NomeCliente"), QStringLiteral("Antras"));
+    EXPECT_FALSE(m.text(otherPos, u"_Nota").isEmpty()) << "the register window shows the notes";
+
+    // An edit of a row read in part, without opening it, reads the rest first and saves it whole.
+    ASSERT_TRUE(m.setValue(otherPos, u"_NomeCliente", QStringLiteral("Pervadintas")));
+    EXPECT_TRUE(r->file.holdsWhole(other));
+    ASSERT_TRUE(r->file.save(r->db)) << r->file.errorText().toStdString();
+    EXPECT_EQ(scalar("SELECT \"_NomeSistema\" FROM \"CDSet_Vardex\" " + second), QStringLiteral("Sistema \u0105\u010D\u0119 2"));
+
+    // Others change a column the register does not show; the list follows them, and opening the
+    // installation shows their value rather than one kept from before.
+    if (GetParam() == Backend::Server) {
+        ASSERT_TRUE(r->file.openInstallation(r->db, otherPos));
+        ASSERT_TRUE(r->file.openInstallation(r->db, m.positionOf(current)));
+        ASSERT_TRUE(exec("UPDATE \"CDSet_Vardex\" SET \"_NomeSistema\"='KITO', \"_NomeCliente\"='Kito' " + second));
+        ASSERT_TRUE(r->file.refreshMaster(r->db)) << r->file.errorText().toStdString();
+        EXPECT_EQ(m.text(m.positionOf(other), u"_NomeCliente"), QStringLiteral("Kito"));
+        ASSERT_TRUE(r->file.openInstallation(r->db, m.positionOf(other)));
+        EXPECT_EQ(m.currentValue(u"_NomeSistema").toString(), QStringLiteral("KITO"));
+    }
+
+    // Two installations with one _ID: the one renumbered is saved whole.
+    ASSERT_TRUE(exec("UPDATE \"CDSet_Vardex\" SET \"_ID\"=1 " + second));
+    r.reset(); // lets go of what it has open
+    auto again = reopen();
+    ASSERT_TRUE(again->file.save(again->db)) << again->file.errorText().toStdString();
+    EXPECT_EQ(column("SELECT \"_ID\" FROM \"CDSet_Vardex\" ORDER BY \"_ID\""), (QStringList{"1", "2"}));
+    EXPECT_EQ(scalar("SELECT count(*) FROM \"CDSet_Vardex\" WHERE \"_NomeSistema\" IS NULL"), "0");
+    const QStringList first = dumpInstallation(again->db, 0);
+    EXPECT_EQ(first, before[0]);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, StoreContract, ::testing::Values(Backend::File, Backend::Server),
                          [](const ::testing::TestParamInfo<Backend>& instance) {
                              return instance.param == Backend::File ? std::string("File") : std::string("Server");
