@@ -113,7 +113,18 @@ inline constexpr Name IdcPulseLabel{"LabelIdcPulse"};
 inline constexpr Name IdcDelayCheck{"DBCheckBoxIdcDelay"};
 inline constexpr Name NetAddressBox{"GroupBoxNetAddress"};
 
-// Numbered controls: the squawk areas, the areas of a 868 MHz remote's keys, the account codes.
+// Controls the text catalogue fills: tab controls, fixed lists, radio groups.
+inline constexpr Name InputsTabs{"PageControlInputs"};
+inline constexpr Name OutputsTabs{"PageControlOutputs"};
+inline constexpr Name ModulesTabs{"PageControlModules"};
+inline constexpr Name MiscTabs{"PageControlMisc"};
+inline constexpr Name LineTamperTypeCombo{"DBComboBoxTipoTamperLinea"};
+inline constexpr Name LearningRadio{"RadioGroupLearning"};
+inline constexpr Name BatteryChargeRadio{"RadioGroupBatteryCharge"};
+inline constexpr Name EventNamesList{"ListBoxEventNames"};
+
+// Numbered controls: the squawk areas, the areas of a 868 MHz remote's keys, the account codes, the
+// priority groups.
 inline QString squawkLocalCheck(int area) { return QStringLiteral("DBCheckBoxSqkLocal%1").arg(area); }
 inline QString squawkRemoteCheck(int area) { return QStringLiteral("DBCheckBoxSqkRemote%1").arg(area); }
 inline QString remoteKeyAreaCheck(int key, int area)
@@ -122,5 +133,6 @@ inline QString remoteKeyAreaCheck(int key, int area)
 }
 inline QString accountCodeEdit(int n) { return QStringLiteral("DBEditIDImp%1").arg(n); }
 inline QString accountCodeLabel(int n) { return QStringLiteral("LabelIdPrg%1").arg(n); }
+inline QString priorityRadio(int n) { return QStringLiteral("RadioGroupPriority%1").arg(n); }
 
 } // namespace qor::objectName

@@ -81,7 +81,7 @@ QGroupBox* formBox(PageKit& kit, const QString& name, const QString& title,
 MiscPage buildMiscPage(PageKit& kit)
 {
     MiscPage page;
-    QTabWidget* tabs = kit.tabs(QStringLiteral("PageControlMisc"));
+    QTabWidget* tabs = kit.tabs(objectName::MiscTabs);
     Table& pv = kit.parVari();
     const QStringList to240 = catalogue::numberTexts(0, 240, 199);
 
@@ -92,7 +92,7 @@ MiscPage buildMiscPage(PageKit& kit)
         auto* ll = new QVBoxLayout(line);
         ll->addWidget(kit.onOffCheck(QStringLiteral("DBCheckBoxTamperLinea"), QStringLiteral("IJUNGTI"), pv,
                                 QStringLiteral("_TamperLinea")));
-        ll->addWidget(kit.combo(QStringLiteral("DBComboBoxTipoTamperLinea"), pv, QStringLiteral("_TipoTamperLinea"), {}));
+        ll->addWidget(kit.combo(objectName::LineTamperTypeCombo, pv, QStringLiteral("_TipoTamperLinea"), {}));
         c.add(line);
         c.add(kit.onOffCheck(QStringLiteral("DBCheckBoxQuickArming"), QStringLiteral("GREITAS IJUNGIMAS"), pv,
                         QStringLiteral("_InserimentoRapido")));
@@ -156,7 +156,7 @@ MiscPage buildMiscPage(PageKit& kit)
     // EN 50131.
     {
         Columns c;
-        c.add(kit.focusReleasingRadio(QStringLiteral("RadioGroupBatteryCharge"), QStringLiteral("AKUMULIATORIAUS KROVIMAS"), pv,
+        c.add(kit.focusReleasingRadio(objectName::BatteryChargeRadio, QStringLiteral("AKUMULIATORIAUS KROVIMAS"), pv,
                         QStringLiteral("_RicaricaBatteria"), {}, 2));
         c.add(formBox(kit, QStringLiteral("GroupBoxEn50131"), QString(),
                       {{kit.label(QStringLiteral("LabelAutoExclusion"), QStringLiteral("SAVAIMINIS ATJUNGIMAS")),
@@ -211,7 +211,7 @@ MiscPage buildMiscPage(PageKit& kit)
     // Wireless.
     {
         Columns c;
-        c.add(kit.focusReleasingRadio(QStringLiteral("RadioGroupLearning"), QStringLiteral("PRIJUNGIMO BUDAS"), pv,
+        c.add(kit.focusReleasingRadio(objectName::LearningRadio, QStringLiteral("PRIJUNGIMO BUDAS"), pv,
                         QStringLiteral("_TipoApprendimento")));
         c.add(kit.onOffCheck(QStringLiteral("DBCheckBoxSaturation"), QStringLiteral("SATURACIJA"), pv,
                         QStringLiteral("_SaturazioneRadio")));
@@ -350,7 +350,7 @@ EventsPage buildEventsPage(PageKit& kit)
     l->addWidget(grid, 1);
     // Never shown: the event names by event code.
     auto* names = new QListWidget(page);
-    names->setObjectName(QStringLiteral("ListBoxEventNames"));
+    names->setObjectName(objectName::EventNamesList);
     names->setVisible(false);
     return {.content = page, .log = grid, .view = proxy};
 }
@@ -447,7 +447,7 @@ QWidget* buildPriorityPage(PageKit& kit)
     QGroupBox* box = kit.box(QStringLiteral("GroupBoxPriority"), QStringLiteral("PRIORITETAS"));
     auto* l = new QHBoxLayout(box);
     for (int i = 1; i <= 4; ++i)
-        l->addWidget(kit.focusReleasingRadio(QStringLiteral("RadioGroupPriority%1").arg(i), QStringLiteral("#%1").arg(i),
+        l->addWidget(kit.focusReleasingRadio(objectName::priorityRadio(i), QStringLiteral("#%1").arg(i),
                                              m, QStringLiteral("_Net_Priority%1").arg(i)));
     Columns page;
     page.add(box);

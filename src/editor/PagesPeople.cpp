@@ -90,7 +90,7 @@ InputsPage buildInputsPage(PageKit& kit)
     const QString t = QStringLiteral("CDSet_Ingressi");
     const GridOptions multi{.multiSelect = true};
     const GridColumn name{QStringLiteral("_Nome"), QStringLiteral("IVESTYS"), 120};
-    QTabWidget* tabs = kit.tabs(QStringLiteral("PageControlInputs"));
+    QTabWidget* tabs = kit.tabs(objectName::InputsTabs);
 
     QVector<GridColumn> messages{name};
     messages += PageKit::numberedColumns(QStringLiteral("_Msg"), 1, 4, catalogue::numbered(QStringLiteral("PAVADINIMAS "), 4), 200);
@@ -150,7 +150,7 @@ OutputsPage buildOutputsPage(PageKit& kit)
     const QString t = QStringLiteral("CDSet_Uscite");
     const GridOptions multi{.multiSelect = true};
     const GridColumn name{QStringLiteral("_Nome"), QStringLiteral("ISVESTYS"), 120};
-    QTabWidget* tabs = kit.tabs(QStringLiteral("PageControlOutputs"));
+    QTabWidget* tabs = kit.tabs(objectName::OutputsTabs);
 
     QVector<GridColumn> messages{name};
     messages += PageKit::numberedColumns(QStringLiteral("_Msg"), 1, 4, catalogue::numbered(QStringLiteral("PAVADINIMAS "), 4), 200);
@@ -224,7 +224,7 @@ OutputsPage buildOutputsPage(PageKit& kit)
 
 QWidget* buildModulesPage(PageKit& kit)
 {
-    QTabWidget* tabs = kit.tabs(QStringLiteral("PageControlModules"));
+    QTabWidget* tabs = kit.tabs(objectName::ModulesTabs);
     const GridOptions idOpts{.idCaption = QStringLiteral("ID"), .idWidth = 25};
     auto moduleGrid = [&](const QString& grid, const QString& box, const QString& title, const QString& table) {
         QVector<GridColumn> cols{{QStringLiteral("_Nome"), QStringLiteral("PAVADINIMAS"), 120},

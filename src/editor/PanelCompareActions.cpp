@@ -121,12 +121,12 @@ PanelCompareActions::PanelCompareActions(TForm6& form, LinkController& link, Dat
     connect(compare_, &QAction::triggered, this, [this] { compare(); });
     connect(send_, &QAction::triggered, this, [this] { sendChanges(); });
 
-    if (auto* menu = form_.findChild<QMenu*>(QStringLiteral("MenuTransfers"))) {
+    if (QMenu* menu = form_.transferMenu()) {
         menu->addSeparator();
         menu->addAction(compare_);
         menu->addAction(send_);
     }
-    if (auto* bar = form_.findChild<QToolBar*>(QStringLiteral("ToolBar1"))) {
+    if (QToolBar* bar = form_.toolBar()) {
         // Beside the whole-configuration transfers, before the connect action.
         QAction* before = form_.action(QStringLiteral("Action4"));
         for (QAction* a : {compare_, send_}) {

@@ -65,6 +65,9 @@ public:
 
     QTabWidget* PageControl() const { return pageControl_; }
     QAction* action(const QString& name) const;
+    // The transfer menu and the right-hand toolbar, for actions added beside the transfers.
+    QMenu* transferMenu() const { return transferMenu_; }
+    QToolBar* toolBar() const { return toolBar_; }
     DataGrid* grid(const QString& name) const;
     // The pages' controls the window and its followers wire.
     const EditorPages& pages() const { return pages_; }

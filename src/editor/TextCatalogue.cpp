@@ -5,6 +5,7 @@
 #include "data/Table.h"
 #include "data/ValueLists.h"
 #include "editor/BoundControls.h"
+#include "editor/ObjectNames.h"
 #include "editor/TForm6.h"
 #include "transfer/EventLogCodec.h"
 
@@ -263,18 +264,18 @@ const ActionText kActions[] = {
     {"Action24_temp_send", "", ""},
 };
 
-void setTabCaptions(TForm6& form, const char* name, const QStringList& captions)
+void setTabCaptions(TForm6& form, QLatin1StringView name, const QStringList& captions)
 {
-    auto* tabs = form.findChild<QTabWidget*>(QString::fromLatin1(name));
+    auto* tabs = form.findChild<QTabWidget*>(name);
     if (!tabs)
         return;
     for (int i = 0; i < tabs->count() && i < captions.size(); ++i)
         tabs->setTabText(i, captions[i]);
 }
 
-void setComboItems(TForm6& form, const char* name, const QStringList& items)
+void setComboItems(TForm6& form, QLatin1StringView name, const QStringList& items)
 {
-    if (auto* c = form.findChild<QComboBox*>(QString::fromLatin1(name))) {
+    if (auto* c = form.findChild<QComboBox*>(name)) {
         c->clear();
         c->addItems(items);
     }
@@ -319,14 +320,14 @@ void ApplyTextCatalogue(TForm6& form)
     for (int i = 0; i < form.pageControl_->count(); ++i)
         if (i != TForm6::PageEvents && i != TForm6::PageWords)
             form.pageControl_->setTabText(i, main.value(i));
-    setTabCaptions(form, "PageControlWireless", catalogue::wirelessTabs());
-    setTabCaptions(form, "PageControl868", catalogue::radio868Tabs());
-    setTabCaptions(form, "PageControlMisc", catalogue::miscTabs());
-    setTabCaptions(form, "PageControlInputs", catalogue::inputTabs());
-    setTabCaptions(form, "PageControlOutputs", catalogue::outputTabs());
-    setTabCaptions(form, "PageControlModules", catalogue::moduleTabs());
-    setTabCaptions(form, "PageControlPhones", catalogue::phoneTabs());
-    setTabCaptions(form, "PageControlContactID", catalogue::contactIdTabs());
+    setTabCaptions(form, objectName::WirelessTabs, catalogue::wirelessTabs());
+    setTabCaptions(form, objectName::Tabs868, catalogue::radio868Tabs());
+    setTabCaptions(form, objectName::MiscTabs, catalogue::miscTabs());
+    setTabCaptions(form, objectName::InputsTabs, catalogue::inputTabs());
+    setTabCaptions(form, objectName::OutputsTabs, catalogue::outputTabs());
+    setTabCaptions(form, objectName::ModulesTabs, catalogue::moduleTabs());
+    setTabCaptions(form, objectName::PhonesTabs, catalogue::phoneTabs());
+    setTabCaptions(form, objectName::ContactIdTabs, catalogue::contactIdTabs());
     form.pageControl_->setTabText(TForm6::PageEvents, main.value(TForm6::PageEvents));
 
     // 3. The value lists (shared, built once) and the editor's own lists.
@@ -341,14 +342,14 @@ void ApplyTextCatalogue(TForm6& form)
     form.pageControl_->setTabText(TForm6::PageWords, main.value(TForm6::PageWords));
 
     // 4. Fixed lists of the controls.
-    setComboItems(form, "DBComboBoxTipoTamperLinea", valueList(16).texts);
-    setComboItems(form, "DBComboBoxVoicePriority", valueList(14).texts);
-    setComboItems(form, "DBComboBoxContactIdPriority", valueList(14).texts);
-    setRadio(form, QStringLiteral("RadioGroupLearning"), catalogue::learningModeItems(), 0);
-    setRadio(form, QStringLiteral("RadioGroupBatteryCharge"), catalogue::batteryChargeItems(), 0);
+    setComboItems(form, objectName::LineTamperTypeCombo, valueList(16).texts);
+    setComboItems(form, objectName::VoicePriorityCombo, valueList(14).texts);
+    setComboItems(form, objectName::ContactIdPriorityCombo, valueList(14).texts);
+    setRadio(form, objectName::LearningRadio, catalogue::learningModeItems(), 0);
+    setRadio(form, objectName::BatteryChargeRadio, catalogue::batteryChargeItems(), 0);
     for (int i = 1; i <= 4; ++i)
-        setRadio(form, QStringLiteral("RadioGroupPriority%1").arg(i), catalogue::priorityItems(), i == 1 ? 1 : 0);
-    if (auto* names = form.findChild<QListWidget*>(QStringLiteral("ListBoxEventNames"))) {
+        setRadio(form, objectName::priorityRadio(i), catalogue::priorityItems(), i == 1 ? 1 : 0);
+    if (auto* names = form.findChild<QListWidget*>(objectName::EventNamesList)) {
         names->clear();
         for (int code = 0; code <= 123; ++code)
             names->addItem(eventNameText(code));
