@@ -1,11 +1,11 @@
 #include "app/ProgramWindows.h"
 
+#include "core/DataModule.h"
 #include "editor/TComSet.h"
 #include "editor/PanelCompareActions.h"
 #include "editor/TForm1.h"
 #include "editor/TForm6.h"
 #include "editor/TSendingDlg.h"
-#include "register/DataModule.h"
 #include "register/Prompter.h"
 #include "register/TForm_Anagrafica.h"
 #include "status/TPannello112.h"

@@ -7,15 +7,14 @@
 #include "cli/PasswordPrompt.h"
 #include "cli/ReportCommand.h"
 #include "cli/TransferCommand.h"
+#include "core/Workspace.h"
 #include "data/Database.h"
 #include "data/DatabaseCopy.h"
 #include "data/EventLogExport.h"
-#include "data/FieldRules.h"
 #include "data/InputRules.h"
 #include "data/ProgramPassword.h"
 #include "data/Register.h"
 #include "data/Settings.h"
-#include "data/TransferFlags.h"
 #include "data/UserNotifier.h"
 #include "transfer/PanelImageRecorder.h"
 
@@ -48,20 +47,14 @@ public:
 };
 
 // Everything a command works on: the settings, the open database file and its tables with the rules.
+// A command saves where it says so; what is unsaved when it ends is left out of the file.
 struct Session {
     Settings settings;
-    TransferFlags flags;
-    Database db;
     ConsoleNotifier notifier;
-    FieldRules rules{db, flags, &notifier};
-    Register reg{db, settings};
-
-    Session()
-    {
-        db.setRules(&rules);
-        reg.setTransferFlags(&flags);
-    }
-    ~Session() { db.setRules(nullptr); }
+    Workspace workspace{settings, Workspace::OnExit::LeaveUnsaved, &notifier};
+    Database& db = workspace.database();
+    TransferFlags& flags = workspace.flags();
+    Register& reg = workspace.registry();
 };
 
 // The first line of a file or of standard input, without its line end.

@@ -1,6 +1,6 @@
 #include "register/Startup.h"
 
-#include "register/DataModule.h"
+#include "core/DataModule.h"
 #include "register/EditorHost.h"
 #include "register/PasswordDialog.h"
 #include "register/Prompter.h"

@@ -1,9 +1,9 @@
 #include "register/TForm_Anagrafica.h"
 
+#include "core/DataModule.h"
 #include "data/ModelProfile.h"
 #include "data/ProgramVersion.h"
 #include "register/Artwork.h"
-#include "register/DataModule.h"
 #include "register/EditorHost.h"
 #include "register/Prompter.h"
 #include "register/RegisterList.h"

@@ -6,9 +6,9 @@
 
 #include "common/FakePrompter.h"
 #include "common/QtPrinters.h"
+#include "core/DataModule.h"
 #include "data/ProgramVersion.h"
 #include "data/Settings.h"
-#include "register/DataModule.h"
 #include "register/EditorHost.h"
 #include "register/Startup.h"
 #include "register/TForm_Anagrafica.h"

@@ -1,10 +1,8 @@
 #include "panel-sim/FactoryImage.h"
 
-#include "data/Database.h"
-#include "data/FieldRules.h"
+#include "core/RuledDatabase.h"
 #include "data/ModelProfile.h"
 #include "data/NewInstallation.h"
-#include "data/TransferFlags.h"
 #include "panel-sim/SimPanel.h"
 #include "transfer/EventLogCodec.h"
 #include "transfer/StepCodec.h"
@@ -52,10 +50,8 @@ QHash<int, QVector<QByteArray>> factoryRecords(int model, QString* error)
             *error = QStringLiteral("no factory image for model %1").arg(model);
         return out;
     }
-    Database db;
-    TransferFlags flags;
-    FieldRules rules(db, flags);
-    db.setRules(&rules);
+    RuledDatabase defaults;
+    Database& db = defaults.db;
     Table& master = db.master();
     const int pos = master.append();
     master.setValue(pos, u"_ID", 1);
@@ -92,7 +88,6 @@ QHash<int, QVector<QByteArray>> factoryRecords(int model, QString* error)
         }
         out.insert(step, records);
     }
-    db.setRules(nullptr);
     return out;
 }
 
