@@ -149,8 +149,9 @@ class DatabaseFile : public QObject
     // holds it (Leased): refusedInstallation() names it (by __row; 0 when the last save was not refused).
     // reapplyOverNewest reads the newest state and lays the edits over it, still unsaved, so that the
     // next save goes through unless someone saves in between again. copyEditsToNewInstallation puts the
-    // whole installation as edited here into a new installation (made current, unsaved) and takes the
-    // original back as the store holds it; it returns the new installation's _ID, or -1.
+    // whole installation as edited here into a new installation (made current, unsaved) and reads the
+    // refused installation again as the store holds it, dropping its edits here; it returns the new
+    // installation's _ID, or -1.
     RowId refusedInstallation() const { return refused_; }
     bool reapplyOverNewest(Database& db);
     int copyEditsToNewInstallation(Database& db);

@@ -522,7 +522,7 @@ int DatabaseFile::copyEditsToNewInstallation(Database& db)
     }
     db.endBulk();
 
-    // The original goes back to what the store holds: its edits live on in the copy.
+    // The refused installation is read again as the store holds it; its edits are kept in the copy only.
     PendingChanges pending = pendingChanges(db);
     std::erase_if(pending.rows, [from](const PendingChanges::RowData& r) { return r.installation == from; });
     std::erase_if(pending.deleted, [&](const std::pair<int, RowId>& d) {

@@ -104,7 +104,7 @@ class Register
     // After an Outdated refusal: reads the newest state, lays the edits over it and saves.
     bool reloadAndReapply();
     // After either refusal: saves the installation as edited here as a new installation (returned: its
-    // _ID, or -1) and leaves the original as others saved it.
+    // _ID, or -1); the refused installation stays as the other person saved it.
     int saveAsCopy();
     // Saves the current database, then makes the chosen file the database. A file that is not a database
     // of this layout is refused with "Katalogas neatitinka pagal duomenu lentele" and the current database
