@@ -5,9 +5,11 @@
 // Goals: open an installation < 150 ms, that save < 300 ms (file) / < 150 ms (server), client memory
 // < 300 MB (file) / < 100 MB (server), none growing with N.
 //
-// usage: bench_database [--server] [--server-only] [N ...]   (default: 100 1000)
+// usage: bench_database [--server] [--server-only] [--at URI] [N ...]   (default: 100 1000)
 //   --server       also on a throwaway local PostgreSQL cluster (started and stopped by the bench)
 //   --server-only  only the server
+//   --at URI       only the server at URI, an empty database there filled with the first N installations
+//                  and kept for the next run (which measures what it finds there)
 
 #include "data/Database.h"
 #include "data/DatabaseFile.h"
@@ -251,7 +253,7 @@ int measure(const QString& path, int n, const QString& serverSize = {})
             return 1;
         }
         Table& inputs = db.table(u"CDSet_Ingressi");
-        inputs.setValue(3, u"_Nome", QStringLiteral("EDIT %1").arg(pick));
+        inputs.setValue(3, u"_Nome", QStringLiteral("EDIT %1 %2").arg(pick).arg(QTime::currentTime().msecsSinceStartOfDay()));
         t0 = clock::now();
         if (!file.save(db)) {
             std::fprintf(stderr, "save: %s\n", qPrintable(file.errorText()));
@@ -341,6 +343,27 @@ int runInChild(const std::function<int()>& work)
     return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
 }
 
+// A server of one's own: filled once, measured as often as wanted.
+int measureAt(const QString& uri, int n)
+{
+    PGconn* c = PQconnectdb(uri.toUtf8().constData());
+    // An empty database, or one the program laid out and no one filled.
+    PGresult* r = PQexec(c, "SELECT to_regclass('\"__meta\"') IS NULL");
+    bool empty = PQresultStatus(r) == PGRES_TUPLES_OK && QByteArray(PQgetvalue(r, 0, 0)) == "t";
+    PQclear(r);
+    if (!empty) {
+        r = PQexec(c, "SELECT NOT EXISTS (SELECT 1 FROM \"CDSet_Vardex\")");
+        empty = PQresultStatus(r) == PGRES_TUPLES_OK && QByteArray(PQgetvalue(r, 0, 0)) == "t";
+        PQclear(r);
+    }
+    PQfinish(c);
+    if (empty && runInChild([&] { return buildServerRegister(uri, n) ? 0 : 1; }) != 0) {
+        std::fprintf(stderr, "bench_database: building a server register of %d at %s failed\n", n, qPrintable(uri));
+        return 1;
+    }
+    return runInChild([&] { return measure(uri, n, QStringLiteral("at URI")); });
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -350,8 +373,11 @@ int main(int argc, char** argv)
     std::vector<int> sizes;
     bool server = false;
     bool fileToo = true;
+    QString at;
     for (int i = 1; i < argc; ++i) {
-        if (qstrcmp(argv[i], "--server") == 0)
+        if (qstrcmp(argv[i], "--at") == 0 && i + 1 < argc)
+            at = QString::fromLocal8Bit(argv[++i]);
+        else if (qstrcmp(argv[i], "--server") == 0)
             server = true;
         else if (qstrcmp(argv[i], "--server-only") == 0)
             server = true, fileToo = false;
@@ -360,6 +386,8 @@ int main(int argc, char** argv)
     }
     if (sizes.empty())
         sizes = {100, 1000};
+    if (!at.isEmpty())
+        return measureAt(at, sizes.front());
     QTemporaryDir dir;
     int rc = 0;
     for (int n : fileToo ? sizes : std::vector<int>{}) {

@@ -166,12 +166,13 @@ int openInstallation(Session& s, const CliArgs& a)
         fail(QStringLiteral("no installation with _ID %1").arg(a.value(QStringLiteral("installation"))));
         return -1;
     }
-    if (!s.reg.openInstallation(pos)) {
+    const bool writes = commandWrites(a);
+    if (!s.reg.openInstallation(pos, writes ? Register::Purpose::Edit : Register::Purpose::Read)) {
         fail(s.reg.errorText());
         return -1;
     }
     // On a server someone else may have it open: a command that would change it stops before any work.
-    if (const QString why = s.reg.readOnlyReason(pos); !why.isEmpty() && commandWrites(a)) {
+    if (const QString why = s.reg.file().readOnlyReason(s.reg.database().master().rowId(pos)); !why.isEmpty() && writes) {
         fail(why);
         return -1;
     }

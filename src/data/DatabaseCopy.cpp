@@ -16,7 +16,7 @@ int freeId(const Table& master, int wanted, const QSet<int>& coming)
     QSet<int> taken;
     int highest = 0;
     for (const auto& r : master.allRows()) {
-        const int id = r->values.value(idField).toInt();
+        const int id = master.fieldValue(*r, idField).toInt();
         taken.insert(id);
         highest = std::max(highest, id);
     }
@@ -46,7 +46,7 @@ CopyResult copyInstallations(DatabaseFile& from, Database& fromDb, DatabaseFile&
     }
     QSet<int> coming;
     for (RowId r : rows)
-        coming.insert(source.rowById(r)->values.value(idField).toInt());
+        coming.insert(source.fieldValue(*source.rowById(r), idField).toInt());
     const int tables = fromDb.tableCount();
     int done = 0;
     for (RowId sourceRow : rows) {
@@ -55,6 +55,10 @@ CopyResult copyInstallations(DatabaseFile& from, Database& fromDb, DatabaseFile&
             return result;
         }
         const Row* m = source.rowById(sourceRow);
+        if (m->summary) {
+            result.errorText = QStringLiteral("installation %1 could not be read whole").arg(source.fieldValue(*m, idField).toInt());
+            return result;
+        }
         const int sourceId = m->values.value(idField).toInt();
         // The new installation, current in the target so that it is the one kept in memory until saved.
         std::vector<QHash<RowId, RowId>> keys(static_cast<size_t>(tables));

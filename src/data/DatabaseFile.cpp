@@ -234,14 +234,25 @@ void DatabaseFile::close()
     path_.clear();
     loaded_.clear();
     leased_.clear();
-    readOnly_.clear();
+    heldElsewhere_.clear();
+    refusedBy_ = {};
+    takenOver_ = {};
     baseVersion_.clear();
     generation_ = 0;
 }
 
-QString DatabaseFile::takeLeaseNotes()
+InstallationState DatabaseFile::takeTakenOverLease()
 {
-    return std::exchange(leaseNotes_, QString());
+    return std::exchange(takenOver_, InstallationState());
+}
+
+QString DatabaseFile::readOnlyReason(RowId installation) const
+{
+    const auto it = heldElsewhere_.constFind(installation);
+    if (it == heldElsewhere_.cend())
+        return {};
+    return QStringLiteral("%1 has this installation open since %2; it is read-only here")
+        .arg(it->leaseHolder, it->leaseSince.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
 }
 
 // ---- a shared server: versions and leases ----------------------------------------------------------------
@@ -262,6 +273,15 @@ void DatabaseFile::readVersions()
             baseVersion_.insert(it.key(), it.value());
 }
 
+bool DatabaseFile::holdForEditing(RowId installation)
+{
+    error_ = Error::None;
+    // An installation not saved yet is nobody else's.
+    if (!store_ || !sql(0).filePos.contains(installation))
+        return true;
+    return takeLease(installation);
+}
+
 bool DatabaseFile::takeLease(RowId installation)
 {
     if (!isShared() || installation <= 0)
@@ -272,16 +292,15 @@ bool DatabaseFile::takeLease(RowId installation)
         return failFromStore();
     if (taken) {
         leased_.insert(installation);
-        readOnly_.remove(installation);
+        heldElsewhere_.remove(installation);
         if (!held.leaseHolder.isEmpty()) {
-            leaseNotes_ = QStringLiteral("%1 held this installation since %2 without using it; the lease was taken over")
-                              .arg(held.leaseHolder, held.leaseSince.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+            takenOver_ = held;
+            qCInfo(lcDbFile) << held.leaseHolder << "held installation" << installation << "since"
+                             << held.leaseSince << "without using it; the lease was taken over";
         }
         return true;
     }
-    readOnly_.insert(installation,
-                     QStringLiteral("%1 has this installation open since %2; it is read-only here")
-                         .arg(held.leaseHolder, held.leaseSince.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))));
+    heldElsewhere_.insert(installation, held);
     return true;
 }
 
@@ -289,7 +308,7 @@ void DatabaseFile::releaseLeases(const QSet<RowId>& installations)
 {
     QSet<RowId> mine = installations & leased_;
     for (RowId r : installations)
-        readOnly_.remove(r);
+        heldElsewhere_.remove(r);
     if (mine.isEmpty() || !store_)
         return;
     leased_ -= mine;
@@ -326,12 +345,14 @@ struct Damage {
     }
 };
 
-std::unique_ptr<Row> takeRow(StoredRow& stored, const TableDef& def, Damage& damage)
+// summary: the stored row holds only the table's summary fields (Storage::readColumns).
+std::unique_ptr<Row> takeRow(StoredRow& stored, const TableDef& def, Damage& damage, bool summary = false)
 {
     auto row = std::make_unique<Row>();
     row->id = stored.id;
     row->parent = stored.parent;
     row->values = std::move(stored.values);
+    row->summary = summary;
     if (row->id <= 0)
         damage.add(QStringLiteral("%1: row key %2 is not positive").arg(def.name).arg(row->id));
     if (def.parent.isEmpty() && stored.hasParent)
@@ -343,7 +364,7 @@ std::unique_ptr<Row> takeRow(StoredRow& stored, const TableDef& def, Damage& dam
 
 } // namespace
 
-bool DatabaseFile::completeMasterRow(Row& row)
+bool DatabaseFile::completeMasterRow(const Table& master, Row& row)
 {
     if (!summaryOnly_.contains(row.id))
         return true;
@@ -357,13 +378,14 @@ bool DatabaseFile::completeMasterRow(Row& row)
     if (damage.any())
         return fail(Error::Damaged, damage.text());
     summaryOnly_.remove(row.id);
-    if (!whole)
-        return true; // gone from the file: nothing more to read
+    // Gone from the file: nothing more to read, the other values stay empty.
+    QVector<QVariant> values = whole ? std::move(whole->values) : QVector<QVariant>();
+    values.resize(master.fieldCount());
     // The register's columns stay as they are in memory: they may hold edits.
-    row.values.resize(whole->values.size());
-    for (int f : sql(0).fields)
-        if (!std::binary_search(registerFields_.cbegin(), registerFields_.cend(), f))
-            row.values[f] = whole->values[f];
+    for (int f : registerFields_)
+        values[f] = master.fieldValue(row, f);
+    row.values = std::move(values);
+    row.summary = false;
     return true;
 }
 
@@ -380,9 +402,10 @@ bool DatabaseFile::readMaster(Database& db, const QSet<RowId>& skip)
     std::vector<std::pair<std::unique_ptr<Row>, int>> rows;
     const int idField = ts.def->fieldIndex(u"_ID");
     // Only the register's columns: the rest of a row is read when its installation is opened or edited.
+    master.setSummaryFields(registerFields_);
     const bool read = store_->readColumns(0, registerFields_, [&](StoredRow& stored) {
         const int pos = stored.pos;
-        rows.emplace_back(takeRow(stored, *ts.def, damage), pos);
+        rows.emplace_back(takeRow(stored, *ts.def, damage, true), pos);
     });
     if (!read)
         return failFromStore();
@@ -394,16 +417,16 @@ bool DatabaseFile::readMaster(Database& db, const QSet<RowId>& skip)
     QHash<int, RowId> owner;
     int highest = 0;
     for (const auto& [row, pos] : rows)
-        highest = std::max(highest, row->values.value(idField).toInt());
+        highest = std::max(highest, master.fieldValue(*row, idField).toInt());
     for (auto& [row, pos] : rows) {
-        if (idField < 0 || row->values[idField].isNull())
+        if (idField < 0 || master.fieldValue(*row, idField).isNull())
             continue;
-        const int id = row->values[idField].toInt();
+        const int id = master.fieldValue(*row, idField).toInt();
         if (!owner.contains(id)) {
             owner.insert(id, row->id);
             continue;
         }
-        row->values[idField] = ++highest;
+        master.setFieldValue(*row, idField, ++highest);
         owner.insert(highest, row->id);
         repairs_.append({row->id, QStringLiteral("%1: row %2 had the _ID %3 of row %4; it is now %5")
                                       .arg(ts.def->name)
@@ -421,7 +444,7 @@ bool DatabaseFile::readMaster(Database& db, const QSet<RowId>& skip)
     }
     for (const auto& [id, what] : std::as_const(repairs_)) {
         // A repaired row is saved whole: read the rest of it first.
-        if (Row* r = master.rowById(id); r && !completeMasterRow(*r))
+        if (Row* r = master.rowById(id); r && !completeMasterRow(master, *r))
             return false;
         db.markChanged(0, id, false);
         qCWarning(lcDbFile) << path_ << what;
@@ -448,12 +471,13 @@ bool DatabaseFile::refreshMaster(Database& db)
     Damage damage;
     std::vector<std::pair<std::unique_ptr<Row>, int>> fresh;
     QSet<RowId> seen;
+    master.setSummaryFields(registerFields_);
     const bool read = store_->readColumns(0, registerFields_, [&](StoredRow& stored) {
         seen.insert(stored.id);
         if (keep.contains(stored.id) || changes.deleted.contains(stored.id))
             return;
         const int pos = stored.pos;
-        fresh.emplace_back(takeRow(stored, *ts.def, damage), pos);
+        fresh.emplace_back(takeRow(stored, *ts.def, damage, true), pos);
     });
     if (!read)
         return failFromStore();
@@ -467,8 +491,10 @@ bool DatabaseFile::refreshMaster(Database& db)
         summaryOnly_.insert(row->id);
         if (Row* r = master.rowById(row->id)) {
             for (int f : registerFields_) {
-                if (r->values.value(f) != row->values.value(f) || r->values.value(f).isNull() != row->values.value(f).isNull()) {
-                    r->values[f] = row->values[f];
+                const QVariant& was = master.fieldValue(*r, f);
+                const QVariant& newest = master.fieldValue(*row, f);
+                if (was != newest || was.isNull() != newest.isNull()) {
+                    master.setFieldValue(*r, f, newest);
                     changed = true;
                 }
             }
@@ -530,7 +556,7 @@ bool DatabaseFile::loadInstallation(Database& db, RowId installation)
     std::vector<QSet<RowId>> owners(n);
     std::vector<std::vector<std::pair<std::unique_ptr<Row>, int>>> staged(n);
     Damage damage;
-    if (Row* m = db.master().rowById(installation); m && !completeMasterRow(*m))
+    if (Row* m = db.master().rowById(installation); m && !completeMasterRow(db.master(), *m))
         return false;
     owners[0].insert(installation);
     for (size_t t = 1; t < n; ++t) {
@@ -577,7 +603,7 @@ bool DatabaseFile::loadInstallation(Database& db, RowId installation)
     }
     if (damage.any()) {
         const Row* m = db.master().rowById(installation);
-        const QString name = m ? m->values.value(db.master().fieldIndex(u"_NomeCliente")).toString() : QString();
+        const QString name = m ? db.master().fieldValue(*m, db.master().fieldIndex(u"_NomeCliente")).toString() : QString();
         return fail(Error::Damaged, QStringLiteral("installation \"%1\" (row %2) is damaged:\n%3")
                                         .arg(name)
                                         .arg(installation)
@@ -592,7 +618,7 @@ bool DatabaseFile::loadInstallation(Database& db, RowId installation)
         }
     }
     loaded_.insert(installation);
-    return takeLease(installation);
+    return true;
 }
 
 RowId DatabaseFile::installationOf(const Database& db, int tableIndex, RowId id) const
@@ -677,7 +703,7 @@ void DatabaseFile::follow(Database& db)
     Table* master = &db.master();
     // A master row is whole before it becomes current or changes.
     db.setRowCompleter([this, master](Table& table, Row& row) {
-        if (&table == master && summaryOnly_.contains(row.id) && !completeMasterRow(row))
+        if (&table == master && summaryOnly_.contains(row.id) && !completeMasterRow(*master, row))
             qCWarning(lcDbFile) << "installation" << row.id << "could not be read whole:" << errorText_;
     });
     connections_.push_back(connect(&db, &Database::currentChanged, this, [this, master](Table* t, int) {

@@ -11,9 +11,10 @@
 // transaction; SQLite's rollback journal (or the server's transaction) makes a crash at any moment leave
 // the previous content.
 //
-// On a server several people work at once. Opening an installation takes its lease (see Storage); while
-// someone else holds it the installation is read-only here (readOnlyReason), and a save of edits in it is
-// refused with Error::Leased. A save of edits in an installation someone else saved since it was read is
+// On a server several people work at once. Opening an installation for editing (holdForEditing) takes its
+// lease (see Storage), and so does saving edits in it; merely reading one takes none. While someone else
+// holds it the installation is read-only here (readOnlyReason), and a save of edits in it is refused with
+// Error::Leased. A save of edits in an installation someone else saved since it was read is
 // refused with Error::Outdated, naming who and when; the edits stay in memory and in the journal.
 
 #include "data/Database.h"
@@ -87,10 +88,16 @@ class DatabaseFile : public QObject
     static Error check(const QString& path, QString* why = nullptr);
 
     // ---- a shared server ----
-    // Why the installation is read-only here (someone else holds its lease), empty when it is not.
-    QString readOnlyReason(RowId installation) const { return readOnly_.value(installation); }
-    // What taking leases over found (a stale lease taken over), for the user to read once.
-    QString takeLeaseNotes();
+    // Takes the lease of an installation opened for editing, kept while it stays in memory. When someone
+    // else holds it, the installation is read-only here and readOnlyReason says who; false only on an error.
+    bool holdForEditing(RowId installation);
+    // Why the installation is read-only here (someone else holds its lease), empty when it is not; who
+    // holds it and since when (leaseHolder empty when no one else does).
+    QString readOnlyReason(RowId installation) const;
+    InstallationState heldElsewhere(RowId installation) const { return heldElsewhere_.value(installation); }
+    // Whose stale lease the last lease taken here took over (leaseHolder and leaseSince), once; empty
+    // when none was.
+    InstallationState takeTakenOverLease();
     // A lease not renewed for this long may be taken over by the next one who opens the installation.
     void setLeaseStaleSeconds(int seconds) { leaseStaleSeconds_ = seconds; }
     // The name others see as the holder of this session's leases (default: OS user@host).
@@ -153,6 +160,8 @@ class DatabaseFile : public QObject
     // refused installation again as the store holds it, dropping its edits here; it returns the new
     // installation's _ID, or -1.
     RowId refusedInstallation() const { return refused_; }
+    // Who saved the refused installation and when (Outdated), or who holds it since when (Leased).
+    const InstallationState& refusedBy() const { return refusedBy_; }
     bool reapplyOverNewest(Database& db);
     int copyEditsToNewInstallation(Database& db);
 
@@ -187,7 +196,7 @@ class DatabaseFile : public QObject
     bool readMaster(Database& db, const QSet<RowId>& skip);
     bool loadInstallation(Database& db, RowId installation);
     // Reads the columns a master row read for the register lacks; the register's columns keep their values.
-    bool completeMasterRow(Row& row);
+    bool completeMasterRow(const Table& master, Row& row);
     void dropCleanInstallations(Database& db, RowId keep);
     RowId installationOf(const Database& db, int tableIndex, RowId id) const;
     // The installation a row deleted in memory belonged to, from the store when the row is gone; 0 if unknown.
@@ -220,9 +229,10 @@ class DatabaseFile : public QObject
     std::function<void(int)> saveProbe_;
     // A server's bookkeeping: versions the edits build on, installations others hold.
     QHash<RowId, qint64> baseVersion_;
-    QHash<RowId, QString> readOnly_;
+    QHash<RowId, InstallationState> heldElsewhere_;
+    InstallationState refusedBy_;
+    InstallationState takenOver_;
     QSet<RowId> leased_;
-    QString leaseNotes_;
     QString holder_;
     QString token_;
     int leaseStaleSeconds_ = 3600;

@@ -62,11 +62,11 @@ inline QString misfitText(const TableDef& def, RowId id, const FieldDef& f, cons
 }
 
 // Keeps the order of a table's view: by the order field, empty values first, then by key.
-inline bool rowBefore(const Row* a, const Row* b, int orderField)
+inline bool rowBefore(const Table& table, const Row* a, const Row* b, int orderField)
 {
     if (orderField >= 0) {
-        const QVariant& va = a->values[orderField];
-        const QVariant& vb = b->values[orderField];
+        const QVariant& va = table.fieldValue(*a, orderField);
+        const QVariant& vb = table.fieldValue(*b, orderField);
         const bool an = !va.isValid() || va.isNull();
         const bool bn = !vb.isValid() || vb.isNull();
         if (an != bn)

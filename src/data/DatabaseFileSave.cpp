@@ -23,15 +23,15 @@ void renumberNewInstallations(Table& master, const QSet<RowId>& inFile)
     QSet<int> taken;
     int highest = 0;
     for (const auto& r : master.allRows()) {
-        const int id = r->values.value(idField).toInt();
+        const int id = master.fieldValue(*r, idField).toInt();
         highest = std::max(highest, id);
         if (inFile.contains(r->id))
             taken.insert(id);
     }
     for (const auto& r : master.allRows()) {
-        if (inFile.contains(r->id) || !taken.contains(r->values.value(idField).toInt()))
+        if (inFile.contains(r->id) || !taken.contains(master.fieldValue(*r, idField).toInt()))
             continue;
-        r->values[idField] = ++highest;
+        master.setFieldValue(*r, idField, ++highest);
         taken.insert(highest);
         master.invalidateView();
     }
@@ -43,6 +43,9 @@ void renumberNewInstallations(Table& master, const QSet<RowId>& inFile)
 
 bool DatabaseFile::writeRow(int tableIndex, const Row& row, int pos)
 {
+    // A row held in part would write its missing values as empty.
+    if (row.summary)
+        return fail(Error::Io, QStringLiteral("row %1 of %2 is not read whole").arg(row.id).arg(sql(tableIndex).def->name));
     if (!store_->upsert(tableIndex, row, pos))
         return failFromStore();
     sql(tableIndex).filePos.insert(row.id, pos);
@@ -104,18 +107,20 @@ bool DatabaseFile::checkInstallations(const QSet<RowId>& dirty)
             return failFromStore();
         if (!taken) {
             refused_ = inst;
+            refusedBy_ = held;
             return fail(Error::Leased,
                         QStringLiteral("%1 has this installation open since %2; your changes are kept here "
                                        "and were not saved")
                             .arg(held.leaseHolder, held.leaseSince.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))));
         }
         leased_.insert(inst);
-        readOnly_.remove(inst);
+        heldElsewhere_.remove(inst);
         InstallationState now;
         if (!store_->state(inst, now))
             return failFromStore();
         if (now.version != baseVersion_.value(inst, 0)) {
             refused_ = inst;
+            refusedBy_ = now;
             return fail(Error::Outdated,
                         QStringLiteral("%1 saved this installation at %2, after you opened it; your changes are "
                                        "kept here and were not saved")
@@ -213,12 +218,12 @@ bool DatabaseFile::writeRows(Database& db, std::vector<QSet<RowId>>& touched)
             }
             auto& rows = groups[owner];
             std::sort(rows.begin(), rows.end(),
-                      [&ts](const Row* a, const Row* b) { return rowBefore(a, b, ts.orderField); });
+                      [&](const Row* a, const Row* b) { return rowBefore(table, a, b, ts.orderField); });
             for (size_t i = 0; i < rows.size(); ++i) {
                 const Row* r = rows[i];
                 if (upserted.contains(r->id)) {
                     // A master row is written whole, never with only the register's columns.
-                    if (t == 0 && !completeMasterRow(*const_cast<Row*>(r)))
+                    if (t == 0 && !completeMasterRow(table, *const_cast<Row*>(r)))
                         return false;
                     if (!writeRow(int(t), *r, int(i)))
                         return false;
@@ -324,7 +329,8 @@ PendingChanges DatabaseFile::pendingChanges(const Database& db) const
                 continue;
             // Edits are kept with whole rows: a master row with only the register's columns would,
             // restored, stand for the whole installation's settings.
-            if (t == 0 && summaryOnly_.contains(id) && !const_cast<DatabaseFile*>(this)->completeMasterRow(*r)) {
+            if (t == 0 && summaryOnly_.contains(id) &&
+                !const_cast<DatabaseFile*>(this)->completeMasterRow(dbm.tableAt(0), *r)) {
                 qCWarning(lcDbFile) << "edits of installation" << id << "not kept: it could not be read whole";
                 continue;
             }
@@ -428,6 +434,7 @@ bool DatabaseFile::restorePending(Database& db, const PendingChanges& source)
         if (Row* r = table.rowById(rd.id)) {
             r->values = rd.values;
             r->values.resize(table.fieldCount());
+            r->summary = false;
             table.invalidateView();
         } else {
             auto row = std::make_unique<Row>();
@@ -478,12 +485,12 @@ int DatabaseFile::copyEditsToNewInstallation(Database& db)
         fail(Error::NotFound, QStringLiteral("the installation with the edits is not in memory"));
         return -1;
     }
-    if (!completeMasterRow(*source))
+    if (!completeMasterRow(master, *source))
         return -1;
     const int idField = master.fieldIndex(u"_ID");
     int highest = 0;
     for (const auto& r : master.allRows())
-        highest = std::max(highest, r->values.value(idField).toInt());
+        highest = std::max(highest, master.fieldValue(*r, idField).toInt());
     const int newId = highest + 1;
 
     // Every row of the installation as it is in memory, edits included, under new keys.

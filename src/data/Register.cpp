@@ -37,7 +37,7 @@ int freeInstallationId(const Table& master)
     int highest = 0;
     bool taken = false;
     for (const auto& r : master.allRows()) {
-        const int id = r->values.value(idField).toInt();
+        const int id = master.fieldValue(*r, idField).toInt();
         highest = std::max(highest, id);
         taken = taken || id == wanted;
     }
@@ -189,12 +189,14 @@ bool Register::deleteInstallation(int masterPos)
     return ok;
 }
 
-bool Register::openInstallation(int masterPos)
+bool Register::openInstallation(int masterPos, Purpose purpose)
 {
     errorText_.clear();
     if (!file_.openInstallation(db_, masterPos))
         return fail(masterPos < 0 || masterPos >= db_.master().count() ? kNoInstallationText
                                                                        : file_.errorText());
+    if (purpose == Purpose::Edit && !file_.holdForEditing(db_.master().rowId(db_.master().current())))
+        return fail(file_.errorText());
     if (flags_)
         flags_->MessageListSent = false;
     return true;
@@ -205,12 +207,27 @@ int Register::findInstallation(int id)
     return db_.master().findById(id);
 }
 
+namespace
+{
+QString whenText(const QDateTime& t)
+{
+    return t.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+}
+} // namespace
+
 QString Register::readOnlyReason(int masterPos)
 {
     Table& master = db_.master();
     if (masterPos < 0 || masterPos >= master.count())
         return {};
-    return file_.readOnlyReason(master.rowId(masterPos));
+    const InstallationState held = file_.heldElsewhere(master.rowId(masterPos));
+    return held.leaseHolder.isEmpty() ? QString() : kHeldByText.arg(held.leaseHolder, whenText(held.leaseSince));
+}
+
+QString Register::takeTakenOverNote()
+{
+    const InstallationState was = file_.takeTakenOverLease();
+    return was.leaseHolder.isEmpty() ? QString() : kHoldTakenOverText.arg(was.leaseHolder, whenText(was.leaseSince));
 }
 
 bool Register::save()
@@ -230,10 +247,15 @@ bool Register::save()
             return fail(kFileBusyText);
         case DatabaseFile::Error::Outdated:
             refusal_ = Refusal::Outdated;
-            return fail(kInstallationOutdatedText + QLatin1Char('\n') + file_.errorText());
+            qCInfo(lcRegister) << "save refused:" << file_.errorText();
+            return fail(kInstallationOutdatedText + QLatin1Char('\n') +
+                        kSavedByText.arg(file_.refusedBy().savedBy.isEmpty() ? QStringLiteral("?") : file_.refusedBy().savedBy,
+                                         file_.refusedBy().savedAt.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))));
         case DatabaseFile::Error::Leased:
             refusal_ = Refusal::Leased;
-            return fail(kInstallationLeasedText + QLatin1Char('\n') + file_.errorText());
+            qCInfo(lcRegister) << "save refused:" << file_.errorText();
+            return fail(kInstallationLeasedText + QLatin1Char('\n') +
+                        kHeldByText.arg(file_.refusedBy().leaseHolder, whenText(file_.refusedBy().leaseSince)));
         default:
             return fail(file_.errorText());
         }

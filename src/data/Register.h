@@ -32,6 +32,11 @@ inline const QString kInstallationLeasedText =
     QStringLiteral("Nustatymus siuo metu redaguoja kitas vartotojas. Jusu pakeitimai neissaugoti, bet islaikyti.");
 inline const QString kInstallationReadOnlyText =
     QStringLiteral("Nustatymus siuo metu redaguoja kitas vartotojas: jie atidaryti tik perziurai.");
+// Who has it open or saved it, and when; and a stale hold taken over on opening.
+inline const QString kHeldByText = QStringLiteral("Atidare: %1, nuo %2.");
+inline const QString kSavedByText = QStringLiteral("Issaugojo: %1, %2.");
+inline const QString kHoldTakenOverText =
+    QStringLiteral("%1 nenaudojo siu nustatymu nuo %2: redagavimo teise perimta.");
 inline const QString kServerUnreachableText = QStringLiteral("Duomenu bazes serveris nepasiekiamas");
 inline const QString kFileChangedText =
     QStringLiteral("Duomenu baze pakeista kitos programos. Jos pakeitimai perskaityti is naujo, "
@@ -80,13 +85,17 @@ class Register
     // Deletes the installation with every nested row, also those never loaded (they go at the next save).
     // False with "Nepasirinkti nustatymai" when there is none at that position.
     bool deleteInstallation(int masterPos);
-    // Makes it the current installation with all its rows loaded.
-    bool openInstallation(int masterPos);
+    // Makes it the current installation with all its rows loaded. On a server, opening it for editing
+    // takes its lease (readOnlyReason says who has it when someone else does); reading takes none.
+    enum class Purpose { Edit, Read };
+    bool openInstallation(int masterPos, Purpose purpose = Purpose::Edit);
     // Position of the installation whose _ID is id, -1 when none.
     int findInstallation(int id);
     // On a server: why the installation at the position is read-only here (someone else has it open),
     // empty when it is not.
     QString readOnlyReason(int masterPos);
+    // On a server: whose unused hold on the installation opened last was taken over, once; empty when none.
+    QString takeTakenOverNote();
     // On a server: the list of installations as the server holds it now, what is open here untouched.
     bool refreshList() { return !file_.isOpen() || file_.refreshMaster(db_); }
     bool isShared() const { return file_.isShared(); }

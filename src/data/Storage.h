@@ -40,7 +40,7 @@ struct StoredRow {
     RowId parent = 0;
     bool hasParent = false;
     int pos = -1;
-    QVector<QVariant> values; // one per field of the table; nested fields stay empty
+    QVector<QVariant> values; // one per field of the table, nested fields empty (readColumns: those read)
     QString misfit;           // a column holding what this program never writes, described; empty if none
 };
 using RowVisitor = std::function<void(StoredRow&)>;
@@ -79,8 +79,8 @@ class Storage
 
     virtual bool readAll(int table, const RowVisitor& visit) = 0;
     virtual bool readChildren(int table, const std::vector<RowId>& parents, const RowVisitor& visit) = 0;
-    // Every row with only the given stored fields read (the others stay empty): a list of all
-    // installations without each one's whole row.
+    // Every row with only the given stored fields read, values holding just those in their order: a
+    // list of all installations without each one's whole row.
     virtual bool readColumns(int table, const std::vector<int>& fields, const RowVisitor& visit) = 0;
     // One row, whole; visit is not called when there is no such row.
     virtual bool readRow(int table, RowId id, const RowVisitor& visit) = 0;

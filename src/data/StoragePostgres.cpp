@@ -682,14 +682,14 @@ bool PostgresStorage::readRows(int table, const Result& r, const RowVisitor& vis
         row.hasParent = !PQgetisnull(res, i, 1);
         row.parent = row.hasParent ? QByteArray(PQgetvalue(res, i, 1)).toLongLong() : 0;
         row.pos = PQgetisnull(res, i, 2) ? -1 : QByteArray(PQgetvalue(res, i, 2)).toInt();
-        row.values.resize(int(def.fields.size()));
+        row.values.resize(fields ? int(fields->size()) : int(def.fields.size()));
         for (size_t k = 0; k < columns.size(); ++k) {
             const int c = int(k) + 3;
             if (PQgetisnull(res, i, c))
                 continue;
             const FieldDef& f = def.fields[size_t(columns[k])];
             bool fits = true;
-            row.values[columns[k]] = readValue(PQgetvalue(res, i, c), f.type, &fits);
+            row.values[fields ? int(k) : columns[k]] = readValue(PQgetvalue(res, i, c), f.type, &fits);
             if (!fits && row.misfit.isEmpty())
                 row.misfit = misfitText(def, row.id, f, QString::fromUtf8(PQgetvalue(res, i, c)));
         }

@@ -388,11 +388,11 @@ bool SqliteStorage::readRows(int table, sqlite3_stmt* st, const RowVisitor& visi
         row.hasParent = sqlite3_column_type(st, 1) != SQLITE_NULL;
         row.parent = row.hasParent ? sqlite3_column_int64(st, 1) : 0;
         row.pos = sqlite3_column_type(st, 2) == SQLITE_NULL ? -1 : sqlite3_column_int(st, 2);
-        row.values.resize(int(def.fields.size()));
+        row.values.resize(fields ? int(fields->size()) : int(def.fields.size()));
         for (size_t k = 0; k < columns.size(); ++k) {
             const FieldDef& f = def.fields[size_t(columns[k])];
             bool fits = true;
-            row.values[columns[k]] = readSqlValue(st, int(k) + 3, f.type, &fits);
+            row.values[fields ? int(k) : columns[k]] = readSqlValue(st, int(k) + 3, f.type, &fits);
             if (!fits && row.misfit.isEmpty()) {
                 const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, int(k) + 3));
                 row.misfit = misfitText(def, row.id, f, QString::fromUtf8(text));

@@ -83,10 +83,43 @@ void Table::invalidateView()
         c->invalidateView();
 }
 
+void Table::setSummaryFields(const std::vector<int>& fields)
+{
+    summaryFields_ = fields;
+    summarySlot_.assign(size_t(fieldCount()), -1);
+    for (size_t k = 0; k < fields.size(); ++k)
+        summarySlot_[size_t(fields[k])] = int(k);
+}
+
+const QVariant& Table::fieldValue(const Row& row, int field) const
+{
+    static const QVariant none;
+    if (row.summary) {
+        const int slot = field >= 0 && size_t(field) < summarySlot_.size() ? summarySlot_[size_t(field)] : -1;
+        return slot >= 0 && slot < row.values.size() ? row.values[slot] : none;
+    }
+    return field >= 0 && field < row.values.size() ? row.values[field] : none;
+}
+
+bool Table::setFieldValue(Row& row, int field, const QVariant& v) const
+{
+    if (row.summary) {
+        const int slot = field >= 0 && size_t(field) < summarySlot_.size() ? summarySlot_[size_t(field)] : -1;
+        if (slot < 0 || slot >= row.values.size())
+            return false;
+        row.values[slot] = v;
+        return true;
+    }
+    if (field < 0 || field >= row.values.size())
+        return false;
+    row.values[field] = v;
+    return true;
+}
+
 bool Table::viewLess(const Row* a, const Row* b) const
 {
-    const QVariant& va = a->values[orderField_];
-    const QVariant& vb = b->values[orderField_];
+    const QVariant& va = fieldValue(*a, orderField_);
+    const QVariant& vb = fieldValue(*b, orderField_);
     if (lessByOrder(va, vb))
         return true;
     if (lessByOrder(vb, va))
@@ -194,7 +227,7 @@ int Table::findById(int id) const
     if (idField_ < 0)
         return -1;
     for (size_t i = 0; i < view_.size(); ++i) {
-        const QVariant& v = view_[i]->values[idField_];
+        const QVariant& v = fieldValue(*view_[i], idField_);
         if (v.isValid() && !v.isNull() && v.toInt() == id)
             return int(i);
     }
@@ -206,7 +239,7 @@ QVariant Table::value(int pos, int field) const
     ensureView();
     if (pos < 0 || pos >= int(view_.size()) || field < 0 || field >= fieldCount())
         return {};
-    return view_[size_t(pos)]->values[field];
+    return fieldValue(*view_[size_t(pos)], field);
 }
 
 int Table::requireField(QStringView field) const
@@ -260,6 +293,8 @@ bool Table::setValue(int pos, int field, const QVariant& v, ChangeOrigin origin)
     Row* row = view_[size_t(pos)];
     const RowId id = row->id;
     db_.beforeRowChange(*this, *row);
+    if (row->summary)
+        return false; // it could not be read whole: no edit lands on a row held in part
     if (FieldRulesHook* rules = db_.rules()) {
         if (!rules->beforeSet(*this, pos, field, nv, origin))
             return false;
@@ -297,6 +332,8 @@ void Table::setRaw(int pos, int field, const QVariant& v)
     Row* row = view_[size_t(pos)];
     const QVariant nv = normalise(def_.fields[size_t(field)], v);
     db_.beforeRowChange(*this, *row);
+    if (row->summary)
+        return;
     if (row->values[field] == nv && row->values[field].isNull() == nv.isNull())
         return;
     row->values[field] = nv;
@@ -414,7 +451,7 @@ Row* Table::rowById(RowId id) const
 
 Row& Table::adoptRow(std::unique_ptr<Row> row)
 {
-    row->values.resize(fieldCount());
+    row->values.resize(row->summary ? int(summaryFields_.size()) : fieldCount());
     Row& r = *row;
     db_.raiseRowIdFloor(index_, r.id);
     byId_.insert(r.id, row.get());

@@ -26,7 +26,10 @@ enum class ChangeOrigin : quint8 { Program, User };
 struct Row {
     RowId id = 0;
     RowId parent = 0;          // RowId of the owning row in the parent table; 0 for master rows
-    QVector<QVariant> values;  // one per field of the table (nested fields stay invalid)
+    // One per field of the table (nested fields stay invalid); a summary row holds only the values of its
+    // table's summary fields, in their order (see Table::setSummaryFields).
+    QVector<QVariant> values;
+    bool summary = false;
 };
 
 class Table {
@@ -87,6 +90,18 @@ public:
     // Deletes every row of the view.
     void clearView(ChangeOrigin origin = ChangeOrigin::Program);
 
+    // Thousands of rows of which only a few fields are shown can be held as summaries of these fields
+    // (ascending field indexes): every other field reads as invalid, and a summary row is made whole
+    // (Database's row completer) before it becomes current or changes; a change to a row left a summary
+    // is refused.
+    void setSummaryFields(const std::vector<int>& fields);
+    const std::vector<int>& summaryFields() const { return summaryFields_; }
+    // A field of a row, summary or whole (invalid when the row does not hold it).
+    const QVariant& fieldValue(const Row& row, int field) const;
+    // Stores a field of a row as it is (no rules, no change tracking); false when a summary row has no
+    // place for it.
+    bool setFieldValue(Row& row, int field, const QVariant& v) const;
+
     // Whole-table access (all loaded rows, any parent), for the file and the tests.
     const std::vector<std::unique_ptr<Row>>& allRows() const { return rows_; }
     Row* rowById(RowId id) const;
@@ -117,6 +132,8 @@ private:
     std::vector<Table*> children_;
     int orderField_ = -1;
     int idField_ = -1;
+    std::vector<int> summaryFields_;
+    std::vector<int> summarySlot_; // per field: its place in a summary row, -1 when it has none
     std::vector<std::unique_ptr<Row>> rows_;
     QHash<RowId, Row*> byId_;
 

@@ -482,7 +482,7 @@ void TForm_Anagrafica::openInstallation()
     // On a server someone else may have it open: say who before the editor shows it.
     if (const QString why = dm_.registry().readOnlyReason(master.current()); !why.isEmpty())
         prompter().message(this, kInstallationReadOnlyText + QLatin1Char('\n') + why, Prompter::Kind::Warning);
-    else if (const QString note = dm_.registry().file().takeLeaseNotes(); !note.isEmpty())
+    else if (const QString note = dm_.registry().takeTakenOverNote(); !note.isEmpty())
         prompter().message(this, note, Prompter::Kind::Information);
     const int model = ModelIndex(master.text(master.current(), u"_TipoCentrale"));
     if (editor_)

@@ -56,11 +56,11 @@ private:
             out[r->parent].append(r.get());
         const int order = t.fieldIndex(t.def().orderField.isEmpty() ? QStringLiteral("_ID") : t.def().orderField);
         for (auto& rows : out)
-            std::stable_sort(rows.begin(), rows.end(), [order](const Row* a, const Row* b) {
+            std::stable_sort(rows.begin(), rows.end(), [order, &t](const Row* a, const Row* b) {
                 if (order < 0)
                     return a->id < b->id;
-                const QVariant& x = a->values.value(order);
-                const QVariant& y = b->values.value(order);
+                const QVariant& x = t.fieldValue(*a, order);
+                const QVariant& y = t.fieldValue(*b, order);
                 if (x.typeId() == QMetaType::QDateTime || y.typeId() == QMetaType::QDateTime)
                     return x.toDateTime() < y.toDateTime();
                 return x.toLongLong() < y.toLongLong();
@@ -74,7 +74,7 @@ private:
 QVariant cell(const Table& t, const Row* r, QStringView field)
 {
     const int i = t.fieldIndex(field);
-    return i >= 0 && r ? r->values.value(i) : QVariant();
+    return i >= 0 && r ? t.fieldValue(*r, i) : QVariant();
 }
 
 QString plainText(const QVariant& v, FieldType type)

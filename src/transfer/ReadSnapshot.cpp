@@ -44,8 +44,10 @@ void ReadSnapshot::restore(Database& db)
     // The master row keeps its place; its values go back.
     Table& master = db.tableAt(0);
     for (const Row& saved : tables_[0].rows)
-        if (Row* r = master.rowById(saved.id))
+        if (Row* r = master.rowById(saved.id)) {
             r->values = saved.values;
+            r->summary = saved.summary;
+        }
     master.invalidateView();
 
     // Nested rows: all dropped first (a drop reaches the children), then the saved ones adopted.

@@ -127,3 +127,48 @@ TEST(TableNamesDeathTest, UnknownNamesStopTheProgramAndSayWhich)
     EXPECT_TRUE(outputs.setValue(pos, u"_Nome", QStringLiteral("OUT 1")));
     EXPECT_EQ(outputs.text(pos, u"_Nome"), "OUT 1");
 }
+
+// Rows held as summaries (a register of thousands of installations): the fields held read through every
+// accessor, the others are empty, and no change lands on a row the completer could not make whole.
+TEST(Tables, SummaryRowsReadTheirFieldsAndTakeNoEditUntilMadeWhole)
+{
+    Database db;
+    Table& master = db.master();
+    const int id = master.requireField(u"_ID");
+    const int name = master.requireField(u"_NomeCliente");
+    const int system = master.requireField(u"_NomeSistema");
+    master.setSummaryFields({id, name});
+    for (int n : {2, 1}) {
+        auto row = std::make_unique<Row>();
+        row->id = n;
+        row->summary = true;
+        row->values = {n, QStringLiteral("Klientas %1").arg(n)};
+        master.adoptRow(std::move(row));
+    }
+    master.invalidateView();
+    ASSERT_EQ(master.count(), 2);
+    EXPECT_EQ(master.findById(2), 1) << "ordered by _ID from the summary";
+    EXPECT_EQ(master.text(1, u"_NomeCliente"), "Klientas 2");
+    EXPECT_FALSE(master.value(1, system).isValid());
+
+    bool whole = false; // the completer's store: out of reach, then back
+    db.setRowCompleter([&](Table& t, Row& row) {
+        if (!whole || !row.summary)
+            return;
+        QVector<QVariant> values(t.fieldCount());
+        for (int f : t.summaryFields())
+            values[f] = t.fieldValue(row, f);
+        values[system] = QStringLiteral("SISTEMA");
+        row.values = values;
+        row.summary = false;
+    });
+    EXPECT_FALSE(master.setValue(1, name, QStringLiteral("EDIT")));
+    EXPECT_EQ(master.text(1, u"_NomeCliente"), "Klientas 2");
+    EXPECT_FALSE(db.hasChanges());
+
+    whole = true;
+    EXPECT_TRUE(master.setValue(1, name, QStringLiteral("EDIT")));
+    EXPECT_EQ(master.text(1, u"_NomeCliente"), "EDIT");
+    EXPECT_EQ(master.text(1, u"_NomeSistema"), "SISTEMA");
+    EXPECT_EQ(master.findById(2), 1);
+}

@@ -53,18 +53,22 @@ struct ServerFixture : ::testing::Test {
 
     QString sql(const QString& text) { return cluster->scalar(dbName, text); }
 
-    // One person's program: settings of its own and the register on the server.
+    // One person's program: settings of its own and the register on the server, with the first
+    // installation opened for editing (or only selected in the list).
     struct Person {
         QTemporaryDir dir;
         Settings settings{dir.filePath(QStringLiteral("settings.ini"))};
         Database db;
         std::unique_ptr<Register> reg;
-        Person(const QString& uri, const QString& name)
+        Person(const QString& uri, const QString& name, Register::Purpose purpose = Register::Purpose::Edit)
         {
             settings.ensureFirstRun(1920, 1080);
             reg = std::make_unique<Register>(db, settings);
             reg->file().setHolderName(name);
             EXPECT_TRUE(reg->openFile(uri)) << reg->errorText().toStdString();
+            if (purpose == Register::Purpose::Edit) {
+                EXPECT_TRUE(reg->openInstallation(db.master().current())) << reg->errorText().toStdString();
+            }
         }
         RowId current() { return db.master().rowId(db.master().current()); }
     };
@@ -146,6 +150,21 @@ TEST_F(ServerFixture, ThePasswordComesFromTheAddressOrPgpasswordAndIsNeverStored
 TEST_F(ServerFixture, ASecondOpenerGetsItReadOnlyUntilTheLeaseIsStale)
 {
     populate();
+    // Looking takes no hold: a register open on the list, qorctl reading and copying it.
+    Person carol(uri, QStringLiteral("carol@desk"), Register::Purpose::Read);
+    {
+        e2e::Sandbox box;
+        const QTemporaryDir out;
+        for (const QStringList& args : {QStringList{QStringLiteral("list")},
+                                        QStringList{QStringLiteral("get"), QStringLiteral("--installation"),
+                                                    QStringLiteral("1"), QStringLiteral("_NomeCliente")},
+                                        QStringList{QStringLiteral("copy"), QStringLiteral("--from"), uri,
+                                                    QStringLiteral("--to"), out.filePath(QStringLiteral("c.cds"))}}) {
+            const e2e::RunResult r = box.qorctlRaw(QStringList{QStringLiteral("--db"), uri} + args);
+            EXPECT_EQ(r.code, 0) << args.join(' ').toStdString() << ": " << r.err.toStdString();
+        }
+    }
+    EXPECT_EQ(sql("SELECT count(*) FROM \"__installation\" WHERE \"lease_token\" IS NOT NULL"), "0");
     Person alice(uri, QStringLiteral("alice@laptop"));
     Person bob(uri, QStringLiteral("bob@office"));
     const RowId inst = alice.current();
