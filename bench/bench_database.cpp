@@ -14,6 +14,7 @@
 #include "data/Database.h"
 #include "data/DatabaseFile.h"
 #include "data/FieldRules.h"
+#include "data/LocalTimeZone.h"
 #include "data/NewInstallation.h"
 #include "data/Register.h"
 #include "data/Settings.h"
@@ -368,6 +369,7 @@ int measureAt(const QString& uri, int n)
 
 int main(int argc, char** argv)
 {
+    readLocalTimeZoneOnce(); // as the programs do
     QCoreApplication app(argc, argv);
     QLoggingCategory::setFilterRules(QStringLiteral("qor.*.debug=false\nqor.*.info=false"));
     std::vector<int> sizes;

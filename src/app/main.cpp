@@ -1,5 +1,6 @@
 // The desktop program: splash, program password, then the register and the editor over the database.
 #include "app/ProgramWindows.h"
+#include "data/LocalTimeZone.h"
 #include "data/Settings.h"
 #include "register/Artwork.h"
 #include "register/Startup.h"
@@ -8,6 +9,7 @@
 
 int main(int argc, char** argv)
 {
+    qor::readLocalTimeZoneOnce();
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Telvaro"));
     QApplication::setApplicationName(QStringLiteral("VardexNora_Series"));

@@ -1,6 +1,7 @@
 // qorctl: the command-line twin of the desktop program.
 #include "cli/Commands.h"
 #include "cli/ReportCommand.h"
+#include "data/LocalTimeZone.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -10,6 +11,7 @@
 
 int main(int argc, char** argv)
 {
+    qor::readLocalTimeZoneOnce();
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);

@@ -40,6 +40,8 @@ Table* Database::findTable(QStringView name)
 
 RowId Database::newRowId(int tableIndex)
 {
+    if (beforeFirstNewKey_)
+        std::exchange(beforeFirstNewKey_, {})();
     return nextRowId_[size_t(tableIndex)]++;
 }
 

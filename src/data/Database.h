@@ -59,6 +59,11 @@ public:
     // A new key for a row of the table; the file layer raises the counters to what it holds.
     RowId newRowId(int tableIndex);
     void raiseRowIdFloor(int tableIndex, RowId used);
+    // The largest key given out or seen in the table so far.
+    RowId rowIdFloor(int tableIndex) const { return nextRowId_[size_t(tableIndex)] - 1; }
+    // Called once, before the next new key of any table is given out, then forgotten: a shared server
+    // is asked for the keys it holds only when a first new row is made.
+    void setBeforeFirstNewKey(std::function<void()> hook) { beforeFirstNewKey_ = std::move(hook); }
 
     // Change tracking since the last save: rows added or changed, rows deleted.
     struct Changes {
@@ -100,6 +105,7 @@ private:
     std::vector<Changes> changes_;
     FieldRulesHook* rules_ = nullptr;
     RowCompleter completer_;
+    std::function<void()> beforeFirstNewKey_;
     int bulk_ = 0;
 };
 

@@ -173,6 +173,31 @@ bool DatabaseFile::readKeyFloors()
     return true;
 }
 
+void DatabaseFile::deferKeyFloors(Database& db)
+{
+    keyFloor_.clear();
+    db.setBeforeFirstNewKey([this, &db] { ensureKeyFloors(db); });
+}
+
+bool DatabaseFile::ensureKeyFloors(Database& db)
+{
+    if (!keyFloor_.empty() || !store_)
+        return true;
+    db.setBeforeFirstNewKey({});
+    const bool read = readKeyFloors();
+    if (!read) {
+        // What memory has seen stands in; a new row's key that someone else holds after all is then
+        // found at the save, whose edits are laid over the newer state (Conflict).
+        qCWarning(lcDbFile) << "the keys in use could not be read:" << errorText_;
+        keyFloor_.resize(tables_.size());
+        for (size_t t = 0; t < tables_.size(); ++t)
+            keyFloor_[t] = db.rowIdFloor(int(t));
+    }
+    for (auto& t : tables_)
+        db.raiseRowIdFloor(t->index, keyFloor_[size_t(t->index)]);
+    return read;
+}
+
 bool DatabaseFile::prepareTables()
 {
     const auto& defs = schemaTables();
@@ -217,8 +242,10 @@ void DatabaseFile::close()
     for (auto& c : connections_)
         QObject::disconnect(c);
     connections_.clear();
-    if (followed_)
+    if (followed_) {
         followed_->setRowCompleter({});
+        followed_->setBeforeFirstNewKey({});
+    }
     followed_ = nullptr;
     summaryOnly_.clear();
     refused_ = 0;
@@ -393,11 +420,17 @@ bool DatabaseFile::readMaster(Database& db, const QSet<RowId>& skip)
 {
     TableSql& ts = sql(0);
     Table& master = db.master();
-    // New rows must never take a key the file already holds, loaded or not.
-    if (!readKeyFloors())
-        return false;
-    for (auto& t : tables_)
-        db.raiseRowIdFloor(t->index, keyFloor_[size_t(t->index)]);
+    // New rows must never take a key the file already holds, loaded or not. A server is asked when the
+    // first new row is made (or a save or the journal needs them): over dozens of tables that question
+    // costs more than the list itself.
+    if (isShared()) {
+        deferKeyFloors(db);
+    } else {
+        if (!readKeyFloors())
+            return false;
+        for (auto& t : tables_)
+            db.raiseRowIdFloor(t->index, keyFloor_[size_t(t->index)]);
+    }
     Damage damage;
     std::vector<std::pair<std::unique_ptr<Row>, int>> rows;
     const int idField = ts.def->fieldIndex(u"_ID");
@@ -697,8 +730,10 @@ void DatabaseFile::follow(Database& db)
     for (auto& c : connections_)
         QObject::disconnect(c);
     connections_.clear();
-    if (followed_)
+    if (followed_) {
         followed_->setRowCompleter({});
+        followed_->setBeforeFirstNewKey({});
+    }
     followed_ = &db;
     Table* master = &db.master();
     // A master row is whole before it becomes current or changes.

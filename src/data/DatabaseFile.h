@@ -205,6 +205,9 @@ class DatabaseFile : public QObject
     bool writeRow(int tableIndex, const Row& row, int pos);
     void probe(int point) const;
     bool readKeyFloors();
+    // On a server: the keys in use are read before the first new key (see Database::newRowId), or now.
+    void deferKeyFloors(Database& db);
+    bool ensureKeyFloors(Database& db);
     bool findOrphans();
     bool checkGeneration();
     PendingChanges rebased(const PendingChanges& pending);

@@ -137,6 +137,8 @@ bool DatabaseFile::beginSave(Database& db, const QSet<RowId>& dirty)
     if (!inWriteSession() && !store_->begin(kBusyWaitMs))
         return failFromStore();
     if (isShared()) {
+        if (keyFloor_.empty() && !ensureKeyFloors(db))
+            return false;
         if (fileGeneration() != generation_) {
             // New rows took keys above what the server held when they were made; if others have since
             // taken keys there too, the rows must move first (Conflict: read again, lay the edits over).
@@ -306,6 +308,8 @@ PendingChanges DatabaseFile::pendingChanges(const Database& db) const
     auto& dbm = const_cast<Database&>(db);
     PendingChanges pc;
     pc.generation = generation_;
+    if (keyFloor_.empty())
+        const_cast<DatabaseFile*>(this)->ensureKeyFloors(dbm);
     pc.keyFloor = keyFloor_;
     if (isShared()) {
         QSet<RowId> mine = dirtyInstallations(db) + loaded_;

@@ -456,8 +456,8 @@ class PostgresStorage final : public Storage
     QString message() const { return QString::fromUtf8(PQerrorMessage(conn_)).trimmed(); }
     bool setSession()
     {
-        return run("SET client_encoding = 'UTF8'") && run("SET DateStyle = 'ISO, YMD'") &&
-               run("SET TimeZone = 'UTC'") && run("SET client_min_messages = 'warning'");
+        return run("SET client_encoding = 'UTF8'; SET DateStyle = 'ISO, YMD'; SET TimeZone = 'UTC'; "
+                   "SET client_min_messages = 'warning'");
     }
     bool failFrom(PGresult* r)
     {
@@ -526,7 +526,9 @@ class PostgresStorage final : public Storage
         out.leaseSince = PQgetisnull(r, row, 4) ? QDateTime() : utcTime(PQgetvalue(r, row, 4));
     }
     bool createTables();
-    bool checkLayout();
+    // 1 when the database is laid out for this program (and the layout fits), 0 when it is not laid out
+    // yet, -1 on an error or a layout that does not fit.
+    int checkLayout();
 
     PGconn* conn_;
     QString location_;
@@ -565,69 +567,81 @@ bool PostgresStorage::createTables()
     return run(ddl);
 }
 
-bool PostgresStorage::checkLayout()
+int PostgresStorage::checkLayout()
 {
-    Result r = query("SELECT \"table_name\", \"column_name\" FROM information_schema.columns "
-                     "WHERE \"table_schema\" = current_schema()",
+    // The catalog itself: information_schema answers the same several times slower.
+    Result r = query("SELECT c.\"relname\", a.\"attname\" FROM pg_catalog.pg_class c "
+                     "JOIN pg_catalog.pg_attribute a ON a.\"attrelid\" = c.\"oid\" "
+                     "WHERE c.\"relnamespace\" = current_schema()::regnamespace AND c.\"relkind\" IN ('r', 'p') "
+                     "AND a.\"attnum\" > 0 AND NOT a.\"attisdropped\"",
                      {});
     if (!r)
-        return false;
+        return -1;
     QHash<QString, QSet<QString>> columns;
     for (int i = 0; i < PQntuples(r.get()); ++i)
         columns[QString::fromUtf8(PQgetvalue(r.get(), i, 0))].insert(QString::fromUtf8(PQgetvalue(r.get(), i, 1)));
+    if (!columns.contains(QStringLiteral("__meta")))
+        return 0;
+    Result v = query("SELECT \"value\" FROM \"__meta\" WHERE \"key\" = 'schema_version'", {});
+    if (!v || PQntuples(v.get()) != 1) {
+        if (error_ == StoreError::None)
+            fail(StoreError::LayoutMismatch, QStringLiteral("no schema version"));
+        return -1;
+    }
+    const qint64 version = QByteArray(PQgetvalue(v.get(), 0, 0)).toLongLong();
+    if (version > kSchemaVersion) {
+        fail(StoreError::LayoutMismatch,
+             QStringLiteral("the database was laid out by a later version of the program (%1)").arg(version));
+        return -1;
+    }
     for (const TableDef& def : schemaTables()) {
         const QSet<QString> have = columns.value(def.name);
-        if (have != expectedColumns(def))
-            return fail(StoreError::LayoutMismatch, have.isEmpty() ? QStringLiteral("table %1 is missing").arg(def.name)
-                                                                   : QStringLiteral("columns of table %1 differ").arg(def.name));
+        if (have != expectedColumns(def)) {
+            fail(StoreError::LayoutMismatch, have.isEmpty() ? QStringLiteral("table %1 is missing").arg(def.name)
+                                                            : QStringLiteral("columns of table %1 differ").arg(def.name));
+            return -1;
+        }
     }
-    return true;
+    return 1;
 }
 
 bool PostgresStorage::setUp()
 {
     if (!setSession())
         return false;
-    // The first user creates the tables; two first users at once take turns on the lock.
-    if (!run("BEGIN") || !run("SELECT pg_advisory_xact_lock(" + QByteArray::number(kCreateLockKey) + ")")) {
-        rollback();
+    // A database laid out already, the usual case, is checked without waiting for anyone.
+    int laidOut = checkLayout();
+    if (laidOut < 0)
         return false;
-    }
-    Result exists = query("SELECT to_regclass('\"__meta\"') IS NOT NULL", {});
-    if (!exists) {
-        rollback();
-        return false;
-    }
-    if (QByteArray(PQgetvalue(exists.get(), 0, 0)) != "t") {
-        Result any = query("SELECT count(*) FROM information_schema.tables WHERE \"table_schema\" = current_schema()", {});
-        if (!any || QByteArray(PQgetvalue(any.get(), 0, 0)) != "0") {
-            rollback();
-            return fail(StoreError::LayoutMismatch,
-                        QStringLiteral("the database holds other tables; give the program an empty database"));
-        }
-        if (!createTables()) {
+    if (laidOut == 0) {
+        // The first user creates the tables; two first users at once take turns on the lock, and the
+        // second finds them made.
+        if (!run("BEGIN") || !run("SELECT pg_advisory_xact_lock(" + QByteArray::number(kCreateLockKey) + ")")) {
             rollback();
             return false;
         }
-    } else {
-        Result v = query("SELECT \"value\" FROM \"__meta\" WHERE \"key\" = 'schema_version'", {});
-        if (!v || PQntuples(v.get()) != 1) {
-            rollback();
-            return error_ != StoreError::None || fail(StoreError::LayoutMismatch, QStringLiteral("no schema version"));
-        }
-        const qint64 version = QByteArray(PQgetvalue(v.get(), 0, 0)).toLongLong();
-        if (version > kSchemaVersion) {
-            rollback();
-            return fail(StoreError::LayoutMismatch,
-                        QStringLiteral("the database was laid out by a later version of the program (%1)").arg(version));
-        }
-        if (!checkLayout()) {
+        laidOut = checkLayout();
+        if (laidOut < 0) {
             rollback();
             return false;
         }
+        if (laidOut == 0) {
+            Result any = query("SELECT count(*) FROM information_schema.tables WHERE \"table_schema\" = current_schema()", {});
+            if (!any || QByteArray(PQgetvalue(any.get(), 0, 0)) != "0") {
+                rollback();
+                if (error_ == StoreError::None)
+                    fail(StoreError::LayoutMismatch,
+                         QStringLiteral("the database holds other tables; give the program an empty database"));
+                return false;
+            }
+            if (!createTables()) {
+                rollback();
+                return false;
+            }
+        }
+        if (!run("COMMIT"))
+            return false;
     }
-    if (!run("COMMIT"))
-        return false;
 
     const auto& defs = schemaTables();
     tables_.resize(defs.size());
