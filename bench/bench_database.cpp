@@ -234,6 +234,7 @@ int measure(const QString& path, int n, const QString& serverSize = {})
     const long rssBefore = peakRssKb();
     Database db;
     DatabaseFile file;
+    file.setServerReadsOnOpenOnly(true); // as the register does
     auto t0 = clock::now();
     if (!file.open(path) || !file.loadMaster(db)) {
         std::fprintf(stderr, "open: %s\n", qPrintable(file.errorText()));

@@ -717,7 +717,7 @@ bool DatabaseFile::loadMaster(Database& db)
     readVersions();
     busy_ = false;
     follow(db);
-    ok = ok && ensureCurrentLoaded(db);
+    ok = ok && settleCursor(db, !readsOnOpenOnly());
     for (int t = 0; t < db.tableCount(); ++t)
         db.refreshView(db.tableAt(t));
     return ok;
@@ -759,18 +759,23 @@ void DatabaseFile::onMasterMoved()
 {
     if (busy_ || !followed_ || followed_->inBulk() || !isOpen())
         return;
-    ensureCurrentLoaded(*followed_);
+    settleCursor(*followed_, !readsOnOpenOnly());
 }
 
 bool DatabaseFile::ensureCurrentLoaded(Database& db)
+{
+    return settleCursor(db, true);
+}
+
+bool DatabaseFile::settleCursor(Database& db, bool readCurrent)
 {
     if (!isOpen() || busy_)
         return isOpen();
     Table& master = db.master();
     const int cur = master.current();
     const RowId current = cur >= 0 ? master.rowId(cur) : 0;
-    if (current > 0 && !loaded_.contains(current) && sql(0).filePos.contains(current) &&
-        fileGeneration() != generation_) {
+    readCurrent = readCurrent && current > 0 && !loaded_.contains(current);
+    if (readCurrent && sql(0).filePos.contains(current) && fileGeneration() != generation_) {
         if (isShared() && !db.hasChanges()) {
             // On a server others save all the time. Nothing here builds on the old state: take the new
             // key floors and read the installation as it is now.
@@ -790,7 +795,7 @@ bool DatabaseFile::ensureCurrentLoaded(Database& db)
     busy_ = true;
     bool ok = true;
     bool loadedNow = false;
-    if (current > 0 && !loaded_.contains(current)) {
+    if (readCurrent) {
         // An installation not saved yet has nothing in the file; a row there under its key is someone else's.
         if (sql(0).filePos.contains(current))
             ok = loadInstallation(db, current);

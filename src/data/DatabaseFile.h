@@ -5,7 +5,8 @@
 // installations) and __pos (0-based position under the owner).
 //
 // Only the installations (master rows) and the installation under the master's cursor are kept in
-// memory. Moving the master's cursor loads that installation's nested rows; the rows of an installation
+// memory. Moving the master's cursor loads that installation's nested rows (see setServerReadsOnOpenOnly);
+// the rows of an installation
 // left behind are dropped unless they hold edits not yet saved, which stay in memory until the next save
 // (so nothing is written to the file except by save()). save() writes only what changed, in one
 // transaction; SQLite's rollback journal (or the server's transaction) makes a crash at any moment leave
@@ -112,6 +113,11 @@ class DatabaseFile : public QObject
     // Replaces every row in memory with the file's installations, loads the one under the master's cursor
     // and from then on keeps the nested tables following the master's cursor.
     bool loadMaster(Database& db);
+    // With this set, an installation on a server is read only when opened (openInstallation,
+    // ensureCurrentLoaded), neither by loadMaster nor where the cursor merely passes: each read is a round
+    // trip per table, and a list walked with the arrow keys would read every installation on the way.
+    // Installations left behind still go from memory, edits excepted. A file is read as always.
+    void setServerReadsOnOpenOnly(bool on) { serverReadsOnOpenOnly_ = on; }
     // Moves the master's cursor to the position and loads that installation.
     bool openInstallation(Database& db, int masterPos);
     // Loads the installation under the master's cursor if it is not in memory yet.
@@ -193,6 +199,10 @@ class DatabaseFile : public QObject
     TableSql& sql(int tableIndex) { return *tables_[size_t(tableIndex)]; }
     void follow(Database& db);
     void onMasterMoved();
+    bool readsOnOpenOnly() const { return serverReadsOnOpenOnly_ && isShared(); }
+    // Reads the installation under the master's cursor when asked to and it is not in memory, and drops
+    // the others that hold no edits.
+    bool settleCursor(Database& db, bool readCurrent);
     bool readMaster(Database& db, const QSet<RowId>& skip);
     bool loadInstallation(Database& db, RowId installation);
     // Reads the columns a master row read for the register lacks; the register's columns keep their values.
@@ -234,6 +244,7 @@ class DatabaseFile : public QObject
     QHash<RowId, qint64> baseVersion_;
     QHash<RowId, InstallationState> heldElsewhere_;
     InstallationState refusedBy_;
+    bool serverReadsOnOpenOnly_ = false;
     InstallationState takenOver_;
     QSet<RowId> leased_;
     QString holder_;

@@ -19,6 +19,8 @@ namespace qor
 Register::Register(Database& db, Settings& settings) : db_(db), settings_(settings), journal_(db, file_)
 {
     file_.setLeaseStaleSeconds(settings_.leaseMinutes() * 60);
+    // The register list is walked with the arrow keys: on a server, installations are read when opened.
+    file_.setServerReadsOnOpenOnly(true);
 }
 
 Register::~Register()

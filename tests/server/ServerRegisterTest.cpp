@@ -150,8 +150,20 @@ TEST_F(ServerFixture, ThePasswordComesFromTheAddressOrPgpasswordAndIsNeverStored
 TEST_F(ServerFixture, ASecondOpenerGetsItReadOnlyUntilTheLeaseIsStale)
 {
     populate();
-    // Looking takes no hold: a register open on the list, qorctl reading and copying it.
+    // Looking takes no hold: a register open on the list, qorctl reading and copying it. Walking the list
+    // reads no installation; opening one to read it reads it whole.
     Person carol(uri, QStringLiteral("carol@desk"), Register::Purpose::Read);
+    Table& list = carol.db.master();
+    ASSERT_EQ(list.count(), 2);
+    EXPECT_EQ(carol.reg->file().loadedCount(), 0);
+    ASSERT_TRUE(list.setCurrent(1));
+    EXPECT_EQ(list.text(1, u"_NomeCliente"), QStringLiteral("Antras"));
+    EXPECT_EQ(carol.reg->file().loadedCount(), 0);
+    ASSERT_TRUE(carol.reg->openInstallation(1, Register::Purpose::Read));
+    EXPECT_EQ(carol.reg->file().loadedCount(), 1);
+    EXPECT_GT(carol.db.table(u"CDSet_Ingressi").count(), 0);
+    ASSERT_TRUE(list.setCurrent(0));
+    EXPECT_EQ(carol.reg->file().loadedCount(), 0) << "the one left behind goes";
     {
         e2e::Sandbox box;
         const QTemporaryDir out;
