@@ -743,8 +743,12 @@ void TForm6::ShutdownEditor()
         settings_.setBaudRate(comSet_ ? comSet_->timeoutMs() : 180);
         settings_.sync();
     }
-    if (register_ && !register_->save())
+    if (register_ && !register_->save()) {
         qCWarning(lcEditor) << "saving at exit failed:" << register_->errorText();
+        // Said, and when a server refused it asked what becomes of the edits, as the save action does.
+        // What stays unsaved is in the recovery journal, offered at the next start.
+        resolveFailedSave(this, *register_);
+    }
     if (exitHandler_)
         exitHandler_(0);
     else

@@ -11,6 +11,11 @@ bool saveResolvingRefusal(QWidget* parent, Register& reg)
             prompter().message(parent, kFileChangedText, Prompter::Kind::Warning);
         return true;
     }
+    return resolveFailedSave(parent, reg);
+}
+
+bool resolveFailedSave(QWidget* parent, Register& reg)
+{
     const Register::Refusal refusal = reg.lastRefusal();
     if (refusal == Register::Refusal::None) {
         prompter().message(parent, reg.errorText(), Prompter::Kind::Warning);

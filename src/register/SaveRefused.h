@@ -23,5 +23,7 @@ inline const QString kSavedAsCopyText = QStringLiteral("Jusu pakeitimai issaugot
 // or to keep them unsaved for now, and does what was chosen. Every message is shown here. True when
 // everything was saved.
 bool saveResolvingRefusal(QWidget* parent, Register& reg);
+// The same after a save that already failed (reg.save() returned false), e.g. the save at exit.
+bool resolveFailedSave(QWidget* parent, Register& reg);
 
 } // namespace qor
