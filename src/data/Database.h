@@ -56,6 +56,13 @@ public:
             completer_(table, row);
     }
 
+    // Whether the user may change a row of the table (for an insertion: the row's owner in the parent
+    // table). A shared register refuses the user's edits in an installation someone else has open; the
+    // program's own changes (a transfer, the rules) are not asked.
+    using EditGuard = std::function<bool(const Table& table, RowId row)>;
+    void setEditGuard(EditGuard guard) { editGuard_ = std::move(guard); }
+    bool userMayChange(const Table& table, RowId row) const { return !editGuard_ || editGuard_(table, row); }
+
     // A new key for a row of the table; the file layer raises the counters to what it holds.
     RowId newRowId(int tableIndex);
     void raiseRowIdFloor(int tableIndex, RowId used);
@@ -106,6 +113,7 @@ private:
     FieldRulesHook* rules_ = nullptr;
     RowCompleter completer_;
     std::function<void()> beforeFirstNewKey_;
+    EditGuard editGuard_;
     int bulk_ = 0;
 };
 

@@ -245,6 +245,7 @@ void DatabaseFile::close()
     if (followed_) {
         followed_->setRowCompleter({});
         followed_->setBeforeFirstNewKey({});
+        followed_->setEditGuard({});
     }
     followed_ = nullptr;
     summaryOnly_.clear();
@@ -733,9 +734,15 @@ void DatabaseFile::follow(Database& db)
     if (followed_) {
         followed_->setRowCompleter({});
         followed_->setBeforeFirstNewKey({});
+        followed_->setEditGuard({});
     }
     followed_ = &db;
     Table* master = &db.master();
+    // What someone else has open is read-only here: the user's edits in it are refused.
+    db.setEditGuard([this](const Table& table, RowId row) {
+        return heldElsewhere_.isEmpty() || !followed_ ||
+               !heldElsewhere_.contains(installationOf(*followed_, table.index(), row));
+    });
     // A master row is whole before it becomes current or changes.
     db.setRowCompleter([this, master](Table& table, Row& row) {
         if (&table == master && summaryOnly_.contains(row.id) && !completeMasterRow(*master, row))

@@ -292,6 +292,8 @@ bool Table::setValue(int pos, int field, const QVariant& v, ChangeOrigin origin)
     }
     Row* row = view_[size_t(pos)];
     const RowId id = row->id;
+    if (origin == ChangeOrigin::User && !db_.userMayChange(*this, id))
+        return false;
     db_.beforeRowChange(*this, *row);
     if (row->summary)
         return false; // it could not be read whole: no edit lands on a row held in part
@@ -356,6 +358,8 @@ int Table::append(ChangeOrigin origin)
     const RowId p = parentRowId();
     if (p < 0)
         return -1;
+    if (origin == ChangeOrigin::User && parent_ && !db_.userMayChange(*parent_, p))
+        return -1;
     if (FieldRulesHook* rules = db_.rules())
         if (!rules->allowInsert(*this, origin))
             return -1;
@@ -417,6 +421,8 @@ bool Table::remove(int pos, ChangeOrigin origin)
     if (pos < 0 || pos >= int(view_.size()))
         return false;
     const RowId id = view_[size_t(pos)]->id;
+    if (origin == ChangeOrigin::User && !db_.userMayChange(*this, id))
+        return false;
     if (FieldRulesHook* rules = db_.rules()) {
         rules->beforeDelete(*this, pos);
         if (!rowById(id))

@@ -191,7 +191,8 @@ Qt::ItemFlags TableModel::flags(const QModelIndex& index) const
     if (!index.isValid())
         return Qt::NoItemFlags;
     Qt::ItemFlags fl = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (columns_[index.column()].readOnly || fieldOf(index.column()) < 0 || index.row() >= table_.count())
+    if (columns_[index.column()].readOnly || fieldOf(index.column()) < 0 || index.row() >= table_.count() ||
+        !table_.database().userMayChange(table_, table_.rowId(index.row())))
         return fl;
     switch (rules_->editKind(index.row(), index.column())) {
     case EditKind::None:

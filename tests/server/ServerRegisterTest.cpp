@@ -185,6 +185,15 @@ TEST_F(ServerFixture, ASecondOpenerGetsItReadOnlyUntilTheLeaseIsStale)
     const QString reason = bob.reg->readOnlyReason(bob.db.master().current());
     EXPECT_TRUE(reason.contains(QLatin1String("alice@laptop"))) << reason.toStdString();
 
+    // Bob cannot type into it; what the program changes (a transfer, say) is kept until he saves.
+    Table& bobInputs = bob.db.table(u"CDSet_Ingressi");
+    const QString before = bobInputs.text(0, u"_Nome");
+    EXPECT_FALSE(bobInputs.setValue(0, u"_Nome", QStringLiteral("TYPED"), ChangeOrigin::User));
+    EXPECT_EQ(bobInputs.append(ChangeOrigin::User), -1);
+    EXPECT_FALSE(bobInputs.remove(0, ChangeOrigin::User));
+    EXPECT_EQ(bobInputs.text(0, u"_Nome"), before);
+    EXPECT_TRUE(alice.db.table(u"CDSet_Ingressi").setValue(0, u"_Nome", QStringLiteral("ALICE"), ChangeOrigin::User));
+    alice.db.table(u"CDSet_Ingressi").setValue(0, u"_Nome", before);
     // Bob's edit is refused with who holds it, and stays with him.
     bob.db.master().setValue(bob.db.master().current(), u"_Nota", QStringLiteral("bob was here"));
     EXPECT_FALSE(bob.reg->save());
