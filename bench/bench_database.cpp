@@ -244,6 +244,8 @@ int measure(const QString& path, int n, const QString& serverSize = {})
 
     std::vector<double> opens;
     std::vector<double> saves;
+    // A kept server may have lost installations to earlier runs' deletions.
+    n = std::min(n, db.master().count());
     const int picks[] = {n / 2, n - 1, n / 3, 1, n / 4, (2 * n) / 3, n / 5};
     for (int pick : picks) {
         t0 = clock::now();
@@ -263,14 +265,25 @@ int measure(const QString& path, int n, const QString& serverSize = {})
         }
         saves.push_back(msSince(t0));
     }
+    // Deleting one installation with its 1,001 log rows and every nested row, never loaded.
+    const int last = db.master().count() - 1;
+    if (!file.openInstallation(db, 0))
+        return 1;
+    t0 = clock::now();
+    if (!db.master().remove(last) || !file.save(db)) {
+        std::fprintf(stderr, "delete: %s\n", qPrintable(file.errorText()));
+        return 1;
+    }
+    const double deleteMs = msSince(t0);
     const QString size = serverSize.isEmpty() ? QStringLiteral("file   %1 MB").arg(QFileInfo(path).size() / 1048576.0, 7, 'f', 1)
                                               : QStringLiteral("server %1").arg(serverSize, 10);
     std::printf(
         "%6d installations  %s | open file %7.1f ms | open installation median %6.1f ms, max "
         "%6.1f ms"
-        " | save after one edit median %6.1f ms, max %6.1f ms | peak memory %6.1f MB (%.1f MB at start)\n",
+        " | save after one edit median %6.1f ms, max %6.1f ms | delete one and save %6.1f ms"
+        " | peak memory %6.1f MB (%.1f MB at start)\n",
         n, qPrintable(size), openMs, median(opens), *std::max_element(opens.begin(), opens.end()), median(saves),
-        *std::max_element(saves.begin(), saves.end()), peakRssKb() / 1024.0, rssBefore / 1024.0);
+        *std::max_element(saves.begin(), saves.end()), deleteMs, peakRssKb() / 1024.0, rssBefore / 1024.0);
     std::fflush(stdout);
     return 0;
 }

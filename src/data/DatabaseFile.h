@@ -211,7 +211,7 @@ class DatabaseFile : public QObject
     RowId installationOf(const Database& db, int tableIndex, RowId id) const;
     // The installation a row deleted in memory belonged to, from the store when the row is gone; 0 if unknown.
     RowId installationOfDeleted(const Database& db, int tableIndex, RowId id);
-    bool deleteCascade(int tableIndex, RowId id);
+    bool deleteCascade(int tableIndex, const std::vector<RowId>& ids);
     bool writeRow(int tableIndex, const Row& row, int pos);
     void probe(int point) const;
     bool readKeyFloors();

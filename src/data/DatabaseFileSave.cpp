@@ -52,20 +52,24 @@ bool DatabaseFile::writeRow(int tableIndex, const Row& row, int pos)
     return true;
 }
 
-bool DatabaseFile::deleteCascade(int tableIndex, RowId id)
+bool DatabaseFile::deleteCascade(int tableIndex, const std::vector<RowId>& ids)
 {
+    // Level by level, each table's rows in one go: a server answers an installation's deletion in a few
+    // dozen round trips rather than one per row.
+    if (ids.empty())
+        return true;
     TableSql& ts = sql(tableIndex);
     for (int c : ts.children) {
         std::vector<RowId> kids;
-        if (!store_->childKeys(c, id, kids))
+        if (!store_->childKeys(c, ids, kids))
             return failFromStore();
-        for (RowId k : kids)
-            if (!deleteCascade(c, k))
-                return false;
+        if (!deleteCascade(c, kids))
+            return false;
     }
-    if (!store_->remove(tableIndex, id))
+    if (!store_->remove(tableIndex, ids))
         return failFromStore();
-    ts.filePos.remove(id);
+    for (RowId id : ids)
+        ts.filePos.remove(id);
     return true;
 }
 
@@ -166,19 +170,23 @@ bool DatabaseFile::beginSave(Database& db, const QSet<RowId>& dirty)
 bool DatabaseFile::writeDeletions(Database& db, std::vector<QSet<RowId>>& touched)
 {
     for (size_t t = 0; t < tables_.size(); ++t) {
-        for (RowId id : db.changes(int(t)).deleted) {
-            RowId parent = 0;
-            const int found = store_->parentOf(int(t), id, &parent);
-            if (found < 0)
-                return failFromStore();
-            if (found == 0)
-                continue; // never saved, or already gone with its owner
+        const QSet<RowId>& deleted = db.changes(int(t)).deleted;
+        if (deleted.isEmpty())
+            continue;
+        // Rows never saved, or already gone with their owner, are not in the store.
+        std::vector<std::pair<RowId, RowId>> stored;
+        if (!store_->parentsOf(int(t), std::vector<RowId>(deleted.cbegin(), deleted.cend()), stored))
+            return failFromStore();
+        std::vector<RowId> ids;
+        for (const auto& [id, parent] : stored) {
             touched[t].insert(parent);
-            if (!deleteCascade(int(t), id))
-                return false;
-            if (t == 0 && !store_->deletePanelImage(id))
-                return failFromStore();
+            ids.push_back(id);
         }
+        if (!deleteCascade(int(t), ids))
+            return false;
+        for (RowId id : t == 0 ? ids : std::vector<RowId>())
+            if (!store_->deletePanelImage(id))
+                return failFromStore();
     }
     return true;
 }

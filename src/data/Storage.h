@@ -86,11 +86,15 @@ class Storage
     virtual bool readRow(int table, RowId id, const RowVisitor& visit) = 0;
     // Inserts or replaces the row (parent NULL for installations).
     virtual bool upsert(int table, const Row& row, int pos) = 0;
-    virtual bool remove(int table, RowId id) = 0;
+    // Many rows at once: a server answers each in one round trip.
+    virtual bool remove(int table, const std::vector<RowId>& ids) = 0;
     virtual bool setPos(int table, RowId id, int pos) = 0;
-    virtual bool childKeys(int table, RowId parent, std::vector<RowId>& out) = 0;
+    // The keys of the rows under any of the parents.
+    virtual bool childKeys(int table, const std::vector<RowId>& parents, std::vector<RowId>& out) = 0;
     // 1 with *parent set (0 for NULL), 0 when there is no such row, -1 on an error.
     virtual int parentOf(int table, RowId id, RowId* parent) = 0;
+    // The same for many rows: (row, parent) for each one the store holds.
+    virtual bool parentsOf(int table, const std::vector<RowId>& ids, std::vector<std::pair<RowId, RowId>>& out) = 0;
     // The rows under a parent in the table's view order, with their stored __pos.
     virtual bool siblings(int table, RowId parent, std::vector<std::pair<RowId, int>>& out) = 0;
     // Rows whose owner is missing.

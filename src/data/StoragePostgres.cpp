@@ -266,21 +266,22 @@ class PostgresStorage final : public Storage
             pending_.push_back(valueParam(ts.def->fields[size_t(f)].type, f < row.values.size() ? row.values[f] : QVariant()));
         return int(pending_.size() / (ts.fields.size() + 3)) < kRowsPerInsert || flush();
     }
-    bool remove(int table, RowId id) override
+    bool remove(int table, const std::vector<RowId>& ids) override
     {
-        return flush() &&
-               query(tables_[size_t(table)].remove, {{QByteArray::number(id), false}}) != nullptr;
+        return flush() && (ids.empty() || query(tables_[size_t(table)].remove, {{idArray(ids), false}}) != nullptr);
     }
     bool setPos(int table, RowId id, int pos) override
     {
         return flush() && query(tables_[size_t(table)].setPos,
                                 {{QByteArray::number(id), false}, {QByteArray::number(pos), false}}) != nullptr;
     }
-    bool childKeys(int table, RowId parent, std::vector<RowId>& out) override
+    bool childKeys(int table, const std::vector<RowId>& parents, std::vector<RowId>& out) override
     {
         if (!flush())
             return false;
-        Result r = query(tables_[size_t(table)].childKeys, {{QByteArray::number(parent), false}});
+        if (parents.empty())
+            return true;
+        Result r = query(tables_[size_t(table)].childKeys, {{idArray(parents), false}});
         if (!r)
             return false;
         for (int i = 0; i < PQntuples(r.get()); ++i)
@@ -298,6 +299,20 @@ class PostgresStorage final : public Storage
             return 0;
         *parent = PQgetisnull(r.get(), 0, 0) ? 0 : QByteArray(PQgetvalue(r.get(), 0, 0)).toLongLong();
         return 1;
+    }
+    bool parentsOf(int table, const std::vector<RowId>& ids, std::vector<std::pair<RowId, RowId>>& out) override
+    {
+        if (!flush())
+            return false;
+        if (ids.empty())
+            return true;
+        Result r = query(tables_[size_t(table)].parentsOf, {{idArray(ids), false}});
+        if (!r)
+            return false;
+        for (int i = 0; i < PQntuples(r.get()); ++i)
+            out.emplace_back(QByteArray(PQgetvalue(r.get(), i, 0)).toLongLong(),
+                             PQgetisnull(r.get(), i, 1) ? 0 : QByteArray(PQgetvalue(r.get(), i, 1)).toLongLong());
+        return true;
     }
     bool siblings(int table, RowId parent, std::vector<std::pair<RowId, int>>& out) override
     {
@@ -440,7 +455,8 @@ class PostgresStorage final : public Storage
         const TableDef* def = nullptr;
         std::vector<int> fields;
         QByteArray columns; // "__row", "__parent", "__pos", then the stored fields
-        QByteArray selectAll, selectOne, selectByParents, remove, setPos, childKeys, parentOf, siblings, upsertHead, upsertTail;
+        QByteArray selectAll, selectOne, selectByParents, remove, setPos, childKeys, parentOf, parentsOf, siblings,
+            upsertHead, upsertTail;
     };
 
     // Checks the connection before a statement outside a transaction; a lost one is tried again once.
@@ -668,10 +684,11 @@ bool PostgresStorage::setUp()
             qualified += (qualified.isEmpty() ? "r." : ", r.") + c.trimmed();
         ts.selectByParents = "SELECT " + qualified + " FROM unnest($1::bigint[]) AS p(id), LATERAL (SELECT " +
                              ts.columns + " FROM " + table + " WHERE \"__parent\" = p.id OFFSET 0) AS r";
-        ts.remove = "DELETE FROM " + table + " WHERE \"__row\" = $1";
+        ts.remove = "DELETE FROM " + table + " WHERE \"__row\" = ANY($1::bigint[])";
         ts.setPos = "UPDATE " + table + " SET \"__pos\" = $2 WHERE \"__row\" = $1";
-        ts.childKeys = "SELECT \"__row\" FROM " + table + " WHERE \"__parent\" = $1";
+        ts.childKeys = "SELECT \"__row\" FROM " + table + " WHERE \"__parent\" = ANY($1::bigint[])";
         ts.parentOf = "SELECT \"__parent\" FROM " + table + " WHERE \"__row\" = $1";
+        ts.parentsOf = "SELECT \"__row\", \"__parent\" FROM " + table + " WHERE \"__row\" = ANY($1::bigint[])";
         ts.siblings = "SELECT \"__row\", \"__pos\" FROM " + table + " WHERE \"__parent\" = $1 ORDER BY " + order +
                       " NULLS FIRST, \"__row\"";
         ts.upsertHead = "INSERT INTO " + table + " (" + ts.columns + ") VALUES ";

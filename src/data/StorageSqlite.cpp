@@ -200,12 +200,16 @@ class SqliteStorage final : public Storage
         }
         return step(st);
     }
-    bool remove(int table, RowId id) override
+    bool remove(int table, const std::vector<RowId>& ids) override
     {
         sqlite3_stmt* st = tables_[size_t(table)].remove.get();
-        ResetGuard guard{st};
-        sqlite3_bind_int64(st, 1, id);
-        return step(st);
+        for (RowId id : ids) {
+            ResetGuard guard{st};
+            sqlite3_bind_int64(st, 1, id);
+            if (!step(st))
+                return false;
+        }
+        return true;
     }
     bool setPos(int table, RowId id, int pos) override
     {
@@ -215,15 +219,31 @@ class SqliteStorage final : public Storage
         sqlite3_bind_int(st, 2, pos);
         return step(st);
     }
-    bool childKeys(int table, RowId parent, std::vector<RowId>& out) override
+    bool childKeys(int table, const std::vector<RowId>& parents, std::vector<RowId>& out) override
     {
         sqlite3_stmt* st = tables_[size_t(table)].childKeys.get();
-        ResetGuard guard{st};
-        sqlite3_bind_int64(st, 1, parent);
-        int rc;
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW)
-            out.push_back(sqlite3_column_int64(st, 0));
-        return rc == SQLITE_DONE || fail(StoreError::Io, sqliteMessage(db_));
+        for (RowId parent : parents) {
+            ResetGuard guard{st};
+            sqlite3_bind_int64(st, 1, parent);
+            int rc;
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+                out.push_back(sqlite3_column_int64(st, 0));
+            if (rc != SQLITE_DONE)
+                return fail(StoreError::Io, sqliteMessage(db_));
+        }
+        return true;
+    }
+    bool parentsOf(int table, const std::vector<RowId>& ids, std::vector<std::pair<RowId, RowId>>& out) override
+    {
+        for (RowId id : ids) {
+            RowId parent = 0;
+            const int found = parentOf(table, id, &parent);
+            if (found < 0)
+                return false;
+            if (found == 1)
+                out.emplace_back(id, parent);
+        }
+        return true;
     }
     int parentOf(int table, RowId id, RowId* parent) override
     {
