@@ -593,47 +593,63 @@ bool DatabaseFile::loadInstallation(Database& db, RowId installation)
     if (Row* m = db.master().rowById(installation); m && !completeMasterRow(db.master(), *m))
         return false;
     owners[0].insert(installation);
+    // Nesting level by level (owners come before their nested tables in schema order), every table of a
+    // level read in one request: a server answers a level in one round trip.
+    std::vector<int> level(n, 0);
+    std::vector<int> idField(n, -1);
+    std::vector<char> bounded(n, 1);
     for (size_t t = 1; t < n; ++t) {
+        level[t] = level[size_t(tables_[t]->parentIndex)] + 1;
+        idField[t] = tables_[t]->def->fieldIndex(u"_ID");
+        bounded[t] = tables_[t]->def->name != QLatin1String("CDSet_Log");
+    }
+    std::vector<QHash<RowId, int>> counts(n);
+    std::vector<QHash<RowId, QSet<int>>> ids(n);
+    auto take = [&](int tableIndex, StoredRow& stored) {
+        const size_t t = size_t(tableIndex);
         TableSql& ts = *tables_[t];
-        Table& table = db.tableAt(int(t));
-        const QSet<RowId>& parents = owners[size_t(ts.parentIndex)];
-        if (parents.isEmpty())
-            continue;
-        const QSet<RowId>& deleted = db.changes(int(t)).deleted;
-        const int idField = ts.def->fieldIndex(u"_ID");
-        const bool bounded = ts.def->name != QLatin1String("CDSet_Log");
-        QSet<RowId>& mine = owners[t];
-        QHash<RowId, int> counts;
-        QHash<RowId, QSet<int>> ids;
-        std::vector<RowId> parentList(parents.begin(), parents.end());
-        const bool read = store_->readChildren(int(t), parentList, [&](StoredRow& stored) {
-            const RowId id = stored.id;
-            const RowId p = stored.parent;
-            if (deleted.contains(id))
-                return;
-            if (bounded && ++counts[p] == kMaxRowsPerOwner + 1)
-                damage.add(QStringLiteral("%1: more than %2 rows under row %3").arg(ts.def->name).arg(kMaxRowsPerOwner).arg(p));
-            if (table.rowById(id)) {
-                ts.filePos.insert(id, stored.pos);
-                return;
-            }
-            const int pos = stored.pos;
-            auto row = takeRow(stored, *ts.def, damage);
-            if (bounded && idField >= 0 && !row->values[idField].isNull()) {
-                const int rowNumber = row->values[idField].toInt();
-                QSet<int>& seen = ids[p];
-                if (seen.contains(rowNumber))
-                    damage.add(QStringLiteral("%1: two rows with _ID %2 under row %3").arg(ts.def->name).arg(rowNumber).arg(p));
-                seen.insert(rowNumber);
-            }
-            mine.insert(id);
-            staged[t].emplace_back(std::move(row), pos);
-        });
-        if (!read)
+        const RowId id = stored.id;
+        const RowId p = stored.parent;
+        if (db.changes(tableIndex).deleted.contains(id))
+            return;
+        if (bounded[t] && ++counts[t][p] == kMaxRowsPerOwner + 1)
+            damage.add(QStringLiteral("%1: more than %2 rows under row %3").arg(ts.def->name).arg(kMaxRowsPerOwner).arg(p));
+        if (db.tableAt(tableIndex).rowById(id)) {
+            ts.filePos.insert(id, stored.pos);
+            return;
+        }
+        const int pos = stored.pos;
+        auto row = takeRow(stored, *ts.def, damage);
+        if (bounded[t] && idField[t] >= 0 && !row->values[idField[t]].isNull()) {
+            const int rowNumber = row->values[idField[t]].toInt();
+            QSet<int>& seen = ids[t][p];
+            if (seen.contains(rowNumber))
+                damage.add(QStringLiteral("%1: two rows with _ID %2 under row %3").arg(ts.def->name).arg(rowNumber).arg(p));
+            seen.insert(rowNumber);
+        }
+        owners[t].insert(id);
+        staged[t].emplace_back(std::move(row), pos);
+    };
+    for (int depth = 1;; ++depth) {
+        std::vector<Storage::ChildRead> reads;
+        bool deeper = false;
+        for (size_t t = 1; t < n; ++t) {
+            deeper = deeper || level[t] >= depth;
+            const QSet<RowId>& parents = owners[size_t(tables_[t]->parentIndex)];
+            if (level[t] == depth && !parents.isEmpty())
+                reads.push_back({int(t), std::vector<RowId>(parents.begin(), parents.end())});
+        }
+        if (!deeper)
+            break;
+        if (!store_->readChildTables(reads, take))
             return failFromStore();
-        for (const auto& r : table.allRows())
-            if (parents.contains(r->parent))
-                mine.insert(r->id);
+        for (const Storage::ChildRead& r : reads) {
+            const size_t t = size_t(r.table);
+            const QSet<RowId>& parents = owners[size_t(tables_[t]->parentIndex)];
+            for (const auto& row : db.tableAt(r.table).allRows())
+                if (parents.contains(row->parent))
+                    owners[t].insert(row->id);
+        }
     }
     if (damage.any()) {
         const Row* m = db.master().rowById(installation);

@@ -79,6 +79,20 @@ class Storage
 
     virtual bool readAll(int table, const RowVisitor& visit) = 0;
     virtual bool readChildren(int table, const std::vector<RowId>& parents, const RowVisitor& visit) = 0;
+    // The same for several tables at once (a server answers them in one round trip); visit gets each row
+    // with its table.
+    struct ChildRead {
+        int table = 0;
+        std::vector<RowId> parents;
+    };
+    using TableRowVisitor = std::function<void(int table, StoredRow&)>;
+    virtual bool readChildTables(const std::vector<ChildRead>& reads, const TableRowVisitor& visit)
+    {
+        for (const ChildRead& r : reads)
+            if (!readChildren(r.table, r.parents, [&](StoredRow& row) { visit(r.table, row); }))
+                return false;
+        return true;
+    }
     // Every row with only the given stored fields read, values holding just those in their order: a
     // list of all installations without each one's whole row.
     virtual bool readColumns(int table, const std::vector<int>& fields, const RowVisitor& visit) = 0;

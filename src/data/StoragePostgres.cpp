@@ -236,6 +236,7 @@ class PostgresStorage final : public Storage
             return false;
         return readRows(table, query(tables_[size_t(table)].selectByParents, {{idArray(parents), false}}), visit);
     }
+    bool readChildTables(const std::vector<ChildRead>& reads, const TableRowVisitor& visit) override;
     bool readColumns(int table, const std::vector<int>& fields, const RowVisitor& visit) override
     {
         if (!flush() || (!inTransaction() && !connected()))
@@ -696,6 +697,63 @@ bool PostgresStorage::setUp()
         maxKeysSql_ += (i ? ", " : "") + QByteArray("(SELECT coalesce(max(\"__row\"), 0) FROM ") + table + ")";
     }
     return true;
+}
+
+bool PostgresStorage::readChildTables(const std::vector<ChildRead>& reads, const TableRowVisitor& visit)
+{
+    if (reads.size() < 2)
+        return Storage::readChildTables(reads, visit);
+    if (!flush() || (!inTransaction() && !connected()))
+        return false;
+    // Every query sent before any answer is read: one round trip for all of them. The requests are
+    // small, so sending cannot block on answers not yet read.
+    if (PQenterPipelineMode(conn_) != 1)
+        return Storage::readChildTables(reads, visit);
+    std::vector<QByteArray> arrays;
+    arrays.reserve(reads.size());
+    size_t sent = 0;
+    for (const ChildRead& r : reads) {
+        arrays.push_back(idArray(r.parents));
+        const char* values[] = {arrays.back().constData()};
+        if (PQsendQueryParams(conn_, tables_[size_t(r.table)].selectByParents.constData(), 1, nullptr, values, nullptr,
+                              nullptr, 0) != 1)
+            break;
+        ++sent;
+    }
+    bool ok = sent == reads.size();
+    if (PQpipelineSync(conn_) != 1) {
+        // The connection is gone; leave pipeline mode as far as it lets us.
+        PQexitPipelineMode(conn_);
+        return failFrom(nullptr);
+    }
+    for (size_t i = 0; i < sent; ++i) {
+        Result r(PQgetResult(conn_));
+        const auto status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
+        if (status == PGRES_TUPLES_OK) {
+            const int table = reads[i].table;
+            ok = ok && readRows(table, r, [&](StoredRow& row) { visit(table, row); });
+        } else if (ok) {
+            ok = false;
+            failFrom(r.get());
+        }
+        // Each query's answers end with an empty one.
+        while (PGresult* more = PQgetResult(conn_))
+            PQclear(more);
+    }
+    // Up to the sync point, then back to one query at a time.
+    for (int guard = 0; guard < 1000; ++guard) {
+        Result r(PQgetResult(conn_));
+        if (!r || PQresultStatus(r.get()) == PGRES_PIPELINE_SYNC)
+            break;
+    }
+    if (PQexitPipelineMode(conn_) != 1) {
+        while (PGresult* more = PQgetResult(conn_))
+            PQclear(more);
+        PQexitPipelineMode(conn_);
+    }
+    if (!ok && error_ == StoreError::None)
+        failFrom(nullptr);
+    return ok;
 }
 
 bool PostgresStorage::readRows(int table, const Result& r, const RowVisitor& visit, const std::vector<int>* fields)
