@@ -365,6 +365,20 @@ TEST_F(ServerFixture, TheServerGoingAwayMidSaveRollsBackAndKeepsTheEdits)
     EXPECT_FALSE(QFile::exists(alice.reg->journal().journalPath()));
 }
 
+TEST_F(ServerFixture, OpeningAnInstallationWhileTheServerIsAwayFailsAndTheNextOpenReconnects)
+{
+    populate();
+    Person alice(uri, QStringLiteral("alice@laptop"), Register::Purpose::Read);
+    cluster->kill();
+    EXPECT_FALSE(alice.reg->openInstallation(1, Register::Purpose::Read));
+    EXPECT_FALSE(alice.reg->errorText().isEmpty());
+    EXPECT_EQ(alice.db.table(u"CDSet_Ingressi").count(), 0) << "nothing half read is kept";
+    QString why;
+    ASSERT_TRUE(cluster->restart(&why)) << why.toStdString();
+    ASSERT_TRUE(alice.reg->openInstallation(1, Register::Purpose::Read)) << alice.reg->errorText().toStdString();
+    EXPECT_GT(alice.db.table(u"CDSet_Ingressi").count(), 0);
+}
+
 TEST_F(ServerFixture, TheListFollowsOthersWithoutTouchingWhatIsOpen)
 {
     populate();
