@@ -184,9 +184,11 @@ bool DatabaseFile::writeDeletions(Database& db, std::vector<QSet<RowId>>& touche
         }
         if (!deleteCascade(int(t), ids))
             return false;
-        for (RowId id : t == 0 ? ids : std::vector<RowId>())
-            if (!store_->deletePanelImage(id))
-                return failFromStore();
+        if (t == 0) {
+            for (RowId id : ids)
+                if (!store_->deletePanelImage(id))
+                    return failFromStore();
+        }
     }
     return true;
 }
