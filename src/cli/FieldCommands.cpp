@@ -154,7 +154,8 @@ const TableDef* childTable(const QString& parent, const QString& name)
 struct Path {
     struct Step {
         const TableDef* table;
-        int id; // the row's _ID; -1 for every row of the table (last step only)
+        int id;           // the row's _ID, when !wholeTable
+        bool wholeTable;  // every row of the table (last step only)
     };
     QList<Step> steps;      // from the master table's child down
     const FieldDef* field = nullptr; // nothing for a row or a table
@@ -181,7 +182,15 @@ std::optional<Path> parsePath(const QString& word, QString* why)
                 *why = QStringLiteral("%1 needs a row: %2[ROW] (ROW is the row's _ID)").arg(word, t->name);
                 return std::nullopt;
             }
-            p.steps.append({t, hasRow ? m.captured(2).toInt() : -1});
+            // A row is named by its _ID, which is never negative; a number out of range must not fall back
+            // to another row.
+            bool ok = true;
+            const int id = hasRow ? m.captured(2).toInt(&ok) : 0;
+            if (hasRow && (!ok || id < 0)) {
+                *why = QStringLiteral("no row with _ID %1 in %2").arg(m.captured(2), t->name);
+                return std::nullopt;
+            }
+            p.steps.append({t, id, !hasRow});
             p.text += (p.text.isEmpty() ? QString() : QStringLiteral(".")) + t->name
                       + (hasRow ? QStringLiteral("[%1]").arg(m.captured(2)) : QString());
             level = t;
@@ -205,7 +214,7 @@ Table* navigate(Database& db, const Path& p, QString* why)
     Table* t = &db.master();
     for (const Path::Step& s : p.steps) {
         t = &db.table(s.table->name);
-        if (s.id < 0)
+        if (s.wholeTable)
             break;
         const int pos = t->findById(s.id);
         if (pos < 0 || !t->setCurrent(pos)) {
@@ -435,7 +444,7 @@ int runGet(Database& db, const CliArgs& a)
     for (const Path& p : paths) {
         QString why;
         Table* t = navigate(db, p, &why);
-        const bool wholeTable = !p.steps.isEmpty() && p.steps.back().id < 0;
+        const bool wholeTable = !p.steps.isEmpty() && p.steps.back().wholeTable;
         if (p.field) {
             const QVariant v = t->value(t->current(), p.field->name);
             if (json)

@@ -141,7 +141,8 @@ TEST_F(QorctlFields, GetReadsFieldsRowsAndTablesAsTextAndJson)
     // Names that do not exist: one message, nothing on stdout.
     for (const QString& w : {QStringLiteral("_Nera"), QStringLiteral("CDSet_Ingressi[999]._Nome"),
                              QStringLiteral("CDSet_Ingressi._Nome"), QStringLiteral("CDSet_Ingressi[1]._Nera"),
-                             QStringLiteral("CDSet_Zone[1]._Nome"), QStringLiteral("a b")}) {
+                             QStringLiteral("CDSet_Zone[1]._Nome"), QStringLiteral("a b"),
+                             QStringLiteral("CDSet_Ingressi[-65]._Nome"), QStringLiteral("CDSet_Ingressi[-1]")}) {
         SCOPED_TRACE(qPrintable(w));
         r = get({QStringLiteral("_NomeCliente"), w});
         EXPECT_EQ(r.code, 2);
@@ -188,6 +189,13 @@ TEST_F(QorctlFields, SetReachesNestedRowsThroughTheEditorsInputRules)
         {"nested name too long", QStringLiteral("CDSet_Ingressi[1]._Nome=") + QString(31, u'x'),
          QStringLiteral("qorctl: CDSet_Ingressi[1]._Nome: longer than 30 characters")},
         {"no such row", QStringLiteral("CDSet_Ingressi[999]._Nome=X"), QStringLiteral("qorctl: no row with _ID 999 in CDSet_Ingressi")},
+        // A negative or oversized row number names no row; it must not fall back to the first one.
+        {"negative row", QStringLiteral("CDSet_Utenti[-7]._Codice=111222"), QStringLiteral("qorctl: no row with _ID -7 in CDSet_Utenti")},
+        {"row zero", QStringLiteral("CDSet_Utenti[0]._Codice=111222"), QStringLiteral("qorctl: no row with _ID 0 in CDSet_Utenti")},
+        {"row beyond int", QStringLiteral("CDSet_Utenti[99999999999]._Codice=111222"),
+         QStringLiteral("qorctl: no row with _ID 99999999999 in CDSet_Utenti")},
+        {"negative nested row", QStringLiteral("CDSet_Parziali[1].CDSet_Zone[-2]._Nome=X"),
+         QStringLiteral("qorctl: no row with _ID -2 in CDSet_Zone")},
         {"a row, not a field", QStringLiteral("CDSet_Ingressi[1]=X"), {}},
         {"a nested field", QStringLiteral("_Ingressi=X"), {}},
     };
