@@ -145,6 +145,7 @@ int openDatabase(Session& s, const CliArgs& a)
     // A command that changes the file holds its write lock from the first read to the save, so that two
     // commands at once never build on the same state (and never give out the same _ID or row keys).
     const bool writes = commandWrites(a);
+    s.reg.setBusyWait(kWriteLockWaitMs, [](const QString& text) { printText(stderr, QStringLiteral("qorctl: ") + text); });
     if (!s.reg.openFile(path, writes ? kWriteLockWaitMs : -1))
         return fail(s.reg.errorText());
     for (const QString& note : s.reg.notes())
@@ -152,8 +153,10 @@ int openDatabase(Session& s, const CliArgs& a)
     return kExitOk;
 }
 
-// The installation named by --installation, made current with all its rows; -1 after a message.
-int openInstallation(Session& s, const CliArgs& a)
+// The installation named by --installation, made current with all its rows; -1 after a message. With
+// mayBeDamaged, an installation too damaged to open is still made current (its position is returned) for
+// a command that needs none of its rows.
+int openInstallation(Session& s, const CliArgs& a, bool mayBeDamaged = false)
 {
     if (!a.values.contains(QStringLiteral("installation"))) {
         fail(QStringLiteral("--installation ID is required"));
@@ -168,6 +171,8 @@ int openInstallation(Session& s, const CliArgs& a)
     }
     const bool writes = commandWrites(a);
     if (!s.reg.openInstallation(pos, writes ? Register::Purpose::Edit : Register::Purpose::Read)) {
+        if (mayBeDamaged && !s.reg.damageOf(pos).isEmpty())
+            return pos;
         fail(s.reg.errorText());
         return -1;
     }
@@ -181,9 +186,26 @@ int openInstallation(Session& s, const CliArgs& a)
 
 int save(Session& s)
 {
-    if (!s.reg.save())
-        return fail(QStringLiteral("the database could not be saved: %1").arg(s.reg.errorText()));
-    return kExitOk;
+    if (s.reg.save())
+        return kExitOk;
+    // The desktop program keeps refused edits in its journal; a command keeps nothing, so it says so.
+    const InstallationState& by = s.reg.file().refusedBy();
+    const QString when = QStringLiteral("yyyy-MM-dd HH:mm");
+    switch (s.reg.lastRefusal()) {
+    case Register::Refusal::Outdated:
+        return fail(QStringLiteral("not saved: %1 saved this installation at %2, after this command read it; "
+                                   "nothing this command changed was kept, run it again")
+                        .arg(by.savedBy.isEmpty() ? QStringLiteral("someone else") : by.savedBy,
+                             by.savedAt.toLocalTime().toString(when)));
+    case Register::Refusal::Leased:
+        return fail(QStringLiteral("not saved: %1 has this installation open since %2; nothing this command "
+                                   "changed was kept, run it again when they have closed it")
+                        .arg(by.leaseHolder.isEmpty() ? QStringLiteral("someone else") : by.leaseHolder,
+                             by.leaseSince.toLocalTime().toString(when)));
+    case Register::Refusal::None:
+        break;
+    }
+    return fail(QStringLiteral("the database could not be saved: %1").arg(s.reg.errorText()));
 }
 
 // A database given on the command line: a server address as it is, a file by its absolute path.
@@ -219,6 +241,11 @@ int cmdCopy(const CliArgs& a)
     const CopyResult r = copyInstallations(source, fromDb, target, toDb, only);
     for (const auto& [was, now] : r.ids)
         printText(stdout, QStringLiteral("%1 -> %2").arg(was).arg(now));
+    for (int was : r.alreadyThere)
+        printText(stderr, QStringLiteral("qorctl: installation %1 was already in the target as it is; not copied again").arg(was));
+    for (const auto& [was, what] : r.salvaged)
+        printText(stderr, QStringLiteral("qorctl: installation %1 is damaged; copied with these values left empty "
+                                         "and rows left out:\n%2").arg(was).arg(what));
     if (!r.ok)
         return fail(QStringLiteral("copy stopped: %1").arg(r.errorText));
     return kExitOk;
@@ -254,7 +281,8 @@ int cmdNew(Session& s, const CliArgs& a)
 
 int cmdDelete(Session& s, const CliArgs& a)
 {
-    const int pos = openInstallation(s, a);
+    // Deleting needs none of the rows: a damaged installation can go too.
+    const int pos = openInstallation(s, a, true);
     if (pos < 0)
         return kExitBadInput;
     if (!s.reg.deleteInstallation(pos))
@@ -345,7 +373,7 @@ int run(const QStringList& args)
         return rc;
 
     if (a.command == QLatin1String("list"))
-        return runList(s.db, a);
+        return runList(s.db, a, [&s](int pos) { return s.reg.damageOf(pos); });
     if (a.command == QLatin1String("get"))
         return cmdGet(s, a);
     if (a.command == QLatin1String("new"))

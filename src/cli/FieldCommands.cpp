@@ -400,21 +400,32 @@ int runFields(const CliArgs& a)
     return kExitOk;
 }
 
-int runList(Database& db, const CliArgs& a)
+int runList(Database& db, const CliArgs& a, const std::function<QString(int pos)>& damageOf)
 {
     Table& m = db.master();
+    auto damage = [&](int pos) { return damageOf ? damageOf(pos) : QString(); };
     if (wantsJson(a)) {
         QJsonArray out;
-        for (int pos = 0; pos < m.count(); ++pos)
-            out.append(QJsonObject{{QStringLiteral("_ID"), m.intValue(pos, u"_ID")},
-                                   {QStringLiteral("_NomeCliente"), m.text(pos, u"_NomeCliente")},
-                                   {QStringLiteral("_TipoCentrale"), m.text(pos, u"_TipoCentrale")}});
+        for (int pos = 0; pos < m.count(); ++pos) {
+            QJsonObject o{{QStringLiteral("_ID"), m.intValue(pos, u"_ID")},
+                          {QStringLiteral("_NomeCliente"), m.text(pos, u"_NomeCliente")},
+                          {QStringLiteral("_TipoCentrale"), m.text(pos, u"_TipoCentrale")}};
+            if (const QString d = damage(pos); !d.isEmpty())
+                o.insert(QStringLiteral("damaged"), d);
+            out.append(o);
+        }
         printJson(out);
         return kExitOk;
     }
-    for (int pos = 0; pos < m.count(); ++pos)
+    for (int pos = 0; pos < m.count(); ++pos) {
         printText(stdout, m.text(pos, u"_ID") + u'\t' + m.text(pos, u"_NomeCliente") + u'\t'
                               + m.text(pos, u"_TipoCentrale"));
+        // The list's columns stay what scripts read; the damage is said beside them.
+        if (const QString d = damage(pos); !d.isEmpty())
+            printText(stderr, QStringLiteral("qorctl: installation %1 is damaged and cannot be opened "
+                                             "(delete it, or copy it out with its damaged values left empty):\n%2")
+                                  .arg(m.text(pos, u"_ID"), d));
+    }
     return kExitOk;
 }
 

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace qor {
 class Database;
 }
@@ -17,7 +19,8 @@ namespace qor::cli {
 // `fields [--table TABLE] [--json]`: needs no database.
 int runFields(const CliArgs& a);
 // `list [--json]`: the installations of the open file.
-int runList(Database& db, const CliArgs& a);
+// damageOf: what is damaged in the installation at a position, empty when nothing is known to be.
+int runList(Database& db, const CliArgs& a, const std::function<QString(int pos)>& damageOf = {});
 // `get`: the words name what to print; with none, every field of the installation's own row.
 int runGet(Database& db, const CliArgs& a);
 // `set`: checks every FIELD=VALUE of the words with the same input rules as the editor, then makes

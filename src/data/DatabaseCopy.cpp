@@ -27,6 +27,76 @@ int freeId(const Table& master, int wanted, const QSet<int>& coming)
     return highest + 1;
 }
 
+// One value as text that tells apart empty, its kind and its content.
+QString valueKey(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return QStringLiteral("\x01");
+    return QString::number(v.typeId()) + QLatin1Char(':') + v.toString();
+}
+
+// The installation's content as the store gives it back, _ID aside: per table, its rows' values, sorted.
+// Equal content means an earlier copy of the same installation.
+std::vector<QStringList> contentOf(Database& db, RowId installation)
+{
+    const int tables = db.tableCount();
+    std::vector<QStringList> out(static_cast<size_t>(tables));
+    std::vector<QSet<RowId>> owners(static_cast<size_t>(tables));
+    owners[0].insert(installation);
+    Table& master = db.master();
+    if (const Row* m = master.rowById(installation)) {
+        const int idField = master.fieldIndex(u"_ID");
+        QStringList values;
+        for (int f = 0; f < master.fieldCount(); ++f)
+            values << (f == idField ? QString() : valueKey(master.fieldValue(*m, f)));
+        out[0] << values.join(QChar(0x1F));
+    }
+    for (int t = 1; t < tables; ++t) {
+        Table& table = db.tableAt(t);
+        const auto& parents = owners[size_t(tableIndex(table.def().parent))];
+        for (const auto& r : table.allRows()) {
+            if (!parents.contains(r->parent))
+                continue;
+            owners[size_t(t)].insert(r->id);
+            QStringList values;
+            for (const QVariant& v : r->values)
+                values << valueKey(v);
+            out[size_t(t)] << values.join(QChar(0x1F));
+        }
+        out[size_t(t)].sort();
+    }
+    return out;
+}
+
+// The position of an installation of the target with the content of the source's, -1 when none. Only
+// installations whose register columns match are read whole.
+int sameInTarget(DatabaseFile& to, Database& toDb, Database& fromDb, RowId sourceRow)
+{
+    Table& source = fromDb.master();
+    Table& target = toDb.master();
+    const Row* s = source.rowById(sourceRow);
+    if (!s)
+        return -1;
+    std::vector<QStringList> wanted;
+    for (int pos = 0; pos < target.count(); ++pos) {
+        const Row* r = target.rowById(target.rowId(pos));
+        bool same = true;
+        for (const QString& name : DatabaseFile::registerFieldNames()) {
+            if (name == QLatin1String("_ID"))
+                continue;
+            const int f = target.fieldIndex(name);
+            same = same && valueKey(target.fieldValue(*r, f)) == valueKey(source.fieldValue(*s, f));
+        }
+        if (!same || to.isDamaged(r->id) || !to.openInstallation(toDb, pos))
+            continue;
+        if (wanted.empty())
+            wanted = contentOf(fromDb, sourceRow);
+        if (contentOf(toDb, target.rowId(pos)) == wanted)
+            return pos;
+    }
+    return -1;
+}
+
 } // namespace
 
 CopyResult copyInstallations(DatabaseFile& from, Database& fromDb, DatabaseFile& to, Database& toDb,
@@ -50,7 +120,15 @@ CopyResult copyInstallations(DatabaseFile& from, Database& fromDb, DatabaseFile&
     const int tables = fromDb.tableCount();
     int done = 0;
     for (RowId sourceRow : rows) {
-        if (!from.openInstallation(fromDb, source.positionOf(sourceRow))) {
+        // A damaged installation is copied as far as it can be read, and what was left out is reported.
+        bool opened = from.openInstallation(fromDb, source.positionOf(sourceRow));
+        if (!opened && from.error() == DatabaseFile::Error::Damaged) {
+            opened = from.salvageInstallation(fromDb, source.positionOf(sourceRow));
+            if (opened)
+                result.salvaged.emplace_back(source.fieldValue(*source.rowById(sourceRow), idField).toInt(),
+                                             from.damageOf(sourceRow));
+        }
+        if (!opened) {
             result.errorText = from.errorText();
             return result;
         }
@@ -60,6 +138,21 @@ CopyResult copyInstallations(DatabaseFile& from, Database& fromDb, DatabaseFile&
             return result;
         }
         const int sourceId = m->values.value(idField).toInt();
+        if (const int there = sameInTarget(to, toDb, fromDb, sourceRow); there >= 0) {
+            coming.remove(sourceId);
+            const RowId targetRow = target.rowId(there);
+            // The copy that stopped may have saved the installation but not yet its panel image.
+            const PanelImage image = from.loadPanelImage(sourceRow);
+            if (!image.isEmpty() && to.loadPanelImage(targetRow).isEmpty() && !to.savePanelImage(targetRow, image)) {
+                result.errorText = to.errorText();
+                return result;
+            }
+            result.ids.emplace_back(sourceId, target.intValue(there, u"_ID"));
+            result.alreadyThere.push_back(sourceId);
+            if (progress)
+                progress(++done, int(rows.size()));
+            continue;
+        }
         // The new installation, current in the target so that it is the one kept in memory until saved.
         std::vector<QHash<RowId, RowId>> keys(static_cast<size_t>(tables));
         toDb.beginBulk();

@@ -17,9 +17,16 @@ struct CopyResult {
     QString errorText;
     // Per installation copied: its _ID in the source and in the target.
     std::vector<std::pair<int, int>> ids;
+    // Source _IDs the target already held as they are (a copy run again, or resumed after it was
+    // stopped): not copied a second time; their pair in ids names the installation that holds them.
+    std::vector<int> alreadyThere;
+    // Damaged installations copied as far as they could be read: source _ID and what was left out.
+    std::vector<std::pair<int, QString>> salvaged;
 };
 
-// Copies every installation of the source, or the one with _ID onlyId. The target is saved after each.
+// Copies every installation of the source, or the one with _ID onlyId. The target is saved after each, so
+// a copy that stops keeps what it had done, and running it again copies only the rest: an installation
+// the target already holds with the same content (whatever its _ID there) is not copied again.
 CopyResult copyInstallations(DatabaseFile& from, Database& fromDb, DatabaseFile& to, Database& toDb,
                              std::optional<int> onlyId = std::nullopt,
                              const std::function<void(int done, int total)>& progress = {});

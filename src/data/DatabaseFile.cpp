@@ -249,6 +249,7 @@ void DatabaseFile::close()
     }
     followed_ = nullptr;
     summaryOnly_.clear();
+    damaged_.clear();
     refused_ = 0;
     if (store_ && !leased_.isEmpty()) {
         if (store_->inTransaction())
@@ -386,13 +387,42 @@ std::unique_ptr<Row> takeRow(StoredRow& stored, const TableDef& def, Damage& dam
     if (def.parent.isEmpty() && stored.hasParent)
         damage.add(QStringLiteral("%1 row %2: an installation with an owner").arg(def.name).arg(row->id));
     if (!stored.misfit.isEmpty())
-        damage.add(stored.misfit);
+        for (const QString& what : stored.misfit.split(QLatin1Char('\n')))
+            damage.add(what);
+    return row;
+}
+
+// An installation's row for the register. What is wrong in it stays with that installation (it cannot be
+// opened, the others can); only a key that cannot name it is damage of the whole file.
+std::unique_ptr<Row> takeMasterRow(StoredRow& stored, const TableDef& def, Damage& fileDamage,
+                                   QHash<RowId, QString>& damaged)
+{
+    if (stored.id <= 0)
+        return takeRow(stored, def, fileDamage, true);
+    Damage own;
+    auto row = takeRow(stored, def, own, true);
+    row->parent = 0; // an installation with an owner is listed, as damaged, with the others
+    if (own.any())
+        damaged.insert(row->id, own.text());
     return row;
 }
 
 } // namespace
 
-bool DatabaseFile::completeMasterRow(const Table& master, Row& row)
+bool DatabaseFile::failDamaged(RowId installation, const QString& found)
+{
+    damaged_.insert(installation, found);
+    QString name;
+    if (followed_) {
+        const Table& master = followed_->master();
+        if (const Row* m = master.rowById(installation))
+            name = master.fieldValue(*m, master.fieldIndex(u"_NomeCliente")).toString();
+    }
+    return fail(Error::Damaged,
+                QStringLiteral("installation \"%1\" (row %2) is damaged:\n%3").arg(name).arg(installation).arg(found));
+}
+
+bool DatabaseFile::completeMasterRow(const Table& master, Row& row, bool salvage)
 {
     if (!summaryOnly_.contains(row.id))
         return true;
@@ -403,8 +433,8 @@ bool DatabaseFile::completeMasterRow(const Table& master, Row& row)
     std::unique_ptr<Row> whole;
     if (!store_->readRow(0, row.id, [&](StoredRow& stored) { whole = takeRow(stored, def, damage); }))
         return failFromStore();
-    if (damage.any())
-        return fail(Error::Damaged, damage.text());
+    if (damage.any() && !salvage)
+        return failDamaged(row.id, damage.text());
     summaryOnly_.remove(row.id);
     // Gone from the file: nothing more to read, the other values stay empty.
     QVector<QVariant> values = whole ? std::move(whole->values) : QVector<QVariant>();
@@ -439,7 +469,7 @@ bool DatabaseFile::readMaster(Database& db, const QSet<RowId>& skip)
     master.setSummaryFields(registerFields_);
     const bool read = store_->readColumns(0, registerFields_, [&](StoredRow& stored) {
         const int pos = stored.pos;
-        rows.emplace_back(takeRow(stored, *ts.def, damage, true), pos);
+        rows.emplace_back(takeMasterRow(stored, *ts.def, damage, damaged_), pos);
     });
     if (!read)
         return failFromStore();
@@ -511,7 +541,7 @@ bool DatabaseFile::refreshMaster(Database& db)
         if (keep.contains(stored.id) || changes.deleted.contains(stored.id))
             return;
         const int pos = stored.pos;
-        fresh.emplace_back(takeRow(stored, *ts.def, damage, true), pos);
+        fresh.emplace_back(takeMasterRow(stored, *ts.def, damage, damaged_), pos);
     });
     if (!read)
         return failFromStore();
@@ -581,7 +611,7 @@ bool DatabaseFile::findOrphans()
     return true;
 }
 
-bool DatabaseFile::loadInstallation(Database& db, RowId installation)
+bool DatabaseFile::loadInstallation(Database& db, RowId installation, bool salvage)
 {
     // The owners, table by table, whose nested rows are read next: what memory already holds (edits not
     // saved win over the file) merged with what the file holds, leaving out rows deleted but not saved.
@@ -590,7 +620,7 @@ bool DatabaseFile::loadInstallation(Database& db, RowId installation)
     std::vector<QSet<RowId>> owners(n);
     std::vector<std::vector<std::pair<std::unique_ptr<Row>, int>>> staged(n);
     Damage damage;
-    if (Row* m = db.master().rowById(installation); m && !completeMasterRow(db.master(), *m))
+    if (Row* m = db.master().rowById(installation); m && !completeMasterRow(db.master(), *m, salvage))
         return false;
     owners[0].insert(installation);
     // Nesting level by level (owners come before their nested tables in schema order), every table of a
@@ -612,19 +642,29 @@ bool DatabaseFile::loadInstallation(Database& db, RowId installation)
         const RowId p = stored.parent;
         if (db.changes(tableIndex).deleted.contains(id))
             return;
-        if (bounded[t] && ++counts[t][p] == kMaxRowsPerOwner + 1)
-            damage.add(QStringLiteral("%1: more than %2 rows under row %3").arg(ts.def->name).arg(kMaxRowsPerOwner).arg(p));
+        // A salvage keeps what can be kept: a row too many, without a key or repeating an _ID is left out.
+        if (bounded[t] && ++counts[t][p] > kMaxRowsPerOwner) {
+            if (counts[t][p] == kMaxRowsPerOwner + 1)
+                damage.add(QStringLiteral("%1: more than %2 rows under row %3").arg(ts.def->name).arg(kMaxRowsPerOwner).arg(p));
+            if (salvage)
+                return;
+        }
         if (db.tableAt(tableIndex).rowById(id)) {
             ts.filePos.insert(id, stored.pos);
             return;
         }
         const int pos = stored.pos;
         auto row = takeRow(stored, *ts.def, damage);
+        if (salvage && row->id <= 0)
+            return;
         if (bounded[t] && idField[t] >= 0 && !row->values[idField[t]].isNull()) {
             const int rowNumber = row->values[idField[t]].toInt();
             QSet<int>& seen = ids[t][p];
-            if (seen.contains(rowNumber))
+            if (seen.contains(rowNumber)) {
                 damage.add(QStringLiteral("%1: two rows with _ID %2 under row %3").arg(ts.def->name).arg(rowNumber).arg(p));
+                if (salvage)
+                    return;
+            }
             seen.insert(rowNumber);
         }
         owners[t].insert(id);
@@ -652,12 +692,13 @@ bool DatabaseFile::loadInstallation(Database& db, RowId installation)
         }
     }
     if (damage.any()) {
-        const Row* m = db.master().rowById(installation);
-        const QString name = m ? db.master().fieldValue(*m, db.master().fieldIndex(u"_NomeCliente")).toString() : QString();
-        return fail(Error::Damaged, QStringLiteral("installation \"%1\" (row %2) is damaged:\n%3")
-                                        .arg(name)
-                                        .arg(installation)
-                                        .arg(damage.text()));
+        if (!salvage)
+            return failDamaged(installation, damage.text());
+        // What the master row's summary already showed stays named with the rest.
+        const QString before = damaged_.value(installation);
+        damaged_.insert(installation, before.isEmpty() || damage.text().contains(before)
+                                          ? damage.text()
+                                          : before + QLatin1Char('\n') + damage.text());
     }
     for (size_t t = 1; t < n; ++t) {
         TableSql& ts = *tables_[t];
@@ -730,11 +771,14 @@ bool DatabaseFile::loadMaster(Database& db)
     for (auto& ts : tables_)
         ts->filePos.clear();
     baseVersion_.clear();
+    damaged_.clear();
     bool ok = readMaster(db, {}) && findOrphans();
     readVersions();
     busy_ = false;
     follow(db);
-    ok = ok && settleCursor(db, !readsOnOpenOnly());
+    // A damaged installation under the cursor stays unread; the file opens for the others.
+    if (ok && !settleCursor(db, !readsOnOpenOnly()))
+        ok = error_ == Error::Damaged;
     for (int t = 0; t < db.tableCount(); ++t)
         db.refreshView(db.tableAt(t));
     return ok;
@@ -755,9 +799,12 @@ void DatabaseFile::follow(Database& db)
     followed_ = &db;
     Table* master = &db.master();
     // What someone else has open is read-only here: the user's edits in it are refused.
+    // So is a damaged installation, read only to be copied out.
     db.setEditGuard([this](const Table& table, RowId row) {
-        return heldElsewhere_.isEmpty() || !followed_ ||
-               !heldElsewhere_.contains(installationOf(*followed_, table.index(), row));
+        if ((heldElsewhere_.isEmpty() && damaged_.isEmpty()) || !followed_)
+            return true;
+        const RowId installation = installationOf(*followed_, table.index(), row);
+        return !heldElsewhere_.contains(installation) && !damaged_.contains(installation);
     });
     // A master row is whole before it becomes current or changes.
     db.setRowCompleter([this, master](Table& table, Row& row) {
@@ -832,6 +879,23 @@ bool DatabaseFile::settleCursor(Database& db, bool readCurrent)
         for (int t = 1; t < db.tableCount(); ++t)
             db.refreshView(db.tableAt(t));
     }
+    return ok;
+}
+
+bool DatabaseFile::salvageInstallation(Database& db, int masterPos)
+{
+    Table& master = db.master();
+    if (masterPos < 0 || masterPos >= master.count())
+        return false;
+    master.setCurrent(masterPos);
+    const RowId installation = master.rowId(masterPos);
+    if (!damaged_.contains(installation) || loaded_.contains(installation))
+        return ensureCurrentLoaded(db);
+    busy_ = true;
+    const bool ok = loadInstallation(db, installation, true);
+    busy_ = false;
+    for (int t = 1; t < db.tableCount(); ++t)
+        db.refreshView(db.tableAt(t));
     return ok;
 }
 

@@ -88,6 +88,16 @@ class DatabaseFile : public QObject
     // Checks a file (or server) as open() would, without keeping it open.
     static Error check(const QString& path, QString* why = nullptr);
 
+    // Installations holding what this program never writes (values of the wrong kind, rows without a
+    // positive key, more rows than any panel has, two rows with one _ID), by __row, with what was found.
+    // Damage stays with its installation: the others open, change and save as usual, while a damaged one
+    // stays in the list, cannot be opened or changed, and can be deleted or copied out (salvaged).
+    QString damageOf(RowId installation) const { return damaged_.value(installation); }
+    bool isDamaged(RowId installation) const { return damaged_.contains(installation); }
+    // Reads a damaged installation as far as it can be read, to copy it elsewhere: values of the wrong kind
+    // stay empty and rows that cannot be kept are left out (damageOf says which). It stays read-only.
+    bool salvageInstallation(Database& db, int masterPos);
+
     // ---- a shared server ----
     // Takes the lease of an installation opened for editing, kept while it stays in memory. When someone
     // else holds it, the installation is read-only here and readOnlyReason says who; false only on an error.
@@ -204,9 +214,10 @@ class DatabaseFile : public QObject
     // the others that hold no edits.
     bool settleCursor(Database& db, bool readCurrent);
     bool readMaster(Database& db, const QSet<RowId>& skip);
-    bool loadInstallation(Database& db, RowId installation);
+    bool loadInstallation(Database& db, RowId installation, bool salvage = false);
+    bool failDamaged(RowId installation, const QString& found);
     // Reads the columns a master row read for the register lacks; the register's columns keep their values.
-    bool completeMasterRow(const Table& master, Row& row);
+    bool completeMasterRow(const Table& master, Row& row, bool salvage = false);
     void dropCleanInstallations(Database& db, RowId keep);
     RowId installationOf(const Database& db, int tableIndex, RowId id) const;
     // The installation a row deleted in memory belonged to, from the store when the row is gone; 0 if unknown.
@@ -234,6 +245,7 @@ class DatabaseFile : public QObject
     QSet<RowId> loaded_;
     // Master rows holding only the register's columns (the others are empty or outdated).
     QSet<RowId> summaryOnly_;
+    QHash<RowId, QString> damaged_;
     RowId refused_ = 0;
     std::vector<int> registerFields_; // field indexes in the master table, ascending
     Database* followed_ = nullptr;

@@ -61,6 +61,14 @@ inline QString misfitText(const TableDef& def, RowId id, const FieldDef& f, cons
     return QStringLiteral("%1 row %2: %3 holds \"%4\", not a value of its kind").arg(def.name).arg(id).arg(f.name, held.left(40));
 }
 
+// Every misfit of a row, one line each.
+inline void addMisfit(StoredRow& row, const QString& what)
+{
+    if (!row.misfit.isEmpty())
+        row.misfit += QLatin1Char('\n');
+    row.misfit += what;
+}
+
 // Keeps the order of a table's view: by the order field, empty values first, then by key.
 inline bool rowBefore(const Table& table, const Row* a, const Row* b, int orderField)
 {

@@ -5,11 +5,13 @@
 #include "data/TransferFlags.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QRandomGenerator>
 #include <QSaveFile>
+#include <QThread>
 
 Q_LOGGING_CATEGORY(lcRegister, "qor.data.register")
 
@@ -60,6 +62,9 @@ QString Register::unreadableText() const
     // A server that cannot be reached or holds something else says why.
     if (lastOpened_)
         return kServerUnreachableText + QLatin1Char('\n') + file_.errorText();
+    // A file another program holds is busy, not unreadable.
+    if (file_.error() == DatabaseFile::Error::Busy)
+        return kFileBusyOpenText;
     // A damaged file says what is wrong with it; other refusals keep the short message.
     return file_.error() == DatabaseFile::Error::Damaged ? kUnreadableDatabaseText + QLatin1Char('\n') + file_.errorText()
                                                          : kUnreadableDatabaseText;
@@ -100,8 +105,9 @@ Register::StartupResult Register::openAtStartup()
     if (!path.isEmpty() && (lastOpened_ || QFileInfo(path).isFile())) {
         if (!file_.open(path) || !file_.loadMaster(db_)) {
             fail(unreadableText());
+            const bool busy = file_.error() == DatabaseFile::Error::Busy;
             file_.close();
-            return StartupResult::Unreadable;
+            return busy ? StartupResult::Busy : StartupResult::Unreadable;
         }
         settings_.setDatabase(file_.path());
         afterSwitch();
@@ -126,20 +132,49 @@ bool Register::openFile(const QString& path, int writeLockWaitMs)
     // would wait for a transfer); the installation's lease and version keep its work safe instead.
     if (lastOpened_)
         writeLockWaitMs = -1;
-    if (!file_.open(path)) {
-        fail(unreadableText());
+    // Another program at work on the file: say so at once, then wait for it, within the bound.
+    QElapsedTimer waited;
+    waited.start();
+    bool told = false;
+    auto tell = [&] {
+        if (!told && busyNotice_)
+            busyNotice_(kFileBusyWaitText);
+        told = true;
+    };
+    auto waitMore = [&] {
+        if (file_.error() != DatabaseFile::Error::Busy || waited.elapsed() >= busyWaitMs_)
+            return false;
+        tell();
         file_.close();
-        return false;
-    }
-    if (writeLockWaitMs >= 0 && !file_.beginWriteSession(writeLockWaitMs)) {
-        const QString why = file_.errorText();
-        file_.close();
-        return fail(why);
-    }
-    if (!file_.loadMaster(db_)) {
-        fail(unreadableText());
-        file_.close();
-        return false;
+        QThread::msleep(200);
+        return true;
+    };
+    for (;;) {
+        if (!file_.open(path)) {
+            if (waitMore())
+                continue;
+            fail(unreadableText());
+            file_.close();
+            return false;
+        }
+        bool locked = writeLockWaitMs < 0 || file_.beginWriteSession(0);
+        if (!locked && file_.error() == DatabaseFile::Error::Busy && writeLockWaitMs > 0) {
+            tell();
+            locked = file_.beginWriteSession(writeLockWaitMs);
+        }
+        if (!locked) {
+            const QString why = file_.error() == DatabaseFile::Error::Busy ? kFileBusyOpenText : file_.errorText();
+            file_.close();
+            return fail(why);
+        }
+        if (!file_.loadMaster(db_)) {
+            if (waitMore())
+                continue;
+            fail(unreadableText());
+            file_.close();
+            return false;
+        }
+        break;
     }
     afterSwitch();
     return true;
@@ -191,12 +226,22 @@ bool Register::deleteInstallation(int masterPos)
     return ok;
 }
 
+QString Register::damageOf(int masterPos) const
+{
+    const Table& master = db_.master();
+    return masterPos < 0 || masterPos >= master.count() ? QString() : file_.damageOf(master.rowId(masterPos));
+}
+
 bool Register::openInstallation(int masterPos, Purpose purpose)
 {
     errorText_.clear();
-    if (!file_.openInstallation(db_, masterPos))
-        return fail(masterPos < 0 || masterPos >= db_.master().count() ? kNoInstallationText
-                                                                       : file_.errorText());
+    if (!file_.openInstallation(db_, masterPos)) {
+        if (masterPos < 0 || masterPos >= db_.master().count())
+            return fail(kNoInstallationText);
+        if (file_.error() == DatabaseFile::Error::Damaged)
+            return fail(kDamagedInstallationText + QLatin1Char('\n') + damageOf(masterPos));
+        return fail(file_.errorText());
+    }
     if (purpose == Purpose::Edit && !file_.holdForEditing(db_.master().rowId(db_.master().current())))
         return fail(file_.errorText());
     if (flags_)

@@ -12,6 +12,7 @@
 #include "data/Settings.h"
 
 #include <QString>
+#include <functional>
 
 namespace qor
 {
@@ -37,6 +38,19 @@ inline const QString kHeldByText = QStringLiteral("Atidare: %1, nuo %2.");
 inline const QString kSavedByText = QStringLiteral("Issaugojo: %1, %2.");
 inline const QString kHoldTakenOverText =
     QStringLiteral("%1 nenaudojo siu nustatymu nuo %2: redagavimo teise perimta.");
+// Another program holds the file's lock: the program says so and waits, it never calls the file unreadable.
+inline const QString kFileBusyWaitText =
+    QStringLiteral("Duomenu baze naudoja kita programa: laukiama, kol kita programa baigs...");
+inline const QString kFileBusyRetryText =
+    QStringLiteral("Duomenu baze siuo metu naudoja kita programa. Palaukti, kol ji baigs, ir bandyti dar karta?");
+inline const QString kFileBusyOpenText =
+    QStringLiteral("Duomenu baze siuo metu naudoja kita programa. Bandykite dar karta, kai ji baigs darba.");
+// An installation whose rows hold what this program never writes; the others are untouched.
+inline const QString kDamagedInstallationText =
+    QStringLiteral("Siu nustatymu irasai duomenu bazeje pazeisti, todel ju atidaryti negalima. Kiti nustatymai "
+                   "nepaliesti. Pazeistus nustatymus galima pasalinti arba nukopijuoti i kita duomenu baze "
+                   "(pazeistos reiksmes liks tuscios).");
+inline const QString kDamagedMarkText = QStringLiteral("PAZEISTI");
 inline const QString kServerUnreachableText = QStringLiteral("Duomenu bazes serveris nepasiekiamas");
 inline const QString kFileChangedText =
     QStringLiteral("Duomenu baze pakeista kitos programos. Jos pakeitimai perskaityti is naujo, "
@@ -64,6 +78,7 @@ class Register
         Opened,           // the "DATABASE" file
         CreatedTemporary, // it was missing: a new empty "KVardexTemp<n>.cds" in the per-user data folder
         Unreadable,       // errorText() is the message; the program ends, the file stays untouched
+        Busy,             // another program holds the file's lock: ask, then try again or end
         Failed,           // no file could be created (errorText() says why)
     };
     // Opens the "DATABASE" file, or creates the temporary one, and records the path in "DATABASE".
@@ -72,6 +87,15 @@ class Register
     // or more, the file's write lock is taken before anything is read and kept until the next save, so
     // that a command's read-modify-save sees no other writer (see DatabaseFile::beginWriteSession).
     bool openFile(const QString& path, int writeLockWaitMs = -1);
+    // openFile waits up to waitMs for a file another program holds, and tells notice once, at the start
+    // of the wait (kFileBusyWaitText). Without it a busy file is refused at once.
+    void setBusyWait(int waitMs, std::function<void(const QString&)> notice)
+    {
+        busyWaitMs_ = waitMs;
+        busyNotice_ = std::move(notice);
+    }
+    // Why the installation at the position cannot be opened (what is damaged in it), empty when it can.
+    QString damageOf(int masterPos) const;
 
     // The recovery journal left beside the file by an earlier run: the windows ask once whether to restore
     // it. Until it is applied or discarded, nothing is journalled and saves leave it alone.
@@ -140,6 +164,8 @@ class Register
     DatabaseFile file_;
     RecoveryJournal journal_;
     TransferFlags* flags_ = nullptr;
+    std::function<void(const QString&)> busyNotice_;
+    int busyWaitMs_ = 0;
     QString errorText_;
     bool merged_ = false;
     Refusal refusal_ = Refusal::None;

@@ -41,7 +41,8 @@ struct StoredRow {
     bool hasParent = false;
     int pos = -1;
     QVector<QVariant> values; // one per field of the table, nested fields empty (readColumns: those read)
-    QString misfit;           // a column holding what this program never writes, described; empty if none
+    QString misfit;           // the columns holding what this program never writes, one line each (their
+                              // values are left empty); empty if none
 };
 using RowVisitor = std::function<void(StoredRow&)>;
 

@@ -778,9 +778,12 @@ bool PostgresStorage::readRows(int table, const Result& r, const RowVisitor& vis
                 continue;
             const FieldDef& f = def.fields[size_t(columns[k])];
             bool fits = true;
-            row.values[fields ? int(k) : columns[k]] = readValue(PQgetvalue(res, i, c), f.type, &fits);
-            if (!fits && row.misfit.isEmpty())
-                row.misfit = misfitText(def, row.id, f, QString::fromUtf8(PQgetvalue(res, i, c)));
+            QVariant& value = row.values[fields ? int(k) : columns[k]];
+            value = readValue(PQgetvalue(res, i, c), f.type, &fits);
+            if (!fits) {
+                value = QVariant();
+                addMisfit(row, misfitText(def, row.id, f, QString::fromUtf8(PQgetvalue(res, i, c))));
+            }
         }
         visit(row);
     }

@@ -62,10 +62,11 @@ int boundedInt(sqlite3_stmt* st, int column)
 StoreError validateLayout(sqlite3* db, QString* why)
 {
     sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info(?1)", -1, &raw, nullptr) != SQLITE_OK) {
+    if (const int rc = sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info(?1)", -1, &raw, nullptr); rc != SQLITE_OK) {
         if (why)
             *why = sqliteMessage(db);
-        return StoreError::NotADatabase;
+        const int code = rc & 0xFF;
+        return code == SQLITE_BUSY || code == SQLITE_LOCKED ? StoreError::Busy : StoreError::NotADatabase;
     }
     StatementPtr st(raw);
     // Reading the schema is the first access to the file's pages: a file that is not a database fails here.
@@ -80,7 +81,10 @@ StoreError validateLayout(sqlite3* db, QString* why)
         if (rc != SQLITE_DONE) {
             if (why)
                 *why = sqliteMessage(db);
-            return StoreError::NotADatabase;
+            // Another program holding the file's lock keeps it from being read, which says nothing of
+            // what the file is.
+            const int code = rc & 0xFF;
+            return code == SQLITE_BUSY || code == SQLITE_LOCKED ? StoreError::Busy : StoreError::NotADatabase;
         }
         if (columns != expectedColumns(def)) {
             if (why) {
@@ -105,11 +109,35 @@ class SqliteStorage final : public Storage
 
     bool prepare();
 
+    // A failed statement: another program holding the file's lock makes the file busy, not broken.
+    bool failSqlite()
+    {
+        const int code = sqlite3_errcode(db_) & 0xFF;
+        if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
+            return fail(StoreError::Busy, kBusyText);
+        return fail(StoreError::Io, sqliteMessage(db_));
+    }
+
+    // A rollback journal (not WAL): the file alone then holds the last committed save, so a copy of it is
+    // complete and other tools read it as it is. Only a writer switches a file another tool put in WAL
+    // mode; reading leaves the file as it found it. When others have the file open the switch waits for
+    // another save, and the file stays in WAL mode, which is as safe.
+    void useRollbackJournal()
+    {
+        if (journalChecked_)
+            return;
+        journalChecked_ = true;
+        sqlite3_busy_timeout(db_, 0);
+        sqlite3_exec(db_, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+        sqlite3_busy_timeout(db_, kBusyWaitMs);
+    }
+
     QString location() const override { return path_; }
 
     bool begin(int waitMs) override
     {
         clearError();
+        useRollbackJournal();
         sqlite3_busy_timeout(db_, std::max(0, waitMs));
         const int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         sqlite3_busy_timeout(db_, kBusyWaitMs);
@@ -139,7 +167,7 @@ class SqliteStorage final : public Storage
             sqlite3_stmt* st = tables_[t].maxKey.get();
             ResetGuard guard{st};
             if (sqlite3_step(st) != SQLITE_ROW)
-                return fail(StoreError::Io, sqliteMessage(db_));
+                return failSqlite();
             if (sqlite3_column_type(st, 0) != SQLITE_NULL)
                 out[t] = sqlite3_column_int64(st, 0);
         }
@@ -172,7 +200,7 @@ class SqliteStorage final : public Storage
         sqlText += QStringLiteral(" FROM ") + quoted(ts.def->name);
         StatementPtr st = prepared(sqlText.toUtf8().constData());
         if (!st)
-            return fail(StoreError::Io, sqliteMessage(db_));
+            return failSqlite();
         return readRows(table, st.get(), visit, &fields);
     }
     bool readRow(int table, RowId id, const RowVisitor& visit) override
@@ -229,7 +257,7 @@ class SqliteStorage final : public Storage
             while ((rc = sqlite3_step(st)) == SQLITE_ROW)
                 out.push_back(sqlite3_column_int64(st, 0));
             if (rc != SQLITE_DONE)
-                return fail(StoreError::Io, sqliteMessage(db_));
+                return failSqlite();
         }
         return true;
     }
@@ -254,7 +282,7 @@ class SqliteStorage final : public Storage
         if (rc == SQLITE_DONE)
             return 0;
         if (rc != SQLITE_ROW) {
-            fail(StoreError::Io, sqliteMessage(db_));
+            failSqlite();
             return -1;
         }
         *parent = sqlite3_column_type(st, 0) == SQLITE_NULL ? 0 : sqlite3_column_int64(st, 0);
@@ -268,7 +296,7 @@ class SqliteStorage final : public Storage
         int rc;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW)
             out.emplace_back(sqlite3_column_int64(st, 0), sqlite3_column_int(st, 1));
-        return rc == SQLITE_DONE || fail(StoreError::Io, sqliteMessage(db_));
+        return rc == SQLITE_DONE || failSqlite();
     }
     bool orphanCount(int table, qint64& out) override
     {
@@ -285,13 +313,13 @@ class SqliteStorage final : public Storage
                 .arg(name, quoted(def.parent));
         StatementPtr st = prepared(missing.toUtf8().constData());
         if (!st)
-            return fail(StoreError::Io, sqliteMessage(db_));
+            return failSqlite();
         QStringList owners;
         int rc;
         while ((rc = sqlite3_step(st.get())) == SQLITE_ROW)
             owners << QString::number(sqlite3_column_int64(st.get(), 0));
         if (rc != SQLITE_DONE)
-            return fail(StoreError::Io, sqliteMessage(db_));
+            return failSqlite();
         QString count = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE \"__parent\" IS NULL").arg(name);
         if (owners.size() > 500) // a badly damaged file: one pass over the rows
             count += QStringLiteral(" OR NOT EXISTS (SELECT 1 FROM %1 AS o WHERE o.\"__row\" = %2.\"__parent\")")
@@ -300,7 +328,7 @@ class SqliteStorage final : public Storage
             count += QStringLiteral(" OR \"__parent\" IN (%1)").arg(owners.join(QLatin1Char(',')));
         StatementPtr counted = prepared(count.toUtf8().constData());
         if (!counted || sqlite3_step(counted.get()) != SQLITE_ROW)
-            return fail(StoreError::Io, sqliteMessage(db_));
+            return failSqlite();
         out = sqlite3_column_int64(counted.get(), 0);
         return true;
     }
@@ -326,7 +354,7 @@ class SqliteStorage final : public Storage
         }
         return true;
     }
-    bool step(sqlite3_stmt* st) { return sqlite3_step(st) == SQLITE_DONE || fail(StoreError::Io, sqliteMessage(db_)); }
+    bool step(sqlite3_stmt* st) { return sqlite3_step(st) == SQLITE_DONE || failSqlite(); }
     StatementPtr prepared(const char* sqlText)
     {
         sqlite3_stmt* raw = nullptr;
@@ -344,6 +372,7 @@ class SqliteStorage final : public Storage
 
     sqlite3* db_;
     QString path_;
+    bool journalChecked_ = false;
     std::vector<Tbl> tables_;
     StatementPtr generation_;
 };
@@ -412,15 +441,19 @@ bool SqliteStorage::readRows(int table, sqlite3_stmt* st, const RowVisitor& visi
         for (size_t k = 0; k < columns.size(); ++k) {
             const FieldDef& f = def.fields[size_t(columns[k])];
             bool fits = true;
-            row.values[fields ? int(k) : columns[k]] = readSqlValue(st, int(k) + 3, f.type, &fits);
-            if (!fits && row.misfit.isEmpty()) {
+            QVariant& value = row.values[fields ? int(k) : columns[k]];
+            value = readSqlValue(st, int(k) + 3, f.type, &fits);
+            if (!fits) {
+                // Nothing of a value of the wrong kind is taken, so that a copy salvaged from the row
+                // holds it empty rather than guessed.
+                value = QVariant();
                 const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, int(k) + 3));
-                row.misfit = misfitText(def, row.id, f, QString::fromUtf8(text));
+                addMisfit(row, misfitText(def, row.id, f, QString::fromUtf8(text)));
             }
         }
         visit(row);
     }
-    return rc == SQLITE_DONE || fail(StoreError::Io, sqliteMessage(db_));
+    return rc == SQLITE_DONE || failSqlite();
 }
 
 // ---- the panel image: one row per block, the identity and time repeated on each ----
@@ -431,7 +464,7 @@ bool SqliteStorage::deletePanelImage(RowId installation)
         return true;
     StatementPtr st = prepared("DELETE FROM \"__panel_image\" WHERE \"installation\" = ?1");
     if (!st)
-        return fail(StoreError::Io, sqliteMessage(db_));
+        return failSqlite();
     sqlite3_bind_int64(st.get(), 1, installation);
     return step(st.get());
 }
@@ -475,7 +508,7 @@ bool SqliteStorage::writePanelImage(RowId installation, const PanelImage& image)
     StatementPtr st = prepared("INSERT INTO \"__panel_image\" (\"installation\", \"step\", \"record\", \"bytes\", "
                                "\"model\", \"firmware\", \"time\") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
     if (!st)
-        return fail(StoreError::Io, sqliteMessage(db_));
+        return failSqlite();
     const QByteArray firmware = image.firmware.toUtf8();
     const QByteArray time = image.time.toUTC().toString(Qt::ISODate).toUtf8();
     for (auto it = image.blocks.cbegin(); it != image.blocks.cend(); ++it) {
@@ -521,10 +554,8 @@ std::unique_ptr<Storage> openSqliteStorage(const QString& path, StoreError* erro
     }
     auto store = std::make_unique<SqliteStorage>(raw, QFileInfo(path).absoluteFilePath());
     char* msg = nullptr;
-    // A rollback journal (not WAL): the file alone always holds the last committed save, so a copy of it
-    // is complete and other tools can read it as it is.
-    if (sqlite3_exec(raw, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;", nullptr, nullptr, &msg) !=
-        SQLITE_OK) {
+    // The journal mode is left as it is until the first write (see useRollbackJournal).
+    if (sqlite3_exec(raw, "PRAGMA synchronous=FULL;", nullptr, nullptr, &msg) != SQLITE_OK) {
         text = msg ? QString::fromUtf8(msg) : sqliteMessage(raw);
         sqlite3_free(msg);
         return refuse(StoreError::Io, text);

@@ -1,6 +1,7 @@
 #include "register/RegisterList.h"
 
 #include "data/Database.h"
+#include "data/Register.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -60,12 +61,21 @@ QVariant MasterListModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= rows_ || index.row() >= master_.count())
         return {};
     const int c = index.column();
+    const QString damage = damageOf_ ? damageOf_(master_.rowId(index.row())) : QString();
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole: {
         const QVariant v = master_.value(index.row(), fields_[c]);
-        return v.isNull() ? QVariant(QString()) : QVariant(v.toString());
+        const QString text = v.isNull() ? QString() : v.toString();
+        if (role == Qt::DisplayRole && c == NameColumn && !damage.isEmpty())
+            return QStringLiteral("[%1] %2").arg(kDamagedMarkText, text);
+        return text;
     }
+    case Qt::ToolTipRole:
+    case Qt::AccessibleDescriptionRole:
+        if (!damage.isEmpty())
+            return kDamagedInstallationText + QLatin1Char('\n') + damage;
+        return {};
     case Qt::TextAlignmentRole:
         if (c == SystemColumn || c == TypeColumn)
             return int(Qt::AlignCenter);
@@ -73,6 +83,12 @@ QVariant MasterListModel::data(const QModelIndex& index, int role) const
     default:
         return {};
     }
+}
+
+void MasterListModel::refreshDamageMarks()
+{
+    if (rows_ > 0)
+        emit dataChanged(index(0, 0), index(rows_ - 1, ColumnCount - 1), {Qt::DisplayRole, Qt::ToolTipRole});
 }
 
 QVariant MasterListModel::headerData(int section, Qt::Orientation orientation, int role) const

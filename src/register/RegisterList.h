@@ -2,9 +2,12 @@
 // The register's list of installations: five columns over the master table CDSet_Vardex, the cell
 // colours, and the column fitting that runs whenever the list's width changes.
 
+#include "data/Table.h"
+
 #include <QAbstractTableModel>
 #include <QStyledItemDelegate>
 
+#include <functional>
 #include <vector>
 
 namespace qor {
@@ -30,6 +33,12 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
+    // What is damaged in an installation (by its row key), empty when nothing is known to be: such a row
+    // is marked in the list and says why in its tool tip.
+    void setDamageSource(std::function<QString(RowId)> damageOf) { damageOf_ = std::move(damageOf); }
+    // Damage is found as installations are read: the marks are drawn again.
+    void refreshDamageMarks();
+
 private:
     void onValueChanged(Table* table, int pos, int field);
     void onViewReset(Table* table);
@@ -38,6 +47,7 @@ private:
     Table& master_;
     int fields_[ColumnCount] = {};
     int rows_ = 0; // the row count the view was last told about
+    std::function<QString(RowId)> damageOf_;
 };
 
 // Read-only cells in the colour of inactive window borders, editable ones white, black text; the last

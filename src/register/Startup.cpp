@@ -81,8 +81,17 @@ void Startup::onPasswordAccepted()
 bool Startup::createDataModule()
 {
     dm_ = std::make_unique<TDM>(settings_);
-    const Register::StartupResult opened = dm_->openDatabase();
-    if (opened == Register::StartupResult::Unreadable || opened == Register::StartupResult::Failed) {
+    Register::StartupResult opened = dm_->openDatabase();
+    // Another program holds the file: the user decides whether to wait for it; the file is never blamed.
+    while (opened == Register::StartupResult::Busy) {
+        WaitWindow::close();
+        if (!prompter().ask(nullptr, kFileBusyRetryText, Prompter::Buttons::YesNo))
+            break;
+        WaitWindow::show(nullptr, kFileBusyWaitText);
+        opened = dm_->openDatabase();
+    }
+    if (opened == Register::StartupResult::Unreadable || opened == Register::StartupResult::Failed ||
+        opened == Register::StartupResult::Busy) {
         WaitWindow::close();
         prompter().message(nullptr, dm_->errorText(), Prompter::Kind::Error);
         // The file stays as it was: nothing is written on the way out.

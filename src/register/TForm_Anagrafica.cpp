@@ -124,6 +124,7 @@ void TForm_Anagrafica::buildMenu()
 void TForm_Anagrafica::buildList()
 {
     model_ = new MasterListModel(dm_.database(), this);
+    model_->setDamageSource([this](RowId installation) { return dm_.registry().file().damageOf(installation); });
     list_ = new QTableView;
     list_->setObjectName(QStringLiteral("DBGrid1"));
     list_->setModel(model_);
@@ -230,8 +231,11 @@ void TForm_Anagrafica::connectData()
     Database& db = dm_.database();
     Table* master = &db.master();
     connect(&db, &Database::currentChanged, this, [this, master](Table* t, int pos) {
-        if (t == master)
+        if (t == master) {
             onCurrentChanged(pos);
+            // Moving reads the installation, which may turn out damaged.
+            model_->refreshDamageMarks();
+        }
     });
     connect(&db, &Database::valueChanged, this, [this, master](Table* t, int pos, int) {
         if (t == master && !loading_ && pos == master->current())

@@ -90,59 +90,107 @@ TEST_F(SafetyFixture, FilesThatHoldCodesAreCreatedReadableByTheirOwnerOnly)
 
 // ---- damaged files ------------------------------------------------------------------------------------
 
-TEST_F(SafetyFixture, DamageThatChangesWhatIsShownRefusesTheFileOrTheInstallationAndSaysWhere)
+TEST_F(SafetyFixture, DamageStaysWithItsInstallationWhichSaysWhereAndCanBeSalvagedOrDeleted)
 {
     const struct {
         const char* what;
         const char* sql;
-        bool wholeFile;   // refused at open; otherwise when the installation is opened
+        int damagedId;    // the installation that can no longer be opened
         const char* says; // part of the reason
     } cases[] = {
         {"key not positive", "UPDATE CDSet_Utenti SET __row = -5 WHERE __row = (SELECT MIN(__row) FROM CDSet_Utenti "
          "WHERE __parent = (SELECT __row FROM CDSet_Vardex WHERE _ID = 2))",
-         false, "row key -5 is not positive"},
-        {"installation with an owner", "UPDATE CDSet_Vardex SET __parent = 7 WHERE _ID = 2", true,
+         2, "row key -5 is not positive"},
+        {"installation with an owner", "UPDATE CDSet_Vardex SET __parent = 7 WHERE _ID = 2", 2,
          "an installation with an owner"},
-        {"_ID past 32 bits", "UPDATE CDSet_Vardex SET _ID = 4294967297 WHERE _ID = 2", true, "_ID holds"},
-        {"text in an integer", "UPDATE CDSet_Ingressi SET _ID = 'abc' WHERE __row = (SELECT MAX(__row) FROM CDSet_Ingressi)",
-         false, "_ID holds \"abc\""},
-        {"boolean neither 0 nor 1", "UPDATE CDSet_Ingressi SET _OnOff = 7 WHERE __row = (SELECT MAX(__row) FROM CDSet_Ingressi)",
-         false, "_OnOff holds \"7\""},
-        {"two inputs with one _ID", "UPDATE CDSet_Ingressi SET _ID = 1 WHERE __row = (SELECT MAX(__row) FROM CDSet_Ingressi)",
-         false, "two rows with _ID 1"},
+        {"a register value past 32 bits", "UPDATE CDSet_Vardex SET _IDCentrale = 4294967297 WHERE _ID = 2", 2,
+         "_IDCentrale holds"},
+        {"text in an integer", "UPDATE CDSet_Ingressi SET _ID = 'abc' WHERE __row = (SELECT MAX(__row) FROM CDSet_Ingressi WHERE __parent = (SELECT __row FROM CDSet_Vardex WHERE _ID = 2))",
+         2, "_ID holds \"abc\""},
+        {"text in a user's flag", "UPDATE CDSet_Utenti SET _Grp5 = 'abc' WHERE __row = (SELECT MIN(__row) FROM CDSet_Utenti)",
+         1, "_Grp5 holds \"abc\""},
+        {"boolean neither 0 nor 1", "UPDATE CDSet_Ingressi SET _OnOff = 7 WHERE __row = (SELECT MAX(__row) FROM CDSet_Ingressi WHERE __parent = (SELECT __row FROM CDSet_Vardex WHERE _ID = 2))",
+         2, "_OnOff holds \"7\""},
+        {"two inputs with one _ID", "UPDATE CDSet_Ingressi SET _ID = 1 WHERE __row = (SELECT MAX(__row) FROM CDSet_Ingressi WHERE __parent = (SELECT __row FROM CDSet_Vardex WHERE _ID = 2))",
+         2, "two rows with _ID 1"},
         {"damage in the installation shown first", "UPDATE CDSet_Ingressi SET _ID = 'x' WHERE __row = (SELECT MIN(__row) FROM CDSet_Ingressi)",
-         true, "_ID holds \"x\""},
+         1, "_ID holds \"x\""},
         {"more inputs than any panel has",
          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
          "INSERT INTO CDSet_Ingressi (__row, __parent, __pos, _ID) "
          "SELECT 100000 + i, (SELECT __row FROM CDSet_Vardex WHERE _ID = 2), 100 + i, 100 + i FROM n",
-         false, "more than 1024 rows"},
+         2, "more than 1024 rows"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        makeFile({3, 3});
+        makeFile({3, 3, 1});
         ASSERT_TRUE(sqlExec(path, QString::fromLatin1(c.sql)));
         const QByteArray before = fileBytes(path);
+        {
+            Database db;
+            DatabaseFile file;
+            ASSERT_TRUE(file.open(path));
+            ASSERT_TRUE(file.loadMaster(db)) << file.errorText().toStdString();
+            ASSERT_EQ(db.master().count(), 3);
+            const int pos = db.master().findById(c.damagedId);
+            ASSERT_GE(pos, 0);
+            const RowId damaged = db.master().rowId(pos);
+            EXPECT_FALSE(file.openInstallation(db, pos) && file.isLoaded(damaged));
+            EXPECT_EQ(file.error(), DatabaseFile::Error::Damaged);
+            EXPECT_TRUE(file.errorText().contains(QString::fromUtf8(c.says))) << file.errorText().toStdString();
+            EXPECT_TRUE(file.damageOf(damaged).contains(QString::fromUtf8(c.says))) << file.damageOf(damaged).toStdString();
+            EXPECT_FALSE(file.isLoaded(damaged));
+            // Nothing of the damaged installation came into memory, and it takes no edit.
+            for (const auto& r : db.table(u"CDSet_Ingressi").allRows())
+                EXPECT_NE(r->parent, damaged);
+            EXPECT_FALSE(db.master().setValue(pos, u"_NomeCliente", QStringLiteral("X"), ChangeOrigin::User));
+            EXPECT_EQ(fileBytes(path), before);
+
+            // Every other installation opens, changes and saves.
+            const int other = db.master().findById(3);
+            ASSERT_TRUE(file.openInstallation(db, other)) << file.errorText().toStdString();
+            ASSERT_TRUE(db.master().setValue(other, u"_NomeCliente", QStringLiteral("Pakeistas"), ChangeOrigin::User));
+            ASSERT_TRUE(file.save(db)) << file.errorText().toStdString();
+            EXPECT_EQ(sqlScalar(path, QStringLiteral("SELECT _NomeCliente FROM CDSet_Vardex WHERE _ID = 3")),
+                      QStringLiteral("Pakeistas"));
+
+            // Salvaged for a copy: what can be read comes into memory, the bad values empty.
+            ASSERT_TRUE(file.salvageInstallation(db, db.master().findById(c.damagedId))) << file.errorText().toStdString();
+            EXPECT_TRUE(file.isLoaded(damaged));
+            EXPECT_FALSE(db.table(u"CDSet_Ingressi").allRows().empty());
+            EXPECT_TRUE(file.dirtyInstallations(db).isEmpty()); // nothing to write back into the file
+        }
+        // The damaged installation can be deleted, and the file is whole again.
+        {
+            Database db;
+            DatabaseFile file;
+            ASSERT_TRUE(file.open(path));
+            ASSERT_TRUE(file.loadMaster(db));
+            ASSERT_TRUE(db.master().remove(db.master().findById(c.damagedId), ChangeOrigin::Program));
+            ASSERT_TRUE(file.save(db)) << file.errorText().toStdString();
+        }
         Database db;
         DatabaseFile file;
         ASSERT_TRUE(file.open(path));
-        const bool masterLoaded = file.loadMaster(db);
-        if (c.wholeFile) {
-            EXPECT_FALSE(masterLoaded);
-        } else {
-            ASSERT_TRUE(masterLoaded) << file.errorText().toStdString();
-            const int pos = db.master().findById(2);
-            ASSERT_GE(pos, 0);
-            EXPECT_FALSE(file.openInstallation(db, pos) && file.isLoaded(db.master().rowId(pos)));
-            // Nothing of the damaged installation came into memory.
-            EXPECT_EQ(db.table(u"CDSet_Ingressi").allRows().size(), 0u);
-        }
-        EXPECT_EQ(file.error(), DatabaseFile::Error::Damaged);
-        EXPECT_TRUE(file.errorText().contains(QString::fromUtf8(c.says))) << file.errorText().toStdString();
+        ASSERT_TRUE(file.loadMaster(db));
+        EXPECT_EQ(db.master().count(), 2);
+        for (int pos = 0; pos < db.master().count(); ++pos)
+            EXPECT_TRUE(file.openInstallation(db, pos)) << file.errorText().toStdString();
         file.close();
-        EXPECT_EQ(fileBytes(path), before);
         QFile::remove(path);
     }
+}
+
+TEST_F(SafetyFixture, AnInstallationKeyThatCannotNameItRefusesTheWholeFile)
+{
+    makeFile({3, 3});
+    ASSERT_TRUE(sqlExec(path, QStringLiteral("UPDATE CDSet_Vardex SET __row = -3 WHERE _ID = 2")));
+    Database db;
+    DatabaseFile file;
+    ASSERT_TRUE(file.open(path));
+    EXPECT_FALSE(file.loadMaster(db));
+    EXPECT_EQ(file.error(), DatabaseFile::Error::Damaged);
+    EXPECT_TRUE(file.errorText().contains(QStringLiteral("row key -3 is not positive"))) << file.errorText().toStdString();
 }
 
 TEST_F(SafetyFixture, InstallationsSharingAnIdAreRenumberedAndOrphansAreReported)

@@ -244,6 +244,47 @@ TEST_F(RegisterWindowTest, GeraiOpensTheInstallationInTheAdaptedEditor)
     EXPECT_EQ(editor.applied.size(), 2u);
 }
 
+TEST_F(RegisterWindowTest, ADamagedInstallationIsMarkedAndRefusedWhileTheOthersOpen)
+{
+    createThroughChooser(3);
+    createThroughChooser(1);
+    ASSERT_TRUE(dm->registry().save());
+    const QString path = dm->registry().databasePath();
+    sqlite3* h = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &h), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(h, "UPDATE CDSet_Utenti SET _Grp5 = 'abc' WHERE __row = (SELECT MIN(__row) FROM CDSet_Utenti "
+                              "WHERE __parent = (SELECT __row FROM CDSet_Vardex WHERE _ID = 1))",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(h);
+    ASSERT_TRUE(dm->registry().openFile(path)) << dm->registry().errorText().toStdString();
+    ASSERT_EQ(rows(), 2);
+
+    // Walking onto it reads it: the list marks it and says why.
+    Table& master = dm->database().master();
+    master.setCurrent(master.findById(2));
+    master.setCurrent(master.findById(1));
+    const QAbstractItemModel* model = reg->findChild<QTableView*>(QStringLiteral("DBGrid1"))->model();
+    const int row = master.findById(1);
+    EXPECT_TRUE(model->index(row, 0).data().toString().startsWith(QStringLiteral("[PAZEISTI]")))
+        << model->index(row, 0).data().toString().toStdString();
+    EXPECT_TRUE(model->index(row, 0).data(Qt::ToolTipRole).toString().contains(QStringLiteral("_Grp5")));
+    EXPECT_FALSE(model->index(master.findById(2), 0).data().toString().startsWith(QStringLiteral("[")));
+
+    // "GERAI" on it says what is wrong, never to delete the file, and opens nothing.
+    QTest::mouseClick(reg->openButton(), Qt::LeftButton);
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_TRUE(prompts.messages[0].text.startsWith(kDamagedInstallationText)) << prompts.messages[0].text.toStdString();
+    EXPECT_FALSE(prompts.messages[0].text.contains(QStringLiteral("pasalinkite byla")));
+    EXPECT_TRUE(editor.applied.empty());
+
+    // The other one opens.
+    master.setCurrent(master.findById(2));
+    QTest::mouseClick(reg->openButton(), Qt::LeftButton);
+    ASSERT_EQ(editor.applied.size(), 1u);
+    EXPECT_EQ(editor.applied[0].model, 1);
+}
+
 TEST_F(RegisterWindowTest, AModelTextOutsideTheListOpensWithIndexZero)
 {
     createThroughChooser(4);
