@@ -29,7 +29,8 @@ inline constexpr InputRule kSixteenUpper{".{0,16}", true};
 // Up to sixteen letters or digits; the blank and the dot of the names the program gives devices
 // ("ALVO D.25") are allowed too, so such a name can be typed and edited.
 inline constexpr InputRule kSixteenAlnum{"[A-Z0-9 .]{0,16}", true};
-inline constexpr InputRule kTenAlnum{"[A-Z0-9]{0,10}", true};
+// A radio identifier: up to ten hexadecimal digits, as the devices grid lets them be typed.
+inline constexpr InputRule kTenHex{"[0-9A-F]{0,10}", true};
 inline constexpr InputRule kTimeOfDay{"[0-9]{2}:[0-9]{2}:[0-9]{2}", false};
 // Digit positions may be left blank; the normalisation of these fields turns blanks into "00".
 inline constexpr InputRule kPulseTime{"[0-9 ]{2}:[0-9 ]{2}:[0-9 ]{2}", false};

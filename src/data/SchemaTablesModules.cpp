@@ -88,7 +88,7 @@ std::vector<TableDef> moduleTables()
             text("_ExpNum", 30),
             text("_NomeDevice", 30),
             integer("_Tipo"),
-            text("_ID_Radio", 10).input(kTenAlnum),
+            text("_ID_Radio", 10).input(kTenHex),
             integer("_Batt"),
             integer("_Segnale"),
             numbered(integer("_InAssociato").storedOnly(), 1, 5),

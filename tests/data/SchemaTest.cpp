@@ -298,6 +298,7 @@ TEST(SchemaInput, TypedValues)
         {u"CDSet_DeviceRadio800", u"_ID_Radio", "00A1B2C3", true},
         {u"CDSet_DeviceRadio800", u"_ID_Radio", "00A1B2C3D4E", false},
         {u"CDSet_DeviceRadio800", u"_ID_Radio", "00A1-2", false},
+        {u"CDSet_DeviceRadio800", u"_ID_Radio", "ZZZ", false}, // hexadecimal only, as the grid takes it typed
         {u"CDSet_DeviceRadio800", u"_Nome", "ABCDEFGHIJKLMNOP", true},
         {u"CDSet_DeviceRadio800", u"_Nome", "GARAZAS1", true},
         {u"CDSet_DeviceRadio800", u"_Nome", "ALVO D.25", true},
