@@ -3,9 +3,11 @@
 #include "data/LocalTimeZone.h"
 #include "data/Settings.h"
 #include "register/Artwork.h"
+#include "register/Prompter.h"
 #include "register/Startup.h"
 
 #include <QApplication>
+#include <QTranslator>
 
 int main(int argc, char** argv)
 {
@@ -16,6 +18,10 @@ int main(int argc, char** argv)
     QApplication::setWindowIcon(qor::programIcon());
     // Windows come and go (splash, log-in, register, editor); the program ends only when told to.
     QApplication::setQuitOnLastWindowClosed(false);
+    // File dialogs and Qt's own buttons speak the program's language where Qt's translations are installed.
+    const std::unique_ptr<QTranslator> qtTexts = qor::standardDialogTexts();
+    if (qtTexts)
+        QApplication::installTranslator(qtTexts.get());
 
     qor::Settings settings;
     qor::ProgramWindows windows;

@@ -2,6 +2,9 @@
 
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -27,15 +30,28 @@ public:
 
     bool ask(QWidget* parent, const QString& text, Buttons buttons) override
     {
-        const auto no = buttons == Buttons::YesNo ? QMessageBox::No : QMessageBox::Cancel;
-        return QMessageBox::question(parent, programCaption(), text, QMessageBox::Yes | no, no) == QMessageBox::Yes;
+        return question(parent, QMessageBox::Question, text, buttons);
     }
 
     bool askWarning(QWidget* parent, const QString& text, Buttons buttons) override
     {
-        const auto no = buttons == Buttons::YesNo ? QMessageBox::No : QMessageBox::Cancel;
-        return QMessageBox::warning(parent, programCaption(), text, QMessageBox::Yes | no, no) == QMessageBox::Yes;
+        return question(parent, QMessageBox::Warning, text, buttons);
     }
+
+private:
+    // The program's own words on the buttons, whatever language Qt's standard ones are in.
+    static bool question(QWidget* parent, QMessageBox::Icon icon, const QString& text, Buttons buttons)
+    {
+        const auto no = buttons == Buttons::YesNo ? QMessageBox::No : QMessageBox::Cancel;
+        QMessageBox box(icon, programCaption(), text, QMessageBox::Yes | no, parent);
+        box.button(QMessageBox::Yes)->setText(kYesButtonText);
+        box.button(no)->setText(no == QMessageBox::No ? kNoButtonText : kCancelButtonText);
+        box.setDefaultButton(no);
+        box.setEscapeButton(no);
+        return box.exec() == QMessageBox::Yes;
+    }
+
+public:
 
     int choose(QWidget* parent, const QString& text, const QStringList& choices) override
     {
@@ -90,6 +106,15 @@ DialogPrompter& dialogPrompter()
 Prompter* current = nullptr;
 
 } // namespace
+
+std::unique_ptr<QTranslator> standardDialogTexts()
+{
+    auto texts = std::make_unique<QTranslator>();
+    if (!texts->load(QLocale(QLocale::Lithuanian, QLocale::Lithuania), QStringLiteral("qt"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return nullptr;
+    return texts;
+}
 
 Prompter& prompter()
 {

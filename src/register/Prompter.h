@@ -6,11 +6,18 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
+class QTranslator;
 class QWidget;
 
 namespace qor {
+
+// The answers of the program's questions.
+inline const QString kYesButtonText = QStringLiteral("Taip");
+inline const QString kNoButtonText = QStringLiteral("Ne");
+inline const QString kCancelButtonText = QStringLiteral("Atsaukti");
 
 class Prompter {
 public:
@@ -44,6 +51,10 @@ public:
     virtual QString saveFileName(QWidget* parent, const QString& title, const QString& preset,
                                  const QString& filter) = 0;
 };
+
+// Qt's own Lithuanian texts for its standard dialogs and buttons (file dialogs, input boxes), to install
+// in the application; nullptr when Qt's translations are not installed (the dialogs stay in English).
+std::unique_ptr<QTranslator> standardDialogTexts();
 
 // The prompter in use: real dialogs unless replaced.
 Prompter& prompter();
