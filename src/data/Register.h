@@ -37,6 +37,11 @@ inline const QString kHeldByText = QStringLiteral("Atidare: %1, nuo %2.");
 inline const QString kSavedByText = QStringLiteral("Issaugojo: %1, %2.");
 inline const QString kHoldTakenOverText =
     QStringLiteral("%1 nenaudojo siu nustatymu nuo %2: redagavimo teise perimta.");
+inline const QString kHoldOfGoneProgramText =
+    QStringLiteral("Atidare: %1, nuo %2. Ta programa siame kompiuteryje nebeveikia: redagavimo teise perimta.");
+// A hold that does not say who took it or when.
+inline const QString kUnknownHolderText = QStringLiteral("nezinomas naudotojas");
+inline const QString kUnknownTimeText = QStringLiteral("nezinomo laiko");
 inline const QString kServerUnreachableText = QStringLiteral("Duomenu bazes serveris nepasiekiamas");
 inline const QString kFileChangedText =
     QStringLiteral("Duomenu baze pakeista kitos programos. Jos pakeitimai perskaityti is naujo, "
