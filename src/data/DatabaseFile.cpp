@@ -280,8 +280,7 @@ QString DatabaseFile::readOnlyReason(RowId installation) const
     const auto it = heldElsewhere_.constFind(installation);
     if (it == heldElsewhere_.cend())
         return {};
-    return QStringLiteral("%1 has this installation open since %2; it is read-only here")
-        .arg(it->leaseHolder, it->leaseSince.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+    return heldByText(*it) + QStringLiteral("; it is read-only here");
 }
 
 // ---- a shared server: versions and leases ----------------------------------------------------------------
@@ -317,15 +316,17 @@ bool DatabaseFile::takeLease(RowId installation)
         return true;
     bool taken = false;
     InstallationState held;
-    if (!store_->takeLease(installation, holder_, token_, leaseStaleSeconds_, &taken, &held))
+    if (!store_->takeLease(installation, holder_, LeaseProcess::current(token_), leaseStaleSeconds_, &taken, &held))
         return failFromStore();
     if (taken) {
         leased_.insert(installation);
         heldElsewhere_.remove(installation);
-        if (!held.leaseHolder.isEmpty()) {
+        if (held.leaseSince.isValid() || !held.leaseHolder.isEmpty()) {
             takenOver_ = held;
-            qCInfo(lcDbFile) << held.leaseHolder << "held installation" << installation << "since"
-                             << held.leaseSince << "without using it; the lease was taken over";
+            qCInfo(lcDbFile) << leaseHolderText(held, QStringLiteral("?")) << "held installation" << installation
+                             << "since" << held.leaseSince
+                             << (held.leaseHolderGone ? "and its program is gone" : "without using it")
+                             << "; the lease was taken over";
         }
         return true;
     }

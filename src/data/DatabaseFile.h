@@ -106,6 +106,7 @@ class DatabaseFile : public QObject
     // holds it and since when (leaseHolder empty when no one else does).
     QString readOnlyReason(RowId installation) const;
     InstallationState heldElsewhere(RowId installation) const { return heldElsewhere_.value(installation); }
+    bool isHeldElsewhere(RowId installation) const { return heldElsewhere_.contains(installation); }
     // Whose stale lease the last lease taken here took over (leaseHolder and leaseSince), once; empty
     // when none was.
     InstallationState takeTakenOverLease();

@@ -90,6 +90,16 @@ inline bool rowBefore(const Table& table, const Row* a, const Row* b, int orderF
     return a->id < b->id;
 }
 
+// "alice@laptop (qorctl, pid 4242) has this installation open since 2026-03-02 14:05", in words where
+// the lease does not say who or since when.
+inline QString heldByText(const InstallationState& held)
+{
+    return QStringLiteral("%1 has this installation open since %2")
+        .arg(leaseHolderText(held, QStringLiteral("someone (the lease does not say who)")),
+             held.leaseSince.isValid() ? held.leaseSince.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))
+                                       : QStringLiteral("a time it does not say"));
+}
+
 } // namespace filedetail
 
 struct DatabaseFile::TableSql {

@@ -107,15 +107,12 @@ bool DatabaseFile::checkInstallations(const QSet<RowId>& dirty)
     for (RowId inst : dirty) {
         bool taken = false;
         InstallationState held;
-        if (!store_->takeLease(inst, holder_, token_, leaseStaleSeconds_, &taken, &held))
+        if (!store_->takeLease(inst, holder_, LeaseProcess::current(token_), leaseStaleSeconds_, &taken, &held))
             return failFromStore();
         if (!taken) {
             refused_ = inst;
             refusedBy_ = held;
-            return fail(Error::Leased,
-                        QStringLiteral("%1 has this installation open since %2; your changes are kept here "
-                                       "and were not saved")
-                            .arg(held.leaseHolder, held.leaseSince.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))));
+            return fail(Error::Leased, heldByText(held) + QStringLiteral("; your changes are kept here and were not saved"));
         }
         leased_.insert(inst);
         heldElsewhere_.remove(inst);

@@ -258,7 +258,7 @@ namespace
 {
 QString whenText(const QDateTime& t)
 {
-    return t.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    return t.isValid() ? t.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")) : kUnknownTimeText;
 }
 } // namespace
 
@@ -267,14 +267,19 @@ QString Register::readOnlyReason(int masterPos)
     Table& master = db_.master();
     if (masterPos < 0 || masterPos >= master.count())
         return {};
+    if (!file_.isHeldElsewhere(master.rowId(masterPos)))
+        return {};
     const InstallationState held = file_.heldElsewhere(master.rowId(masterPos));
-    return held.leaseHolder.isEmpty() ? QString() : kHeldByText.arg(held.leaseHolder, whenText(held.leaseSince));
+    return kHeldByText.arg(leaseHolderText(held, kUnknownHolderText), whenText(held.leaseSince));
 }
 
 QString Register::takeTakenOverNote()
 {
     const InstallationState was = file_.takeTakenOverLease();
-    return was.leaseHolder.isEmpty() ? QString() : kHoldTakenOverText.arg(was.leaseHolder, whenText(was.leaseSince));
+    if (was.leaseHolder.isEmpty() && !was.leaseSince.isValid())
+        return {};
+    return (was.leaseHolderGone ? kHoldOfGoneProgramText : kHoldTakenOverText)
+        .arg(leaseHolderText(was, kUnknownHolderText), whenText(was.leaseSince));
 }
 
 bool Register::save()
@@ -302,7 +307,8 @@ bool Register::save()
             refusal_ = Refusal::Leased;
             qCInfo(lcRegister) << "save refused:" << file_.errorText();
             return fail(kInstallationLeasedText + QLatin1Char('\n') +
-                        kHeldByText.arg(file_.refusedBy().leaseHolder, whenText(file_.refusedBy().leaseSince)));
+                        kHeldByText.arg(leaseHolderText(file_.refusedBy(), kUnknownHolderText),
+                                       whenText(file_.refusedBy().leaseSince)));
         default:
             return fail(file_.errorText());
         }

@@ -51,6 +51,11 @@ inline const QString kDamagedInstallationText =
                    "nepaliesti. Pazeistus nustatymus galima pasalinti arba nukopijuoti i kita duomenu baze "
                    "(pazeistos reiksmes liks tuscios).");
 inline const QString kDamagedMarkText = QStringLiteral("PAZEISTI");
+inline const QString kHoldOfGoneProgramText =
+    QStringLiteral("Atidare: %1, nuo %2. Ta programa siame kompiuteryje nebeveikia: redagavimo teise perimta.");
+// A hold that does not say who took it or when.
+inline const QString kUnknownHolderText = QStringLiteral("nezinomas naudotojas");
+inline const QString kUnknownTimeText = QStringLiteral("nezinomo laiko");
 inline const QString kServerUnreachableText = QStringLiteral("Duomenu bazes serveris nepasiekiamas");
 inline const QString kFileChangedText =
     QStringLiteral("Duomenu baze pakeista kitos programos. Jos pakeitimai perskaityti is naujo, "

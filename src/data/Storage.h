@@ -7,7 +7,9 @@
 // A server adds what a shared register needs: a version per installation (raised by every save that
 // touches it, with who saved and when) and a lease per installation (who has it open for editing).
 
+#include "data/LeaseProcess.h"
 #include "data/PanelImage.h"
+#include "data/ServerAddress.h"
 #include "data/Table.h"
 
 #include <QDateTime>
@@ -53,6 +55,11 @@ struct InstallationState {
     QDateTime savedAt;
     QString leaseHolder;
     QDateTime leaseSince;
+    // The program holding the lease and its process id, where the lease records them.
+    QString leaseProgram;
+    qint64 leasePid = 0;
+    // A lease taken over: its program was gone from this computer (rather than the lease stale).
+    bool leaseHolderGone = false;
 };
 
 class Storage
@@ -132,9 +139,11 @@ class Storage
     {
         return true;
     }
-    // Takes or keeps the lease for this session (token); a lease not renewed for staleSeconds is taken
-    // over. *taken false with *holder filled when someone else holds it.
-    virtual bool takeLease(RowId installation, const QString& holder, const QString& token, int staleSeconds,
+    // Takes or keeps the lease for this session (process.token), recording who takes it and from which
+    // process; a lease not renewed for staleSeconds, or one whose process is gone from this computer, is
+    // taken over. *taken false with *heldBy filled when someone else holds it; taken with *heldBy filled
+    // when someone else's lease was taken over.
+    virtual bool takeLease(RowId installation, const QString& holder, const LeaseProcess& process, int staleSeconds,
                            bool* taken, InstallationState* heldBy)
     {
         *taken = true;
@@ -168,9 +177,7 @@ StoreError checkSqliteFile(const QString& path, QString* why);
 
 // PostgreSQL servers: "postgresql://user@host:port/dbname" (or "postgres://"). The tables are created on
 // first use. The password comes from the address, PGPASSWORD or ~/.pgpass.
-bool isServerLocation(const QString& location);
+// isServerLocation and withoutPassword: data/ServerAddress.h.
 std::unique_ptr<Storage> openPostgresStorage(const QString& uri, StoreError* error, QString* why);
-// The address as it may be stored and shown: without the password.
-QString withoutPassword(const QString& uri);
 
 } // namespace qor

@@ -15,8 +15,6 @@
 #include <QDateTime>
 #include <QTime>
 #include <QTimeZone>
-#include <QUrl>
-#include <QUrlQuery>
 #include <algorithm>
 #include <libpq-fe.h>
 #include <limits>
@@ -357,8 +355,8 @@ class PostgresStorage final : public Storage
     {
         if (!flush())
             return false;
-        Result r = query("SELECT \"version\", \"saved_by\", \"saved_at\", \"lease_holder\", \"lease_since\" "
-                         "FROM \"__installation\" WHERE \"installation\" = $1",
+        Result r = query("SELECT \"version\", \"saved_by\", \"saved_at\", \"lease_holder\", \"lease_since\", "
+                         "\"lease_token\", " + leaseProcessColumn() + " FROM \"__installation\" WHERE \"installation\" = $1",
                          {{QByteArray::number(installation), false}});
         if (!r)
             return false;
@@ -387,51 +385,24 @@ class PostgresStorage final : public Storage
             now->insert(QByteArray(PQgetvalue(r.get(), i, 0)).toLongLong(), QByteArray(PQgetvalue(r.get(), i, 1)).toLongLong());
         return true;
     }
-    bool takeLease(RowId installation, const QString& holder, const QString& token, int staleSeconds, bool* taken,
-                   InstallationState* heldBy) override
+    bool takeLease(RowId installation, const QString& holder, const LeaseProcess& process, int staleSeconds,
+                   bool* taken, InstallationState* heldBy) override
     {
         if (!flush() || (!inTransaction() && !connected()))
             return false;
-        const Param id{QByteArray::number(installation), false};
-        Result before = query("SELECT \"lease_holder\", \"lease_since\", \"lease_token\" FROM \"__installation\" "
-                              "WHERE \"installation\" = $1",
-                              {id});
-        if (!before)
+        // The lease's row stays locked from reading it to taking it, so that what is said of the holder
+        // is the lease that was decided on, not one given back or taken in between.
+        const bool own = !inTransaction();
+        if (own && (!run("BEGIN") || !run("SET LOCAL lock_timeout = " + QByteArray::number(kBusyWaitMs)))) {
+            rollback();
             return false;
-        QString previousHolder;
-        QDateTime previousSince;
-        QByteArray previousToken;
-        if (PQntuples(before.get()) == 1 && !PQgetisnull(before.get(), 0, 2)) {
-            previousHolder = QString::fromUtf8(PQgetvalue(before.get(), 0, 0));
-            previousSince = utcTime(PQgetvalue(before.get(), 0, 1));
-            previousToken = PQgetvalue(before.get(), 0, 2);
         }
-        Result r = query("INSERT INTO \"__installation\" AS i (\"installation\", \"version\", \"lease_holder\", "
-                         "\"lease_token\", \"lease_since\", \"lease_seen\") VALUES ($1, 0, $2, $3, now(), now()) "
-                         "ON CONFLICT (\"installation\") DO UPDATE SET \"lease_holder\" = EXCLUDED.\"lease_holder\", "
-                         "\"lease_since\" = CASE WHEN i.\"lease_token\" = EXCLUDED.\"lease_token\" THEN i.\"lease_since\" "
-                         "ELSE now() END, \"lease_token\" = EXCLUDED.\"lease_token\", \"lease_seen\" = now() "
-                         "WHERE i.\"lease_token\" IS NULL OR i.\"lease_token\" = EXCLUDED.\"lease_token\" "
-                         "OR i.\"lease_seen\" < now() - make_interval(secs => $4) "
-                         "RETURNING 1",
-                         {id, textParam(holder), textParam(token), {QByteArray::number(staleSeconds), false}});
-        if (!r)
+        const bool ok = takeLeaseLocked(installation, holder, process, staleSeconds, taken, heldBy);
+        if (own && !(ok && run("COMMIT"))) {
+            rollback();
             return false;
-        *taken = PQntuples(r.get()) == 1;
-        *heldBy = {};
-        if (*taken) {
-            // Someone else's lease, unused for too long, taken over: say whose.
-            if (!previousToken.isEmpty() && previousToken != token.toUtf8()) {
-                heldBy->leaseHolder = previousHolder;
-                heldBy->leaseSince = previousSince;
-            }
-            return true;
         }
-        InstallationState now;
-        if (!state(installation, now))
-            return false;
-        *heldBy = now;
-        return true;
+        return ok;
     }
     bool renewLeases(const QSet<RowId>& installations, const QString& token) override
     {
@@ -446,7 +417,7 @@ class PostgresStorage final : public Storage
         if (!connected())
             return false;
         return query("UPDATE \"__installation\" SET \"lease_holder\" = NULL, \"lease_token\" = NULL, "
-                     "\"lease_since\" = NULL, \"lease_seen\" = NULL "
+                     "\"lease_since\" = NULL, \"lease_seen\" = NULL" + leaseProcessReset() + " "
                      "WHERE \"installation\" = ANY($1::bigint[]) AND \"lease_token\" = $2",
                      {{idArray(installations), false}, textParam(token)}) != nullptr;
     }
@@ -534,14 +505,35 @@ class PostgresStorage final : public Storage
     }
     // fields: the stored fields the columns after __pos hold (all of them when nullptr).
     bool readRows(int table, const Result& r, const RowVisitor& visit, const std::vector<int>* fields = nullptr);
+    // Columns: version, saved_by, saved_at, then the lease's holder, since, token and process.
     void fillState(PGresult* r, int row, InstallationState& out)
     {
         out.version = QByteArray(PQgetvalue(r, row, 0)).toLongLong();
         out.savedBy = QString::fromUtf8(PQgetvalue(r, row, 1));
         out.savedAt = PQgetisnull(r, row, 2) ? QDateTime() : utcTime(PQgetvalue(r, row, 2));
-        out.leaseHolder = QString::fromUtf8(PQgetvalue(r, row, 3));
-        out.leaseSince = PQgetisnull(r, row, 4) ? QDateTime() : utcTime(PQgetvalue(r, row, 4));
+        fillLease(r, row, 3, out);
     }
+    // The lease from the columns holder, since, token and process starting at column `first`; the
+    // process only where it was recorded for this very lease. Returns the process record.
+    LeaseProcess fillLease(PGresult* r, int row, int first, InstallationState& out)
+    {
+        out.leaseHolder = QString::fromUtf8(PQgetvalue(r, row, first)).left(256);
+        out.leaseSince = PQgetisnull(r, row, first + 1) ? QDateTime() : utcTime(PQgetvalue(r, row, first + 1));
+        const QString token = QString::fromUtf8(PQgetvalue(r, row, first + 2));
+        LeaseProcess process = LeaseProcess::fromText(QString::fromUtf8(PQgetvalue(r, row, first + 3)));
+        if (token.isEmpty() || process.token != token)
+            process = {};
+        out.leaseProgram = process.program;
+        out.leasePid = process.pid;
+        return process;
+    }
+    bool takeLeaseLocked(RowId installation, const QString& holder, const LeaseProcess& process, int staleSeconds,
+                         bool* taken, InstallationState* heldBy);
+    // The process beside each lease: a server laid out by an earlier version may lack the column, and
+    // one whose tables this user may not alter keeps lacking it (its leases then only go stale).
+    QByteArray leaseProcessColumn() const { return hasLeaseProcess_ ? "\"lease_process\"" : "NULL::text"; }
+    QByteArray leaseProcessReset() const { return hasLeaseProcess_ ? ", \"lease_process\" = NULL" : ""; }
+    void addLeaseProcessColumn();
     bool createTables();
     // 1 when the database is laid out for this program (and the layout fits), 0 when it is not laid out
     // yet, -1 on an error or a layout that does not fit.
@@ -549,6 +541,7 @@ class PostgresStorage final : public Storage
 
     PGconn* conn_;
     QString location_;
+    bool hasLeaseProcess_ = false;
     std::vector<Tbl> tables_;
     QByteArray maxKeysSql_;
     std::vector<Param> pending_;
@@ -563,7 +556,7 @@ bool PostgresStorage::createTables()
                      "), ('generation', 0);"
                      "CREATE TABLE \"__installation\" (\"installation\" bigint PRIMARY KEY, \"version\" bigint NOT NULL, "
                      "\"saved_by\" text, \"saved_at\" timestamptz, \"lease_holder\" text, \"lease_token\" text, "
-                     "\"lease_since\" timestamptz, \"lease_seen\" timestamptz);"
+                     "\"lease_since\" timestamptz, \"lease_seen\" timestamptz, \"lease_process\" text);"
                      "CREATE TABLE \"__panel_image\" (\"installation\" bigint NOT NULL, \"step\" integer NOT NULL, "
                      "\"record\" integer NOT NULL, \"bytes\" bytea NOT NULL, \"model\" integer, \"firmware\" text, "
                      "\"time\" text, PRIMARY KEY (\"installation\", \"step\", \"record\"));";
@@ -584,6 +577,80 @@ bool PostgresStorage::createTables()
     return run(ddl);
 }
 
+void PostgresStorage::addLeaseProcessColumn()
+{
+    // A column others' earlier versions of the program leave alone; waiting long for the table would hold
+    // up everyone, so a busy table is left for the next start.
+    if (run("BEGIN") && run("SET LOCAL lock_timeout = 2000") &&
+        run("ALTER TABLE \"__installation\" ADD COLUMN IF NOT EXISTS \"lease_process\" text") && run("COMMIT")) {
+        hasLeaseProcess_ = true;
+        return;
+    }
+    qCInfo(lcDbFile) << "leases on this server record no process:" << errorText();
+    rollback();
+    clearError();
+}
+
+bool PostgresStorage::takeLeaseLocked(RowId installation, const QString& holder, const LeaseProcess& process,
+                                      int staleSeconds, bool* taken, InstallationState* heldBy)
+{
+    const Param id{QByteArray::number(installation), false};
+    Result before = query("SELECT \"lease_holder\", \"lease_since\", \"lease_token\", " + leaseProcessColumn() +
+                              ", \"lease_seen\" < now() - make_interval(secs => $2) FROM \"__installation\" "
+                              "WHERE \"installation\" = $1 FOR UPDATE",
+                          {id, {QByteArray::number(staleSeconds), false}});
+    if (!before)
+        return false;
+    InstallationState previous;
+    QByteArray previousToken;
+    QByteArray goneToken; // the lease of a program gone from this computer, taken over like a stale one
+    if (PQntuples(before.get()) == 1 && !PQgetisnull(before.get(), 0, 2)) {
+        const LeaseProcess was = fillLease(before.get(), 0, 0, previous);
+        previousToken = PQgetvalue(before.get(), 0, 2);
+        const bool stale = QByteArray(PQgetvalue(before.get(), 0, 4)) == "t";
+        if (previousToken != process.token.toUtf8() && !stale && was.goneFromThisComputer()) {
+            goneToken = previousToken;
+            previous.leaseHolderGone = true;
+        }
+    }
+    QByteArray sqlText = "INSERT INTO \"__installation\" AS i (\"installation\", \"version\", \"lease_holder\", "
+                         "\"lease_token\", \"lease_since\", \"lease_seen\"";
+    if (hasLeaseProcess_)
+        sqlText += ", \"lease_process\"";
+    sqlText += ") VALUES ($1, 0, $2, $3, now(), now()";
+    if (hasLeaseProcess_)
+        sqlText += ", $6";
+    sqlText += ") ON CONFLICT (\"installation\") DO UPDATE SET \"lease_holder\" = EXCLUDED.\"lease_holder\", "
+               "\"lease_since\" = CASE WHEN i.\"lease_token\" = EXCLUDED.\"lease_token\" THEN i.\"lease_since\" "
+               "ELSE now() END, \"lease_token\" = EXCLUDED.\"lease_token\", \"lease_seen\" = now()";
+    if (hasLeaseProcess_)
+        sqlText += ", \"lease_process\" = EXCLUDED.\"lease_process\"";
+    sqlText += " WHERE i.\"lease_token\" IS NULL OR i.\"lease_token\" = EXCLUDED.\"lease_token\" "
+               "OR i.\"lease_seen\" < now() - make_interval(secs => $4) OR i.\"lease_token\" = $5 "
+               "RETURNING 1";
+    std::vector<Param> params{id, textParam(holder), textParam(process.token), {QByteArray::number(staleSeconds), false},
+                              goneToken.isEmpty() ? Param{} : Param{goneToken, false}};
+    if (hasLeaseProcess_)
+        params.push_back(textParam(process.toText()));
+    Result r = query(sqlText, params);
+    if (!r)
+        return false;
+    *taken = PQntuples(r.get()) == 1;
+    *heldBy = {};
+    if (*taken) {
+        // Someone else's lease, unused for too long or left by a program that is gone: say whose.
+        if (!previousToken.isEmpty() && previousToken != process.token.toUtf8())
+            *heldBy = previous;
+        return true;
+    }
+    if (!previousToken.isEmpty()) {
+        *heldBy = previous;
+        return true;
+    }
+    // Taken by someone else between reading and taking: the row is locked by now and says whose.
+    return state(installation, *heldBy);
+}
+
 int PostgresStorage::checkLayout()
 {
     // The catalog itself: information_schema answers the same several times slower.
@@ -599,6 +666,7 @@ int PostgresStorage::checkLayout()
         columns[QString::fromUtf8(PQgetvalue(r.get(), i, 0))].insert(QString::fromUtf8(PQgetvalue(r.get(), i, 1)));
     if (!columns.contains(QStringLiteral("__meta")))
         return 0;
+    hasLeaseProcess_ = columns.value(QStringLiteral("__installation")).contains(QStringLiteral("lease_process"));
     Result v = query("SELECT \"value\" FROM \"__meta\" WHERE \"key\" = 'schema_version'", {});
     if (!v || PQntuples(v.get()) != 1) {
         if (error_ == StoreError::None)
@@ -655,10 +723,13 @@ bool PostgresStorage::setUp()
                 rollback();
                 return false;
             }
+            hasLeaseProcess_ = true;
         }
         if (!run("COMMIT"))
             return false;
     }
+    if (!hasLeaseProcess_)
+        addLeaseProcessColumn();
 
     const auto& defs = schemaTables();
     tables_.resize(defs.size());
@@ -854,23 +925,6 @@ bool PostgresStorage::writePanelImage(RowId installation, const PanelImage& imag
 }
 
 } // namespace
-
-bool isServerLocation(const QString& location)
-{
-    return location.startsWith(QLatin1String("postgresql://")) || location.startsWith(QLatin1String("postgres://"));
-}
-
-QString withoutPassword(const QString& uri)
-{
-    QUrl url(uri);
-    if (!url.isValid())
-        return QString();
-    url.setPassword(QString());
-    QUrlQuery q(url);
-    q.removeAllQueryItems(QStringLiteral("password"));
-    url.setQuery(q);
-    return url.toString();
-}
 
 std::unique_ptr<Storage> openPostgresStorage(const QString& uri, StoreError* error, QString* why)
 {

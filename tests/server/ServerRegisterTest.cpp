@@ -15,6 +15,7 @@
 #include "common/FakePrompter.h"
 
 #include <QStandardPaths>
+#include <QUrl>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -414,4 +415,47 @@ TEST_F(ServerFixture, TheListFollowsOthersWithoutTouchingWhatIsOpen)
     ASSERT_TRUE(alice.reg->save()) << alice.reg->errorText().toStdString();
     EXPECT_EQ(sql("SELECT count(*) FROM \"CDSet_Vardex\" WHERE \"_Nota\" = 'alice, unsaved'"), "1");
     EXPECT_EQ(sql("SELECT count(*) FROM \"CDSet_Vardex\" WHERE \"_NomeCliente\" = 'Pervadintas'"), "1");
+}
+
+TEST_F(ServerFixture, ASocketDirectoryAsHostStaysInTheSettingAndInWhatIsShown)
+{
+    populate();
+    const QString socketHost = QString::fromLatin1(QUrl::toPercentEncoding(cluster->socketDir()));
+    auto onSocket = [&](const QString& userInfo, const QString& database) {
+        // Put together, not with arg(): the escaped host holds "%2F".
+        return QStringLiteral("postgresql://") + userInfo + QLatin1Char('@') + socketHost + QLatin1Char(':') +
+               QString::number(cluster->port()) + QLatin1Char('/') + database;
+    };
+    const QString address = onSocket(QStringLiteral("qor"), dbName);
+
+    // The desktop program opens it at start-up and keeps it, less the password typed into it.
+    QTemporaryDir dir;
+    Settings settings(dir.filePath(QStringLiteral("settings.ini")));
+    settings.ensureFirstRun(1920, 1080);
+    settings.setValue(QStringLiteral("DATABASE"), onSocket(QStringLiteral("qor:typed-secret"), dbName));
+    Database db;
+    {
+        Register reg(db, settings);
+        ASSERT_EQ(reg.openAtStartup(), Register::StartupResult::Opened) << reg.errorText().toStdString();
+        EXPECT_EQ(reg.databasePath(), address);
+        EXPECT_EQ(reg.journal().journalPath(), RecoveryJournal::journalPathFor(address));
+    }
+    EXPECT_EQ(settings.database(), address);
+    Register again(db, settings);
+    EXPECT_EQ(again.openAtStartup(), Register::StartupResult::Opened) << again.errorText().toStdString();
+
+    // qorctl tells two databases behind one socket apart and names the one it cannot open.
+    const QString other = PgTestCluster::databaseOf(cluster->newDatabase());
+    e2e::Sandbox box;
+    e2e::RunResult r = box.qorctlRaw({QStringLiteral("copy"), QStringLiteral("--from"), address, QStringLiteral("--to"),
+                                      onSocket(QStringLiteral("qor"), other)});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(cluster->scalar(other, QStringLiteral("SELECT count(*) FROM \"CDSet_Vardex\"")), "2");
+    r = box.qorctlRaw({QStringLiteral("copy"), QStringLiteral("--from"), address, QStringLiteral("--to"),
+                       onSocket(QStringLiteral("qor:typed-secret"), QStringLiteral("no_such_db"))});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_TRUE(r.err.startsWith(QStringLiteral("qorctl: ") + onSocket(QStringLiteral("qor"), QStringLiteral("no_such_db")) +
+                                 QStringLiteral(": ")))
+        << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains(QLatin1String("typed-secret")));
 }
