@@ -38,6 +38,11 @@ inline const QString kSavedByText = QStringLiteral("Issaugojo: %1, %2.");
 inline const QString kHoldTakenOverText =
     QStringLiteral("%1 nenaudojo siu nustatymu nuo %2: redagavimo teise perimta.");
 inline const QString kServerUnreachableText = QStringLiteral("Duomenu bazes serveris nepasiekiamas");
+// Another program saved the file again while this one was laying its edits over that program's last save.
+inline const QString kSavedMeanwhileText =
+    QStringLiteral("Kita programa (pvz. qorctl) tuo pat metu issaugojo ta pacia duomenu baze. Jusu pakeitimai "
+                   "neissaugoti, bet islaikyti: issaugokite dar karta. Jei uzdarysite programa, juos bus "
+                   "pasiulyta atkurti kita karta ja paleidus.");
 inline const QString kFileChangedText =
     QStringLiteral("Duomenu baze pakeista kitos programos. Jos pakeitimai perskaityti is naujo, "
                    "jusu pakeisti irasai irasyti virs ju.");
