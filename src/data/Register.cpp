@@ -297,6 +297,10 @@ bool Register::save()
         switch (file_.error()) {
         case DatabaseFile::Error::Busy:
             return fail(kFileBusyText);
+        case DatabaseFile::Error::Conflict:
+            // The edits stay in memory, laid over the newer state: saving again builds on that one.
+            qCInfo(lcRegister) << "save refused:" << file_.errorText();
+            return fail(kSavedMeanwhileText);
         case DatabaseFile::Error::Outdated:
             refusal_ = Refusal::Outdated;
             qCInfo(lcRegister) << "save refused:" << file_.errorText();

@@ -57,6 +57,11 @@ inline const QString kHoldOfGoneProgramText =
 inline const QString kUnknownHolderText = QStringLiteral("nezinomas naudotojas");
 inline const QString kUnknownTimeText = QStringLiteral("nezinomo laiko");
 inline const QString kServerUnreachableText = QStringLiteral("Duomenu bazes serveris nepasiekiamas");
+// Another program saved the file again while this one was laying its edits over that program's last save.
+inline const QString kSavedMeanwhileText =
+    QStringLiteral("Kita programa (pvz. qorctl) tuo pat metu issaugojo ta pacia duomenu baze. Jusu pakeitimai "
+                   "neissaugoti, bet islaikyti: issaugokite dar karta. Jei uzdarysite programa, juos bus "
+                   "pasiulyta atkurti kita karta ja paleidus.");
 inline const QString kFileChangedText =
     QStringLiteral("Duomenu baze pakeista kitos programos. Jos pakeitimai perskaityti is naujo, "
                    "jusu pakeisti irasai irasyti virs ju.");

@@ -331,15 +331,36 @@ class SpinBinding : public FieldBinding {
 public:
     SpinBinding(QSpinBox* s, Database& db, Table& t, const QString& f) : FieldBinding(db, t, f, s), spin_(s)
     {
-        connect(s, &QSpinBox::editingFinished, this, [this] { store(spin_->value()); });
+        // Only a number the user typed or stepped to is pending: a stored value outside the range,
+        // shown clamped, is never written back by itself.
+        connect(s, &QSpinBox::valueChanged, this, [this] {
+            if (!updating())
+                pending_ = true;
+        });
+        connect(s, &QSpinBox::editingFinished, this, [this] {
+            pending_ = false;
+            store(spin_->value());
+        });
         refresh();
+    }
+    void commitPending() override
+    {
+        if (!spin_ || !pending_)
+            return;
+        pending_ = false;
+        store(spin_->value());
     }
 
 protected:
-    void show(const QVariant& v) override { spin_->setValue(v.toInt()); }
+    void show(const QVariant& v) override
+    {
+        spin_->setValue(v.toInt());
+        pending_ = false;
+    }
 
 private:
     QPointer<QSpinBox> spin_;
+    bool pending_ = false;
 };
 
 class RadioBinding : public FieldBinding {

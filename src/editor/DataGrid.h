@@ -49,6 +49,9 @@ public:
     void setRules(std::unique_ptr<GridRules> rules);
     // A click on a row toggles its selection (the link lists).
     void setToggleSelection(bool on);
+    // Stores what the open cell editor holds, as Enter would, and closes it; text its field cannot
+    // take stays in the editor with the reason.
+    void commitOpenEditor();
 
 signals:
     void rowActivated(int tablePos);

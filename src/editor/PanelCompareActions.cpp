@@ -213,7 +213,7 @@ bool PanelCompareActions::compare()
 {
     if (busy() || form_.engine().running() || installationRow() == 0)
         return false;
-    commitPendingEdits(&form_);
+    form_.commitEditing();
     if (!linkReady())
         return false;
     writer_.reset();
@@ -313,7 +313,7 @@ bool PanelCompareActions::sendChanges()
 {
     if (busy() || form_.engine().running() || installationRow() == 0)
         return false;
-    commitPendingEdits(&form_);
+    form_.commitEditing();
     if (!linkReady())
         return false;
     const PanelImage image = file_.loadPanelImage(installationRow());

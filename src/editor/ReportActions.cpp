@@ -40,7 +40,7 @@ std::optional<ReportOptions> askReportOptions(TForm6& form)
 {
     if (form.database().master().current() < 0)
         return std::nullopt;
-    commitPendingEdits(&form);
+    form.commitEditing();
     ReportOptions options;
     splitVersionLine(form.statusText(kVersionPane), &options.firmware, &options.hardware);
     options.showCodes = askYesNo(&form, QStringLiteral("Rodyti vartotoju ir inzinieriaus kodus ataskaitoje?"));

@@ -167,6 +167,8 @@ void TForm6::createActions()
     action(QStringLiteral("Action3"))->setEnabled(false);
 
     connect(action(QStringLiteral("Action1")), &QAction::triggered, this, [this] {
+        // The register saves, and opens other installations over this one.
+        commitEditing();
         emit registerRequested();
         if (registerWindow_) {
             registerWindow_->show();
@@ -175,7 +177,7 @@ void TForm6::createActions()
         }
     });
     connect(action(QStringLiteral("Action20")), &QAction::triggered, this, [this] {
-        commitPendingEdits(this);
+        commitEditing();
         if (register_)
             saveResolvingRefusal(this, *register_);
     });
@@ -666,10 +668,17 @@ std::optional<TransferList> TForm6::pageTransferList(int page)
     return std::nullopt;
 }
 
+void TForm6::commitEditing()
+{
+    for (DataGrid* g : findChildren<DataGrid*>())
+        g->commitOpenEditor();
+    commitPendingEdits(this);
+}
+
 bool TForm6::startTransfer(TransferList list, int direction)
 {
     // What is being typed belongs to the tables before the engine reads them.
-    commitPendingEdits(this);
+    commitEditing();
     if (sendingDlg_)
         sendingDlg_->updateCaption();
     return engine_.StartTransfer(list, quint8(direction));
@@ -685,7 +694,7 @@ void TForm6::onPageTransfer(int direction)
         return;
     }
     // The status page starts nothing, but its actions still ask for a connection when none is chosen.
-    commitPendingEdits(this);
+    commitEditing();
     if (sendingDlg_)
         sendingDlg_->updateCaption();
     engine_.requireConnection();
@@ -731,7 +740,7 @@ void TForm6::ShutdownEditor()
     if (shutDown_)
         return;
     shutDown_ = true;
-    commitPendingEdits(this);
+    commitEditing();
     lists_.clear();
     if (settings_.exists()) {
         if (register_)

@@ -101,6 +101,10 @@ public:
     void relayoutEditor() override;
     void showDatabasePath(const QString& path) override { setStatusText(7, path); }
 
+    // Stores what is being typed anywhere in the window (an open grid cell editor, a word being
+    // chosen, a bound edit field or number) as finishing it would. Everything that saves, reads
+    // the tables or leaves for the register calls it first.
+    void commitEditing();
     // A transfer started as the menus and the toolbar start it (direction 0 receive / 1 send).
     bool startTransfer(TransferList list, int direction);
     // The list a page's own receive and send run; nothing for the pages without one.
