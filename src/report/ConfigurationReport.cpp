@@ -28,7 +28,6 @@ using namespace report;
 
 const QString kYes = QStringLiteral("Taip");
 const QString kNo = QStringLiteral("Ne");
-const QString kMasked = QStringLiteral("******");
 
 QString esc(const QString& s)
 {
@@ -157,10 +156,9 @@ private:
             {QStringLiteral("Instaliacijos ID"), text(m, master_, u"_ID")},
             {QStringLiteral("Data"), when.toString(QStringLiteral("yyyy-MM-dd HH:mm"))},
             {QStringLiteral("Programos versija"), versionText()},
-            {QStringLiteral("Kodai"), options_.showCodes
-                                          ? QStringLiteral("rodomi")
-                                          : QStringLiteral("paslepti (******): vartotoju, inzinieriaus, atstatymo "
-                                                           "kodai ir tinklo slaptazodis")},
+            {QStringLiteral("Kodai"), options_.showCodes ? QStringLiteral("rodomi")
+                                                         : QStringLiteral("paslepti (%1): visi kodai ir slaptazodziai")
+                                                               .arg(secretMask())},
             {QStringLiteral("Ivykiu zurnalas"),
              options_.withLog ? QStringLiteral("itrauktas (naujausi pirmi)") : QStringLiteral("neitrauktas")},
         };
@@ -205,14 +203,18 @@ private:
 
     void note(const QString& text) { out_ += QStringLiteral("<p class=\"note\">%1</p>").arg(esc(text)); }
 
+    bool masked(const Table& t, QStringView field) const
+    {
+        const FieldDef* def = t.def().field(field);
+        return !options_.showCodes && def && def->secret;
+    }
+
     QString value(const Table& t, const Row* r, const Field& f) const
     {
+        if (masked(t, f.field))
+            return secretMask();
         switch (f.show) {
-        case Show::Secret:
-            return options_.showCodes ? text(t, r, f.field) : kMasked;
         case Show::UserCode: {
-            if (!options_.showCodes)
-                return kMasked;
             const QString code = text(t, r, f.field);
             if (!fourDigitCodes_)
                 return code;
@@ -261,7 +263,7 @@ private:
             const QString v = text(t, c, link.valueField);
             if (v.isEmpty() || v == link.skipValue)
                 continue;
-            parts << name + QStringLiteral(": ") + v;
+            parts << name + QStringLiteral(": ") + (masked(t, link.valueField) ? secretMask() : v);
         }
         return parts.join(QStringLiteral(", "));
     }

@@ -18,7 +18,7 @@ namespace qor {
 class Database;
 
 struct ReportOptions {
-    bool showCodes = false;   // user, installer and reset codes in clear instead of "******"
+    bool showCodes = false;   // codes and passwords (the schema's secret fields) in clear, not "******"
     bool withLog = false;     // the event log, newest first
     QString firmware;         // the panel's versions when a connection has told them; empty = unknown
     QString hardware;

@@ -254,6 +254,44 @@ TEST_F(ReportOfModelThree, UnwritablePathIsReportedAndLeavesNothing)
     EXPECT_FALSE(QFile::exists(path));
 }
 
+// Every code and password the schema marks secret: none in the report unless codes are shown, the
+// GPRS password and the user codes among them; with codes shown, every one the pages show.
+TEST_F(ReportOfModelThree, NoCodeOrPasswordUnlessCodesAreShown)
+{
+    Table& m = inst.db.master();
+    const struct {
+        const char* field;
+        const char* value;
+        bool onAPage;
+    } master[] = {
+        {"_PswInstallatore", "604112", true}, {"_PswReset", "604113", false}, {"_PswTeleGestione", "604114", false},
+        {"_Net_PSW", "TinkloSlaptas", true},  {"_Net_GPRS_PSW", "GprsSlaptas", true},
+    };
+    QStringList all, shown;
+    for (const auto& c : master) {
+        m.setRaw(m.current(), m.fieldIndex(QString::fromLatin1(c.field)), QString::fromLatin1(c.value));
+        all << QString::fromLatin1(c.value);
+        if (c.onAPage)
+            shown << QString::fromLatin1(c.value);
+    }
+    Table& users = inst.table(u"CDSet_Utenti");
+    users.setRaw(1, users.fieldIndex(u"_Codice"), QStringLiteral("482913"));
+    users.setRaw(1, users.fieldIndex(u"_TipolUtenti"), users.text(0, u"_TipolUtenti"));
+    all << QStringLiteral("317629") << QStringLiteral("482913");
+    shown << QStringLiteral("317629") << QStringLiteral("482913");
+
+    const QString hidden = reportHtml(inst.db, {});
+    for (const QString& secret : all)
+        EXPECT_FALSE(hidden.contains(secret)) << secret.toStdString();
+    EXPECT_TRUE(hidden.contains(QStringLiteral("VARTOTOJO NR2")));
+
+    ReportOptions codes;
+    codes.showCodes = true;
+    const QString html = reportHtml(inst.db, codes);
+    for (const QString& secret : shown)
+        EXPECT_TRUE(html.contains(secret)) << secret.toStdString();
+}
+
 // The parts a model has follow the editor's adaptation table.
 TEST(ReportOfEachModel, SectionsAndPartsFollowTheModel)
 {
