@@ -144,10 +144,10 @@ const CommandHelp kCommandHelp[] = {
      "Short forms of transfer: read-all = type 103 read, write-all = type 104 write, read-log = type\n"
      "102 read, status = type 100 read.\n"},
     {"export-log", "  export-log --installation ID --out FILE\n",
-     "Writes the installation's event log to FILE as text.\n"},
+     "Writes the installation's event log to FILE as text, readable by its owner only.\n"},
     {"report", "  report --installation ID --out FILE.pdf|FILE.html [--show-codes] [--with-log]\n",
-     "Writes the configuration report of the installation. Codes and passwords read ****** unless\n"
-     "--show-codes is given.\n"},
+     "Writes the configuration report of the installation, readable by its owner only. Codes and\n"
+     "passwords read ****** unless --show-codes is given.\n"},
     {"diff", "  diff --installation ID --link LINK [--json] [--show-codes] [transfer link options]\n",
      "Reads the whole panel without changing the installation and prints one line per difference,\n"
      "TABLE[ROW].FIELD: file=VALUE panel=VALUE (--json: a list of objects with table, row, field, file,\n"

@@ -31,7 +31,8 @@ QString reportHtml(Database& db, const ReportOptions& options);
 // The report laid out for A4 pages.
 std::unique_ptr<QTextDocument> reportDocument(Database& db, const ReportOptions& options);
 
-// Writes the report to path: HTML when the name ends in .html or .htm, PDF otherwise. The old file is
+// Writes the report to path: HTML when the name ends in .html or .htm, PDF otherwise. The file is
+// readable by its owner only, and only a regular file or a new name is written. The old file is
 // replaced only by a complete new one; on failure *error gets the reason and false is returned.
 bool writeReport(Database& db, const ReportOptions& options, const QString& path, QString* error);
 
