@@ -51,11 +51,15 @@ const QSet<QString>& flagOptions(const QString& command)
     static const QSet<QString> transfer{QStringLiteral("accept-model-mismatch"), QStringLiteral("quiet")};
     static const QSet<QString> report{QStringLiteral("show-codes"), QStringLiteral("with-log")};
     static const QSet<QString> json{QStringLiteral("json")};
-    static const QSet<QString> diff{QStringLiteral("json"), QStringLiteral("accept-model-mismatch")};
+    static const QSet<QString> get{QStringLiteral("json"), QStringLiteral("show-codes")};
+    static const QSet<QString> diff{QStringLiteral("json"), QStringLiteral("accept-model-mismatch"),
+                                    QStringLiteral("show-codes")};
     static const QSet<QString> none;
     if (command == QLatin1String("report"))
         return report;
-    if (command == QLatin1String("list") || command == QLatin1String("get") || command == QLatin1String("fields"))
+    if (command == QLatin1String("get"))
+        return get;
+    if (command == QLatin1String("list") || command == QLatin1String("fields"))
         return json;
     if (command == QLatin1String("diff"))
         return diff;
@@ -112,12 +116,14 @@ const CommandHelp kCommandHelp[] = {
      "Lists every table and field: table, field, type, size, range and a description (input rule,\n"
      "the texts a list field accepts, read-only keys), tab-separated. TABLE is a table name\n"
      "(CDSet_Ingressi) or its nested field (_Ingressi). Needs no password and no database.\n"},
-    {"get", "  get --installation ID [FIELD | TABLE | TABLE[ROW] | TABLE[ROW].FIELD]... [--json]\n",
+    {"get", "  get --installation ID [FIELD | TABLE | TABLE[ROW] | TABLE[ROW].FIELD]... [--json] [--show-codes]\n",
      "Prints values of the installation. FIELD is a field of the installation's own row; TABLE[ROW]\n"
      "is the row of a nested table whose _ID is ROW, chained for deeper tables\n"
      "(CDSet_Parziali[1].CDSet_Zone[2]._Nome); TABLE alone gives all its rows. One FIELD alone prints\n"
      "just its value; otherwise every value is a line PATH=VALUE. With nothing named, every field of\n"
-     "the installation's own row. --json: one object with the names as keys.\n"},
+     "the installation's own row. --json: one object with the names as keys. Codes and passwords\n"
+     "(user, installer, reset and remote codes, network and GPRS passwords) read ****** unless\n"
+     "--show-codes is given.\n"},
     {"set", "  set --installation ID FIELD=VALUE | TABLE[ROW].FIELD=VALUE...\n",
      "Changes values as the editor does, with the same input rules: text length and pattern, number\n"
      "ranges, IP addresses, the texts of list fields (qorctl fields shows them). _ID and the model are\n"
@@ -138,13 +144,15 @@ const CommandHelp kCommandHelp[] = {
      "Short forms of transfer: read-all = type 103 read, write-all = type 104 write, read-log = type\n"
      "102 read, status = type 100 read.\n"},
     {"export-log", "  export-log --installation ID --out FILE\n",
-     "Writes the installation's event log to FILE as text.\n"},
+     "Writes the installation's event log to FILE as text, readable by its owner only.\n"},
     {"report", "  report --installation ID --out FILE.pdf|FILE.html [--show-codes] [--with-log]\n",
-     "Writes the configuration report of the installation.\n"},
-    {"diff", "  diff --installation ID --link LINK [--json] [transfer link options]\n",
+     "Writes the configuration report of the installation, readable by its owner only. Codes and\n"
+     "passwords read ****** unless --show-codes is given.\n"},
+    {"diff", "  diff --installation ID --link LINK [--json] [--show-codes] [transfer link options]\n",
      "Reads the whole panel without changing the installation and prints one line per difference,\n"
      "TABLE[ROW].FIELD: file=VALUE panel=VALUE (--json: a list of objects with table, row, field, file,\n"
-     "panel). Keeps what was read as the panel image. Exit 0 equal, 3 different, 1 link error.\n"},
+     "panel). Codes and passwords read ****** unless --show-codes is given. Keeps what was read as the\n"
+     "panel image. Exit 0 equal, 3 different, 1 link error.\n"},
     {"write-changes", "  write-changes --installation ID --link LINK [transfer link options]\n",
      "Writes only the blocks whose bytes differ from the panel image kept by the last transfer, reads\n"
      "them back and checks them; prints the blocks written. Refused (exit 1), writing nothing, without\n"

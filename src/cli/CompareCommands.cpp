@@ -35,10 +35,13 @@ RowId currentInstallation(Database& db)
     return pos < 0 ? 0 : db.master().rowId(pos);
 }
 
-QJsonValue jsonValue(const QVariant& v)
+// masked: a code or password, shown as "******" (null stays null, as in the text lines).
+QJsonValue jsonValue(const QVariant& v, bool masked)
 {
     if (!v.isValid() || v.isNull())
         return QJsonValue::Null;
+    if (masked)
+        return differenceValueText(v).isEmpty() ? QJsonValue(QString()) : QJsonValue(secretMask());
     if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong)
         return v.toLongLong();
     if (v.typeId() == QMetaType::Bool)
@@ -87,18 +90,21 @@ int runDiff(Database& db, DatabaseFile& file, Settings& settings, const CliArgs&
     storePanelImage(db, file, comparer.image());
 
     const QList<Difference>& diffs = comparer.differences();
+    const bool showCodes = a.flags.contains(QStringLiteral("show-codes"));
     if (a.flags.contains(QStringLiteral("json"))) {
         QJsonArray list;
-        for (const Difference& d : diffs)
+        for (const Difference& d : diffs) {
+            const bool mask = !showCodes && d.secret();
             list.append(QJsonObject{{QStringLiteral("table"), d.tableName},
                                     {QStringLiteral("row"), d.rowLabel},
                                     {QStringLiteral("field"), d.fieldName},
-                                    {QStringLiteral("file"), jsonValue(d.file)},
-                                    {QStringLiteral("panel"), jsonValue(d.panel)}});
+                                    {QStringLiteral("file"), jsonValue(d.file, mask)},
+                                    {QStringLiteral("panel"), jsonValue(d.panel, mask)}});
+        }
         printText(stdout, QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact)));
     } else {
         for (const Difference& d : diffs)
-            printText(stdout, d.line());
+            printText(stdout, d.line(showCodes));
     }
     return diffs.isEmpty() ? kExitOk : kExitDiffers;
 }

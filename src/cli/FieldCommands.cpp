@@ -225,10 +225,15 @@ Table* navigate(Database& db, const Path& p, QString* why)
     return t;
 }
 
+// Whether get shows codes and passwords; set once per run from --show-codes.
+bool showCodes = false;
+
 QString valueText(const FieldDef& f, const QVariant& v)
 {
     if (!v.isValid() || v.isNull())
         return {};
+    if (f.secret && !showCodes && !v.toString().isEmpty())
+        return secretMask();
     switch (f.type) {
     case FieldType::Boolean: return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
     case FieldType::Date: return v.toDate().toString(Qt::ISODate);
@@ -242,6 +247,8 @@ QJsonValue valueJson(const FieldDef& f, const QVariant& v)
 {
     if (!v.isValid() || v.isNull())
         return QJsonValue::Null;
+    if (f.secret && !showCodes)
+        return valueText(f, v);
     switch (f.type) {
     case FieldType::Integer: return v.toInt();
     case FieldType::Boolean: return v.toBool();
@@ -443,6 +450,7 @@ int runGet(Database& db, const CliArgs& a)
         paths << *p;
     }
     const bool json = wantsJson(a);
+    showCodes = a.flags.contains(QStringLiteral("show-codes"));
     Table& master = db.master();
     if (paths.isEmpty()) {
         if (json)

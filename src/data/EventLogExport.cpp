@@ -1,14 +1,12 @@
 #include "data/EventLogExport.h"
 
 #include "data/FieldRules.h"
+#include "data/OwnerOnlyFiles.h"
 #include "data/Table.h"
 
 #include <QDateTime>
 #include <QLocale>
 #include <QFile>
-#include <QSaveFile>
-
-#include <sys/stat.h>
 
 namespace qor
 {
@@ -89,17 +87,14 @@ QByteArray eventLogExportText(const Table& log, const QList<int>& rows, const QS
 bool exportEventLog(const Table& log, const QList<int>& rows, const QStringList& headings,
                     const QString& path, QString* error)
 {
-    // The export replaces the file through a temporary one: a device, a FIFO or a link would be turned into
-    // a regular file (or written through), so only a regular file or a new name is taken.
-    struct stat st{};
-    if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    if (!isRegularFileOrNew(path)) {
         if (error)
             *error = QStringLiteral("EFCreateError error raised, with message : Cannot create file \"%1\". "
                                     "It is not a regular file")
                          .arg(path);
         return false;
     }
-    QSaveFile file(path);
+    OwnerOnlySaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         if (error)
             *error =
@@ -107,7 +102,7 @@ bool exportEventLog(const Table& log, const QList<int>& rows, const QStringList&
                     .arg(path, file.errorString());
         return false;
     }
-    file.write(eventLogExportText(log, rows, headings));
+    file.device().write(eventLogExportText(log, rows, headings));
     if (!file.commit()) {
         if (error)
             *error = QStringLiteral("EWriteError error raised, with message : ") + file.errorString();

@@ -4,6 +4,7 @@
 #include <QFileDevice>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace qor
@@ -34,6 +35,50 @@ bool restrictToOwner(QFileDevice& file)
 bool restrictToOwner(const QString& path)
 {
     return QFile::exists(path) && QFile::setPermissions(path, kOwnerOnly);
+}
+
+bool isRegularFileOrNew(const QString& path)
+{
+    // A name that cannot be looked at is left to the writer, which reports why it cannot be created.
+    struct stat st{};
+    return ::lstat(QFile::encodeName(path).constData(), &st) != 0 || S_ISREG(st.st_mode);
+}
+
+OwnerOnlySaveFile::OwnerOnlySaveFile(const QString& path) : file_(path) {}
+
+OwnerOnlySaveFile::~OwnerOnlySaveFile()
+{
+    if (committed_)
+        return;
+    if (file_.isOpen())
+        file_.cancelWriting();
+    if (madeName_)
+        QFile::remove(file_.fileName());
+}
+
+bool OwnerOnlySaveFile::open(QIODevice::OpenMode mode)
+{
+    // QSaveFile makes the temporary file of a new name with the umask's rights (0666 under umask 000)
+    // and gives that of an existing name the existing file's rights. So the name is taken first as an
+    // empty 0600 file, or an existing file is narrowed to 0600: the temporary is then 0600 from the start.
+    const QString path = file_.fileName();
+    madeName_ = createOwnerOnlyFile(path);
+    restrictToOwner(path);
+    if (!file_.open(mode)) {
+        if (madeName_)
+            QFile::remove(path);
+        madeName_ = false;
+        return false;
+    }
+    // An existing file of another owner keeps its rights; the new one does not take them over.
+    restrictToOwner(file_);
+    return true;
+}
+
+bool OwnerOnlySaveFile::commit()
+{
+    committed_ = file_.commit();
+    return committed_;
 }
 
 } // namespace qor

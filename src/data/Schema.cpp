@@ -77,6 +77,11 @@ int tableIndex(QStringView name)
     return s.index.value(name.toString(), -1);
 }
 
+QString secretMask()
+{
+    return QStringLiteral("******");
+}
+
 void unknownSchemaName(QStringView table, QStringView field)
 {
     if (table.isEmpty())

@@ -33,6 +33,9 @@ struct FieldDef {
     QString nestedTable;   // program name of the nested table, for Nested fields
     QString programName;   // the program's name of the field when it is not table name + stored name
     bool storedOnly = false; // kept in the file and the grids; no rule reads or writes it
+    // A code or password: kept as it is in the file and on the wire, but everything that shows values
+    // outside the editor (report, qorctl output, compare lists, logs) masks it unless codes are asked for.
+    bool secret = false;
 };
 
 struct TableDef {
@@ -50,6 +53,9 @@ struct TableDef {
 const std::vector<TableDef>& schemaTables();
 const TableDef* findTableDef(QStringView name);
 int tableIndex(QStringView name); // position in schemaTables(), -1 when unknown
+
+// What a secret field reads as where codes are not shown.
+QString secretMask();
 
 // Stops the program with a message naming the table or field the code asked for. Table and field
 // names are written into the code, so an unknown one is a fault of the program: it must never read

@@ -69,6 +69,11 @@ struct Field {
         def.storedOnly = true;
         return *this;
     }
+    Field& secret()
+    {
+        def.secret = true;
+        return *this;
+    }
 };
 
 inline Field field(const char* name, FieldType type, int size = 0)

@@ -36,10 +36,13 @@ QPushButton* button(const QString& name, const QString& text)
 
 } // namespace
 
-QString DifferenceDialog::valueText(const QVariant& value)
+QString DifferenceDialog::valueText(const QVariant& value, bool secret)
 {
     if (!value.isValid())
         return QStringLiteral("(nera)");
+    // Codes and passwords read as in a report without codes: the list is often read out on site.
+    if (secret && !differenceValueText(value).isEmpty())
+        return secretMask();
     if (value.typeId() == QMetaType::Bool)
         return value.toBool() ? QStringLiteral("Taip") : QStringLiteral("Ne");
     return differenceValueText(value);
@@ -112,8 +115,8 @@ DifferenceDialog::DifferenceDialog(const QList<Difference>& differences, const F
             item->setData(ColumnPage, kDifferenceRole, line.index);
             item->setText(ColumnRow, d.rowLabel);
             item->setText(ColumnField, line.place.caption);
-            item->setText(ColumnFile, valueText(d.file));
-            item->setText(ColumnPanel, valueText(d.panel));
+            item->setText(ColumnFile, valueText(d.file, d.secret()));
+            item->setText(ColumnPanel, valueText(d.panel, d.secret()));
             item->setToolTip(ColumnField, d.tableName + u'.' + d.fieldName);
             for (int c : {ColumnFile, ColumnPanel})
                 item->setToolTip(c, item->text(c));

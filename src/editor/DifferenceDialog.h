@@ -52,8 +52,9 @@ public:
     // The differences with that choice, in the order of the list given.
     QList<int> chosen(Choice choice) const;
 
-    // The value as the dialog shows it: booleans as Taip/Ne, a missing row as "(nera)".
-    static QString valueText(const QVariant& value);
+    // The value as the dialog shows it: booleans as Taip/Ne, a missing row as "(nera)", a secret field's
+    // value as "******".
+    static QString valueText(const QVariant& value, bool secret = false);
 
 private:
     void onItemChanged(QTreeWidgetItem* item, int column);

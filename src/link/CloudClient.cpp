@@ -363,7 +363,8 @@ std::optional<QByteArray> RelayEnvelopeAssembler::take(const QByteArray& text)
 {
     const auto decoded = QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded || decoded.decoded.isEmpty()) {
-        qCWarning(lcCloud) << "ignoring a message that is not Base64:" << text.left(40);
+        // A damaged envelope's text still decodes in part to DATA that may hold codes: only its size.
+        qCWarning(lcCloud) << "ignoring a message of" << text.size() << "bytes that is not Base64";
         return std::nullopt;
     }
     const QByteArray& block = decoded.decoded;

@@ -289,6 +289,17 @@ FrameAt frameAt(const QByteArray& bytes, qsizetype at, int* length)
     return isValidFrame(bytes.mid(at, n)) ? FrameAt::Whole : FrameAt::None;
 }
 
+// What a log line says of a reply: its step, record and length, never its DATA.
+QString replyNames(const QByteArray& reply)
+{
+    if (reply.size() < frame::HeaderSize)
+        return QStringLiteral("%1 bytes").arg(reply.size());
+    return QStringLiteral("step %1 record %2, %3 bytes")
+        .arg(quint8(reply[4]))
+        .arg(quint8(reply[3]) & 0x7F)
+        .arg(reply.size());
+}
+
 } // namespace
 
 void Transactor::scanSerial()
@@ -320,13 +331,14 @@ void Transactor::scanSerial()
         const QByteArray reply = rx_.left(length);
         const Fit fit = classify(reply);
         settle(reply, fit);
+        // A reply's DATA may hold codes (the user block, the credentials): its names and length are logged.
         if (fit == Fit::Late) {
-            qCDebug(lcLink) << "late reply dropped:" << reply.toHex(' ');
+            qCDebug(lcLink).noquote() << "late reply dropped:" << replyNames(reply);
             rx_.remove(0, length);
             continue;
         }
         if (fit == Fit::Foreign) {
-            qCInfo(lcLink) << "reply does not answer the request:" << reply.toHex(' ');
+            qCInfo(lcLink).noquote() << "reply does not answer the request:" << replyNames(reply);
             dump(reply, length, DumpKind::Received, true);
             finish(result::BadReply);
             return;

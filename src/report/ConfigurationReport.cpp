@@ -4,6 +4,7 @@
 #include "data/EditorAdaptation.h"
 #include "data/EventLogExport.h"
 #include "data/ModelProfile.h"
+#include "data/OwnerOnlyFiles.h"
 #include "data/ProgramVersion.h"
 #include "data/Table.h"
 #include "report/ReportPages.h"
@@ -14,7 +15,6 @@
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSet>
 #include <QTextDocument>
 
@@ -28,7 +28,6 @@ using namespace report;
 
 const QString kYes = QStringLiteral("Taip");
 const QString kNo = QStringLiteral("Ne");
-const QString kMasked = QStringLiteral("******");
 
 QString esc(const QString& s)
 {
@@ -157,10 +156,9 @@ private:
             {QStringLiteral("Instaliacijos ID"), text(m, master_, u"_ID")},
             {QStringLiteral("Data"), when.toString(QStringLiteral("yyyy-MM-dd HH:mm"))},
             {QStringLiteral("Programos versija"), versionText()},
-            {QStringLiteral("Kodai"), options_.showCodes
-                                          ? QStringLiteral("rodomi")
-                                          : QStringLiteral("paslepti (******): vartotoju, inzinieriaus, atstatymo "
-                                                           "kodai ir tinklo slaptazodis")},
+            {QStringLiteral("Kodai"), options_.showCodes ? QStringLiteral("rodomi")
+                                                         : QStringLiteral("paslepti (%1): visi kodai ir slaptazodziai")
+                                                               .arg(secretMask())},
             {QStringLiteral("Ivykiu zurnalas"),
              options_.withLog ? QStringLiteral("itrauktas (naujausi pirmi)") : QStringLiteral("neitrauktas")},
         };
@@ -205,14 +203,18 @@ private:
 
     void note(const QString& text) { out_ += QStringLiteral("<p class=\"note\">%1</p>").arg(esc(text)); }
 
+    bool masked(const Table& t, QStringView field) const
+    {
+        const FieldDef* def = t.def().field(field);
+        return !options_.showCodes && def && def->secret;
+    }
+
     QString value(const Table& t, const Row* r, const Field& f) const
     {
+        if (masked(t, f.field))
+            return secretMask();
         switch (f.show) {
-        case Show::Secret:
-            return options_.showCodes ? text(t, r, f.field) : kMasked;
         case Show::UserCode: {
-            if (!options_.showCodes)
-                return kMasked;
             const QString code = text(t, r, f.field);
             if (!fourDigitCodes_)
                 return code;
@@ -261,7 +263,7 @@ private:
             const QString v = text(t, c, link.valueField);
             if (v.isEmpty() || v == link.skipValue)
                 continue;
-            parts << name + QStringLiteral(": ") + v;
+            parts << name + QStringLiteral(": ") + (masked(t, link.valueField) ? secretMask() : v);
         }
         return parts.join(QStringLiteral(", "));
     }
@@ -606,15 +608,46 @@ std::unique_ptr<QTextDocument> reportDocument(Database& db, const ReportOptions&
     return doc;
 }
 
-bool writeReportPdf(QTextDocument& document, const QString& title, const QString& path, QString* error)
+namespace {
+
+// A device, FIFO or link is never written: the file is replaced through a temporary one.
+bool refusedTarget(const QString& path, QString* error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    if (isRegularFileOrNew(path))
+        return false;
+    *error = QStringLiteral("Nepavyko irasyti %1: tai ne paprastas failas").arg(path);
+    return true;
+}
+
+// Owner-only from the start: the report may hold codes.
+bool openReportFile(OwnerOnlySaveFile& file, const QString& path, QString* error)
+{
+    if (refusedTarget(path, error))
+        return false;
+    if (!file.open()) {
         *error = QStringLiteral("Nepavyko irasyti %1: %2").arg(path, file.errorString());
         return false;
     }
+    return true;
+}
+
+bool commitReportFile(OwnerOnlySaveFile& file, const QString& path, QString* error)
+{
+    if (file.commit())
+        return true;
+    *error = QStringLiteral("Nepavyko irasyti %1: %2").arg(path, file.errorString());
+    return false;
+}
+
+} // namespace
+
+bool writeReportPdf(QTextDocument& document, const QString& title, const QString& path, QString* error)
+{
+    OwnerOnlySaveFile file(path);
+    if (!openReportFile(file, path, error))
+        return false;
     {
-        QPdfWriter pdf(&file);
+        QPdfWriter pdf(&file.device());
         pdf.setTitle(title);
         pdf.setCreator(QStringLiteral("Qor ") + versionText());
         // Landscape: the widest grids have sixteen columns. The text document keeps 2 cm margins itself.
@@ -623,22 +656,23 @@ bool writeReportPdf(QTextDocument& document, const QString& title, const QString
         pdf.setResolution(300);
         document.print(&pdf);
     }
-    if (!file.commit()) {
-        *error = QStringLiteral("Nepavyko irasyti %1: %2").arg(path, file.errorString());
-        return false;
-    }
-    return true;
+    return commitReportFile(file, path, error);
 }
 
 bool writeReport(Database& db, const ReportOptions& options, const QString& path, QString* error)
 {
+    // Refused before the report is made: laying it out takes seconds.
+    if (refusedTarget(path, error))
+        return false;
     if (isHtmlPath(path)) {
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(reportHtml(db, options).toUtf8()) < 0 || !file.commit()) {
+        OwnerOnlySaveFile file(path);
+        if (!openReportFile(file, path, error))
+            return false;
+        if (file.device().write(reportHtml(db, options).toUtf8()) < 0) {
             *error = QStringLiteral("Nepavyko irasyti %1: %2").arg(path, file.errorString());
             return false;
         }
-        return true;
+        return commitReportFile(file, path, error);
     }
     const std::unique_ptr<QTextDocument> doc = reportDocument(db, options);
     return writeReportPdf(*doc, doc->metaInformation(QTextDocument::DocumentTitle), path, error);

@@ -18,7 +18,7 @@ namespace qor {
 class Database;
 
 struct ReportOptions {
-    bool showCodes = false;   // user, installer and reset codes in clear instead of "******"
+    bool showCodes = false;   // codes and passwords (the schema's secret fields) in clear, not "******"
     bool withLog = false;     // the event log, newest first
     QString firmware;         // the panel's versions when a connection has told them; empty = unknown
     QString hardware;
@@ -31,7 +31,8 @@ QString reportHtml(Database& db, const ReportOptions& options);
 // The report laid out for A4 pages.
 std::unique_ptr<QTextDocument> reportDocument(Database& db, const ReportOptions& options);
 
-// Writes the report to path: HTML when the name ends in .html or .htm, PDF otherwise. The old file is
+// Writes the report to path: HTML when the name ends in .html or .htm, PDF otherwise. The file is
+// readable by its owner only, and only a regular file or a new name is written. The old file is
 // replaced only by a complete new one; on failure *error gets the reason and false is returned.
 bool writeReport(Database& db, const ReportOptions& options, const QString& path, QString* error);
 

@@ -160,7 +160,7 @@ Page usersPage()
                     {only(items(w("_Lunghezza_codici", "KODO ILGIS", "RadioGroupCodeLength"), kCodeLength),
                           I::CodeLengthChoice)});
     p.parts << form("", kMaster,
-                    {shown(w("_PswInstallatore", "INZINIERIAUS KODAS", "GroupBoxInstallerCode"), Show::Secret)});
+                    {w("_PswInstallatore", "INZINIERIAUS KODAS", "GroupBoxInstallerCode")});
     return p;
 }
 
@@ -273,7 +273,7 @@ Page phonesPage()
                               w("_AttesaRisposta", "ATSAKYMO LAUKIMAS", "LabelAnswerWait")}),
                         I::PhoneParamsPage);
     p.parts << onlyPart(form("", kMaster,
-                             {only(shown(w("_PswReset", "SKAMBUCIU ATSTATYMO KODAS", "LabelResetCode"), Show::Secret),
+                             {only(w("_PswReset", "SKAMBUCIU ATSTATYMO KODAS", "LabelResetCode"),
                                    I::CallResetGroup)}),
                         I::PhoneParamsPage);
     return p;
@@ -512,7 +512,7 @@ Page networkPage()
     p.parts << form("CLOUD", kMaster,
                     {w("_Net_Cloud_Enable", "IJUNGTI CLOUD SERVISA", "DBCheckBoxCloudEnable"),
                      w("_Net_UserName", "VARTOTOJO ID", "LabelNetUser"),
-                     shown(w("_Net_PSW", "SLAPTAZODIS", "LabelNetPassword"), Show::Secret),
+                     w("_Net_PSW", "SLAPTAZODIS", "LabelNetPassword"),
                      w("_NomeSistema", "SISTEMOS PAVADINIMAS", "LabelSystemName"),
                      w("_Net_CloudName", "DOMENAS", "LabelCloudName"), w("_Net_URL1", "URL1", "LabelUrl1")});
     p.parts << form("PRANESIMAI", kMaster,

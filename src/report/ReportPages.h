@@ -14,12 +14,12 @@
 
 namespace qor::report {
 
-// How a value reads in the report.
+// How a value reads in the report. Whatever the field's schema marks secret reads "******" unless
+// codes are shown, in every way of showing it.
 enum class Show : quint8 {
     Auto,     // by the field's type: booleans "Taip"/"Ne", other values as stored
     Items,    // an integer position in `items` (radio groups and lists of words)
-    Secret,   // a code: "******" unless codes are shown
-    UserCode, // a user's code: secret; four digits only when the installation uses four-digit codes
+    UserCode, // a user's code: four digits only when the installation uses four-digit codes
     Message,  // message N of the row: the vocabulary word its index names (_MsgN with _IMsgN)
     Checked,  // the numbers N of the fields <field>1..<field>count that are ticked, e.g. "1, 3"
 };

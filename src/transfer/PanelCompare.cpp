@@ -168,10 +168,24 @@ QString differenceValueText(const QVariant& v)
     }
 }
 
-QString Difference::line() const
+bool Difference::secret() const
 {
-    return QStringLiteral("%1[%2].%3: file=%4 panel=%5")
-        .arg(tableName, rowLabel, fieldName, differenceValueText(file), differenceValueText(panel));
+    const std::vector<TableDef>& tables = schemaTables();
+    if (table < 0 || size_t(table) >= tables.size())
+        return false;
+    const std::vector<FieldDef>& fields = tables[size_t(table)].fields;
+    return field >= 0 && size_t(field) < fields.size() && fields[size_t(field)].secret;
+}
+
+QString Difference::line(bool showCodes) const
+{
+    const bool mask = !showCodes && secret();
+    // An empty side stays empty: that the row or the code is missing is no secret.
+    const auto shown = [mask](const QVariant& v) {
+        const QString text = differenceValueText(v);
+        return mask && !text.isEmpty() ? secretMask() : text;
+    };
+    return QStringLiteral("%1[%2].%3: file=%4 panel=%5").arg(tableName, rowLabel, fieldName, shown(file), shown(panel));
 }
 
 namespace {

@@ -46,7 +46,10 @@ struct Difference {
     QVariant file;          // invalid when the row is only in the panel
     QVariant panel;         // invalid when the row is only in the file
     RowId panelRow = 0;     // the row in the panel's copy (0 when only the file has it)
-    QString line() const;   // TABLE[ROW].FIELD: file=VALUE panel=VALUE
+    // TABLE[ROW].FIELD: file=VALUE panel=VALUE; the values of a secret field read "******" unless
+    // codes are shown.
+    QString line(bool showCodes = false) const;
+    bool secret() const;    // a code or password: its values are shown only when codes are asked for
     // Whether both copies hold the row, so that its value can go either way.
     bool inBoth() const { return row != 0 && panelRow != 0; }
 };

@@ -3,8 +3,10 @@
 #include "data/EventLogExport.h"
 #include "data/Database.h"
 #include "data/FieldRules.h"
+#include "data/OwnerOnlyFiles.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -128,4 +130,62 @@ TEST_F(EventLogExportTest, OnlyARegularFileOrANewNameIsWritten)
     EXPECT_EQ(read(target), QStringLiteral("kept\r\n"));
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_FALSE(QFileInfo(fifo).isFile());
+}
+
+namespace
+{
+
+int modeOf(const QString& path)
+{
+    struct stat st{};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+}
+
+// The umask for one test, put back however the test ends.
+struct Umask {
+    explicit Umask(mode_t mask) : old(::umask(mask)) {}
+    ~Umask() { ::umask(old); }
+    mode_t old;
+};
+
+} // namespace
+
+TEST_F(EventLogExportTest, TheFileIsReadableByItsOwnerOnlyWhateverTheUmask)
+{
+    const Umask open(0);
+    const QString fresh = dir.filePath(QStringLiteral("new.csv"));
+    const QString old = dir.filePath(QStringLiteral("old.csv"));
+    QFile o(old);
+    ASSERT_TRUE(o.open(QIODevice::WriteOnly));
+    o.close();
+    ASSERT_TRUE(QFile::setPermissions(old, QFileDevice::Permissions(0x6666)));
+    ASSERT_EQ(modeOf(old), 0666);
+    for (const QString& path : {fresh, old}) {
+        QString error;
+        ASSERT_TRUE(exportEventLog(log, allEventLogRows(log), eventLogHeadings(), path, &error)) << error.toStdString();
+        EXPECT_EQ(modeOf(path), 0600) << path.toStdString();
+    }
+}
+
+// A new name that is never committed is gone again; an existing file keeps its content.
+TEST(OwnerOnlySaveFile, WithoutCommitNothingChanges)
+{
+    QTemporaryDir dir;
+    const QString fresh = dir.filePath(QStringLiteral("new.txt"));
+    const QString old = dir.filePath(QStringLiteral("old.txt"));
+    QFile o(old);
+    ASSERT_TRUE(o.open(QIODevice::WriteOnly));
+    o.write("kept");
+    o.close();
+    for (const QString& path : {fresh, old}) {
+        OwnerOnlySaveFile f(path);
+        ASSERT_TRUE(f.open());
+        EXPECT_EQ(modeOf(path), 0600);
+        f.device().write("half");
+    }
+    EXPECT_FALSE(QFile::exists(fresh));
+    QFile k(old);
+    ASSERT_TRUE(k.open(QIODevice::ReadOnly));
+    EXPECT_EQ(k.readAll(), QByteArray("kept"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("old.txt")});
 }

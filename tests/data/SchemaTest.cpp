@@ -247,6 +247,33 @@ TEST(SchemaFields, AllowedRanges)
     }
 }
 
+// The codes and passwords are the secret fields, and nothing else is: everything that masks values
+// asks this flag, so a code missing here would be printed in clear.
+TEST(SchemaFields, CodesAndPasswordsAreTheSecretFields)
+{
+    const QSet<QString> expected{
+        QStringLiteral("CDSet_Vardex._PswReset"),   QStringLiteral("CDSet_Vardex._PswInstallatore"),
+        QStringLiteral("CDSet_Vardex._PswTeleGestione"), QStringLiteral("CDSet_Vardex._Net_PSW"),
+        QStringLiteral("CDSet_Vardex._Net_GPRS_PSW"), QStringLiteral("CDSet_Utenti._Codice"),
+    };
+    QSet<QString> secret;
+    for (const TableDef& t : schemaTables())
+        for (const FieldDef& f : t.fields)
+            if (f.secret)
+                secret.insert(t.name + u'.' + f.name);
+    EXPECT_EQ(secret, expected);
+    // Any field named like a password is among them.
+    static const QRegularExpression password(QStringLiteral("psw|password"), QRegularExpression::CaseInsensitiveOption);
+    for (const TableDef& t : schemaTables()) {
+        for (const FieldDef& f : t.fields) {
+            if (password.match(f.name).hasMatch()) {
+                EXPECT_TRUE(f.secret) << qPrintable(t.name + u'.' + f.name);
+            }
+        }
+    }
+    EXPECT_EQ(secretMask(), QStringLiteral("******"));
+}
+
 TEST(SchemaInput, EveryPatternCompiles)
 {
     for (const TableDef& t : schemaTables()) {

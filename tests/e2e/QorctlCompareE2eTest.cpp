@@ -59,6 +59,22 @@ TEST(QorctlCompareE2e, DiffThenWriteChangesSendsOnlyWhatDiffers)
     EXPECT_TRUE(r.out.contains(QStringLiteral("blocks written: 1"))) << qPrintable(r.out);
     r = box.qorctl(args({"diff", "--installation", "1"}, sim.pty()));
     EXPECT_EQ(r.code, 0) << qPrintable(r.out + r.err);
+
+    // Codes and passwords: listed as differing, their values only with --show-codes.
+    ASSERT_EQ(box.qorctl(args({"set", "--installation", "1", "CDSet_Utenti[2]._Codice=482913",
+                               "_Net_GPRS_PSW=GprsSlaptas"})).code, 0);
+    r = box.qorctl(args({"diff", "--installation", "1"}, sim.pty()));
+    EXPECT_EQ(r.code, 3) << qPrintable(r.out + r.err);
+    EXPECT_TRUE(r.out.contains(QStringLiteral("CDSet_Utenti[2]._Codice: file=****** panel=******"))) << qPrintable(r.out);
+    EXPECT_TRUE(r.out.contains(QStringLiteral("_Net_GPRS_PSW: file=****** panel=******"))) << qPrintable(r.out);
+    r = box.qorctl(args({"diff", "--installation", "1", "--json"}, sim.pty()));
+    EXPECT_EQ(r.code, 3);
+    for (const char* secret : {"482913", "GprsSlaptas"})
+        EXPECT_FALSE(r.out.contains(QLatin1String(secret))) << qPrintable(r.out);
+    r = box.qorctl(args({"diff", "--installation", "1", "--show-codes"}, sim.pty()));
+    EXPECT_EQ(r.code, 3);
+    EXPECT_TRUE(r.out.contains(QStringLiteral("CDSet_Utenti[2]._Codice: file=482913 panel="))) << qPrintable(r.out);
+    EXPECT_TRUE(r.out.contains(QStringLiteral("_Net_GPRS_PSW: file=GprsSlaptas panel="))) << qPrintable(r.out);
 }
 
 TEST(QorctlCompareE2e, UsageAndLinkErrors)

@@ -220,6 +220,40 @@ TEST_F(QorctlFields, SetReachesNestedRowsThroughTheEditorsInputRules)
     EXPECT_EQ(fileHash(box.dbPath()), before);
 }
 
+// Codes and passwords read ****** in every form of get unless --show-codes; the file keeps them.
+TEST_F(QorctlFields, GetMasksCodesAndPasswordsUnlessAskedFor)
+{
+    const RunResult set = box.qorctl({QStringLiteral("set"), kId, QStringLiteral("1"),
+                                      QStringLiteral("_Net_GPRS_PSW=GprsSlaptas"), QStringLiteral("_PswInstallatore=604112"),
+                                      QStringLiteral("CDSet_Utenti[2]._Codice=482913")});
+    ASSERT_EQ(set.code, 0) << qPrintable(set.err);
+    const QStringList secrets{QStringLiteral("GprsSlaptas"), QStringLiteral("604112"), QStringLiteral("482913"),
+                              QStringLiteral("317629")};
+    const QList<QStringList> asks{
+        {QStringLiteral("_Net_GPRS_PSW")},
+        {QStringLiteral("_Net_GPRS_PSW"), QStringLiteral("_PswInstallatore"), QStringLiteral("CDSet_Utenti[2]._Codice")},
+        {},
+        {QStringLiteral("CDSet_Utenti")},
+        {QStringLiteral("CDSet_Utenti[1]")},
+        {QStringLiteral("--json")},
+        {QStringLiteral("--json"), QStringLiteral("CDSet_Utenti"), QStringLiteral("_Net_GPRS_PSW")},
+    };
+    for (const QStringList& words : asks) {
+        SCOPED_TRACE(qPrintable(words.join(u' ')));
+        const RunResult r = get(words);
+        ASSERT_EQ(r.code, 0) << qPrintable(r.err);
+        EXPECT_TRUE(r.out.contains(QStringLiteral("******"))) << qPrintable(r.out);
+        for (const QString& secret : secrets)
+            EXPECT_FALSE(r.out.contains(secret)) << qPrintable(secret);
+    }
+    RunResult r = get({QStringLiteral("_Net_GPRS_PSW"), QStringLiteral("--show-codes")});
+    EXPECT_EQ(r.out, QStringLiteral("GprsSlaptas\n"));
+    r = get({QStringLiteral("--json"), QStringLiteral("--show-codes"), QStringLiteral("CDSet_Utenti[2]._Codice")});
+    EXPECT_EQ(json(r).object()[QStringLiteral("CDSet_Utenti[2]._Codice")].toString(), QStringLiteral("482913"));
+    r = get({QStringLiteral("--show-codes"), QStringLiteral("CDSet_Utenti")});
+    EXPECT_TRUE(r.out.contains(QStringLiteral("CDSet_Utenti[1]._Codice=317629"))) << qPrintable(r.out);
+}
+
 TEST_F(QorctlFields, HelpNamesTypesExitCodesPasswordAndDatabase)
 {
     const RunResult usage = box.qorctl({QStringLiteral("--help")});

@@ -8,6 +8,7 @@
 #include "link/Transactor.h"
 #include "panel-sim/SimPanel.h"
 
+#include <QLoggingCategory>
 #include <QSignalSpy>
 
 using namespace qor;
@@ -238,6 +239,72 @@ TEST(LateReply, BelongsToTheRequestItAnswers)
             ++n;
         }
     }
+}
+
+namespace {
+
+QStringList* capturedLog = nullptr;
+
+void captureLog(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    if (capturedLog)
+        capturedLog->append(message);
+}
+
+// Every message of the link's category, debug included, for the life of the object.
+struct LinkLogCapture {
+    LinkLogCapture()
+    {
+        capturedLog = &lines;
+        previous = qInstallMessageHandler(captureLog);
+        QLoggingCategory::setFilterRules(QStringLiteral("qor.link.debug=true\nqor.link.info=true"));
+    }
+    ~LinkLogCapture()
+    {
+        QLoggingCategory::setFilterRules(QString());
+        qInstallMessageHandler(previous);
+        capturedLog = nullptr;
+    }
+    QStringList lines;
+    QtMessageHandler previous = nullptr;
+};
+
+} // namespace
+
+// A reply that is dropped late or answers another request may carry the user codes: the log says
+// which step and record it was and how long, never what it held.
+TEST(LinkLog, RepliesAreNamedNotPrinted)
+{
+    const QByteArray codes("482913604112");
+    const auto codesBlock = [&](quint8 record) { return SimPanel::makeFrame(record, 28, codes + QByteArray(24, '0')); };
+    LinkLogCapture log;
+    FakeTransport link;
+    Transactor tr;
+    tr.setTransport(&link);
+    tr.setSerialTimeoutMs(40);
+    const struct {
+        quint8 record;
+        QByteArray arrival;
+        int expected;
+    } run[] = {
+        {0, {}, result::NoReply},
+        {0, codesBlock(0), result::Good},
+        {1, codesBlock(0) + codesBlock(1), result::Good}, // the first attempt's late copy is dropped
+        {2, codesBlock(5), result::BadReply},             // answers no request
+    };
+    for (const auto& e : run) {
+        QSignalSpy done(&tr, &Transactor::transactDone);
+        tr.Transact(28, e.record, readData(), 0);
+        if (!e.arrival.isEmpty())
+            link.arrive(e.arrival);
+        ASSERT_TRUE(done.wait(5000)) << int(e.record);
+        EXPECT_EQ(done.first().first().toInt(), e.expected) << int(e.record);
+    }
+    const QString all = log.lines.join(u'\n');
+    EXPECT_TRUE(all.contains(QStringLiteral("late reply dropped: step 28 record 0, 43 bytes"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("reply does not answer the request: step 28 record 5"))) << all.toStdString();
+    for (const QByteArray& leak : {codes.left(6), codes.left(6).toHex(' '), codes.left(6).toHex()})
+        EXPECT_FALSE(all.contains(QString::fromLatin1(leak), Qt::CaseInsensitive)) << leak.constData();
 }
 
 TEST(SerialTimeout, BytesWaitingUnreadAreNotASilence)

@@ -5,6 +5,9 @@
 #include "report/ReportSupport.h"
 
 #include <QFile>
+#include <QFileInfo>
+
+#include <sys/stat.h>
 
 using namespace qor;
 using namespace qor::e2e;
@@ -54,6 +57,39 @@ TEST_F(QorctlReport, WritesAPdfWithoutADisplayAndHtmlWhenAsked)
     const QByteArray bytes = f.readAll();
     EXPECT_TRUE(bytes.contains("<h2>VARTOTOJAI</h2>"));
     EXPECT_TRUE(bytes.contains("317629"));
+}
+
+// Reports and the event-log export hold what the database holds: owner-only even when qorctl runs under
+// umask 000. A FIFO is refused as the export refuses it, and left as it is.
+TEST_F(QorctlReport, FilesAreOwnerOnlyAndOnlyRegularFilesAreWritten)
+{
+    struct Umask {
+        explicit Umask(mode_t mask) : old(::umask(mask)) {}
+        ~Umask() { ::umask(old); }
+        mode_t old;
+    } open(0);
+    const auto modeOf = [](const QString& path) {
+        struct stat st{};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+    };
+    const QString pdf = box.path(QStringLiteral("r.pdf"));
+    const QString html = box.path(QStringLiteral("r.html"));
+    const QString log = box.path(QStringLiteral("log.csv"));
+    const QList<QStringList> runs{{"report", "--installation", id, "--out", pdf},
+                                  {"report", "--installation", id, "--out", html, "--show-codes"},
+                                  {"export-log", "--installation", id, "--out", log}};
+    for (const QStringList& args : runs) {
+        const RunResult r = box.qorctl(args);
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+        EXPECT_EQ(modeOf(args.last() == u"--show-codes" ? html : args.last()), 0600) << args.join(u' ').toStdString();
+    }
+
+    const QString fifo = box.path(QStringLiteral("fifo.html"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const RunResult r = box.qorctl({"report", "--installation", id, "--out", fifo});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_TRUE(r.err.contains(QLatin1String("ne paprastas failas"))) << r.err.toStdString();
+    EXPECT_FALSE(QFileInfo(fifo).isFile());
 }
 
 TEST_F(QorctlReport, BadUsageIsRefused)

@@ -10,8 +10,11 @@
 #include "report/ReportPages.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 using namespace qor;
 using namespace qor::reporttest;
@@ -252,6 +255,99 @@ TEST_F(ReportOfModelThree, UnwritablePathIsReportedAndLeavesNothing)
     EXPECT_FALSE(writeReport(inst.db, {}, path, &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(QFile::exists(path));
+}
+
+// Every code and password the schema marks secret: none in the report unless codes are shown, the
+// GPRS password and the user codes among them; with codes shown, every one the pages show.
+TEST_F(ReportOfModelThree, NoCodeOrPasswordUnlessCodesAreShown)
+{
+    Table& m = inst.db.master();
+    const struct {
+        const char* field;
+        const char* value;
+        bool onAPage;
+    } master[] = {
+        {"_PswInstallatore", "604112", true}, {"_PswReset", "604113", false}, {"_PswTeleGestione", "604114", false},
+        {"_Net_PSW", "TinkloSlaptas", true},  {"_Net_GPRS_PSW", "GprsSlaptas", true},
+    };
+    QStringList all, shown;
+    for (const auto& c : master) {
+        m.setRaw(m.current(), m.fieldIndex(QString::fromLatin1(c.field)), QString::fromLatin1(c.value));
+        all << QString::fromLatin1(c.value);
+        if (c.onAPage)
+            shown << QString::fromLatin1(c.value);
+    }
+    Table& users = inst.table(u"CDSet_Utenti");
+    users.setRaw(1, users.fieldIndex(u"_Codice"), QStringLiteral("482913"));
+    users.setRaw(1, users.fieldIndex(u"_TipolUtenti"), users.text(0, u"_TipolUtenti"));
+    all << QStringLiteral("317629") << QStringLiteral("482913");
+    shown << QStringLiteral("317629") << QStringLiteral("482913");
+
+    const QString hidden = reportHtml(inst.db, {});
+    for (const QString& secret : all)
+        EXPECT_FALSE(hidden.contains(secret)) << secret.toStdString();
+    EXPECT_TRUE(hidden.contains(QStringLiteral("VARTOTOJO NR2")));
+
+    ReportOptions codes;
+    codes.showCodes = true;
+    const QString html = reportHtml(inst.db, codes);
+    for (const QString& secret : shown)
+        EXPECT_TRUE(html.contains(secret)) << secret.toStdString();
+}
+
+// The umask for one test, put back however the test ends.
+struct Umask {
+    explicit Umask(mode_t mask) : old(::umask(mask)) {}
+    ~Umask() { ::umask(old); }
+    mode_t old;
+};
+
+int modeOf(const QString& path)
+{
+    struct stat st{};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+}
+
+TEST_F(ReportOfModelThree, FilesAreReadableByTheirOwnerOnlyWhateverTheUmask)
+{
+    const Umask open(0);
+    const QString old = dir.filePath(QStringLiteral("old.html"));
+    QFile o(old);
+    ASSERT_TRUE(o.open(QIODevice::WriteOnly));
+    o.close();
+    ASSERT_TRUE(QFile::setPermissions(old, QFileDevice::Permissions(0x6666)));
+    for (const QString& path : {dir.filePath(QStringLiteral("new.html")), dir.filePath(QStringLiteral("new.pdf")), old}) {
+        QString error;
+        ASSERT_TRUE(writeReport(inst.db, {}, path, &error)) << error.toStdString();
+        EXPECT_EQ(modeOf(path), 0600) << path.toStdString();
+    }
+}
+
+TEST_F(ReportOfModelThree, OnlyARegularFileOrANewNameIsWritten)
+{
+    const QString target = dir.filePath(QStringLiteral("target.html"));
+    QFile t(target);
+    ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+    t.write("kept");
+    t.close();
+    const QString link = dir.filePath(QStringLiteral("link.html"));
+    ASSERT_TRUE(QFile::link(target, link));
+    const QString fifo = dir.filePath(QStringLiteral("fifo.pdf"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const struct {
+        const char* what;
+        QString path;
+    } refused[] = {{"symbolic link", link}, {"FIFO", fifo}, {"device", QStringLiteral("/dev/null")}};
+    for (const auto& c : refused) {
+        QString error;
+        EXPECT_FALSE(writeReport(inst.db, {}, c.path, &error)) << c.what;
+        EXPECT_TRUE(error.contains(QStringLiteral("ne paprastas failas"))) << c.what << error.toStdString();
+    }
+    QFile k(target);
+    ASSERT_TRUE(k.open(QIODevice::ReadOnly));
+    EXPECT_EQ(k.readAll(), QByteArray("kept"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_FALSE(QFileInfo(fifo).isFile());
 }
 
 // The parts a model has follow the editor's adaptation table.

@@ -18,6 +18,7 @@
 #include "transfer/TransferObserver.h"
 
 #include <QSignalSpy>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace qor;
@@ -119,6 +120,35 @@ TEST_F(PanelCompareTest, WriteAllLeavesAnImageThatAFreshCompareFindsEqual)
     auto changed = changedBlocks(db, image, &why);
     ASSERT_TRUE(changed);
     EXPECT_TRUE(changed->isEmpty()) << changed->size() << " blocks, the first step " << changed->first().step;
+}
+
+// A changed user code and GPRS password are listed as differences without their values, unless codes
+// are asked for; the values themselves stay as they are.
+TEST_F(PanelCompareTest, CodesAndPasswordsInTheListAreMaskedUnlessShown)
+{
+    ASSERT_EQ(transfer(TransferList::WriteAll, 1), kEndOfList);
+    Table& users = db.table(u"CDSet_Utenti");
+    const QString oldCode = users.text(0, u"_Codice");
+    const QString oldPassword = master().text(0, u"_Net_GPRS_PSW");
+    users.setRaw(0, users.fieldIndex(u"_Codice"), QStringLiteral("482913"));
+    master().setRaw(0, master().fieldIndex(u"_Net_GPRS_PSW"), QStringLiteral("GprsSlaptas"));
+
+    PanelComparer comparer(db, link);
+    ASSERT_EQ(compare(comparer), kEndOfList);
+    QStringList masked, shown;
+    for (const Difference& d : comparer.differences()) {
+        EXPECT_TRUE(d.secret()) << d.fieldName.toStdString();
+        masked << d.line();
+        shown << d.line(true);
+    }
+    std::sort(masked.begin(), masked.end());
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(masked, (QStringList{QStringLiteral("CDSet_Utenti[1]._Codice: file=****** panel=******"),
+                                   QStringLiteral("CDSet_Vardex[1]._Net_GPRS_PSW: file=****** panel=******")}));
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("CDSet_Utenti[1]._Codice: file=482913 panel=%1").arg(oldCode),
+                                  QStringLiteral("CDSet_Vardex[1]._Net_GPRS_PSW: file=GprsSlaptas panel=%1")
+                                      .arg(oldPassword)}));
+    EXPECT_EQ(users.text(0, u"_Codice"), QStringLiteral("482913"));
 }
 
 TEST_F(PanelCompareTest, CompareListsAChangeAndLeavesTheInstallationAlone)
