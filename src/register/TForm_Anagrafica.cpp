@@ -375,6 +375,7 @@ void TForm_Anagrafica::closeEvent(QCloseEvent* event)
 
 void TForm_Anagrafica::createInstallation()
 {
+    commitListEditor();
     if (!dm_.isOpen())
         return;
     if (QWidget* main = mainWindow())
@@ -439,6 +440,7 @@ void TForm_Anagrafica::chooserCancelled()
 
 void TForm_Anagrafica::deleteInstallation()
 {
+    commitListEditor();
     setButtons(false, false, false);
     setCustomerBoxEnabled(false);
     QWidget* main = mainWindow();
@@ -472,6 +474,7 @@ void TForm_Anagrafica::deleteInstallation()
 
 void TForm_Anagrafica::openInstallation()
 {
+    commitListEditor();
     Table& master = dm_.database().master();
     const int pos = master.current();
     // An imported file without installations can leave "GERAI" enabled: there is nothing to open.
@@ -546,8 +549,19 @@ void TForm_Anagrafica::showError()
         prompter().message(this, text, Prompter::Kind::Error);
 }
 
+void TForm_Anagrafica::commitListEditor()
+{
+    QWidget* editor = list_ ? list_->indexWidget(list_->currentIndex()) : nullptr;
+    if (!editor)
+        return;
+    // As Enter would: the view stores the text through the model and closes the editor.
+    emit list_->itemDelegate()->commitData(editor);
+    emit list_->itemDelegate()->closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
 void TForm_Anagrafica::saveAs()
 {
+    commitListEditor();
     if (!databaseFileExists())
         return;
     Register& reg = dm_.registry();
@@ -569,6 +583,7 @@ void TForm_Anagrafica::saveAs()
 
 void TForm_Anagrafica::importDatabase()
 {
+    commitListEditor();
     Register& reg = dm_.registry();
     const QString path = prompter().openFileName(this, kImportTitle, kCdsFilter);
     if (!path.isEmpty()) {
@@ -586,6 +601,7 @@ void TForm_Anagrafica::importDatabase()
 
 void TForm_Anagrafica::exportDatabase()
 {
+    commitListEditor();
     if (!databaseFileExists())
         return;
     Register& reg = dm_.registry();
@@ -598,6 +614,7 @@ void TForm_Anagrafica::exportDatabase()
 
 void TForm_Anagrafica::newConfiguration()
 {
+    commitListEditor();
     const QString chosen = prompter().saveFileName(this, kSaveAsTitle, kCdsFilter, kCdsFilter);
     if (chosen.isEmpty())
         return;

@@ -105,6 +105,8 @@ private:
     void bringToFront();
     void showDatabasePath();
     void showError();
+    // A name being typed in the list goes into its row before the file is saved, switched or left.
+    void commitListEditor();
     bool databaseFileExists() const;
     void loadCustomerFields();
     void writeField(const QString& field, const QString& text);

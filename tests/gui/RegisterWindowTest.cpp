@@ -285,6 +285,24 @@ TEST_F(RegisterWindowTest, ADamagedInstallationIsMarkedAndRefusedWhileTheOthersO
     EXPECT_EQ(editor.applied[0].model, 1);
 }
 
+TEST_F(RegisterWindowTest, ANameBeingTypedInTheListIsKeptWhenTheInstallationOpens)
+{
+    createThroughChooser(3);
+    auto* list = reg->findChild<QTableView*>(QStringLiteral("DBGrid1"));
+    ASSERT_TRUE(list);
+    list->setFocus();
+    list->setCurrentIndex(list->model()->index(0, 0));
+    list->edit(list->currentIndex());
+    auto* cell = qobject_cast<QLineEdit*>(list->indexWidget(list->currentIndex()));
+    ASSERT_TRUE(cell);
+    cell->selectAll();
+    QTest::keyClicks(cell, QStringLiteral("JONAS"));
+    // No Enter: the button takes what is typed first.
+    QTest::mouseClick(reg->openButton(), Qt::LeftButton);
+    EXPECT_EQ(dm->database().master().text(0, u"_NomeCliente"), QStringLiteral("JONAS"));
+    EXPECT_EQ(editor.applied.size(), 1u);
+}
+
 TEST_F(RegisterWindowTest, AModelTextOutsideTheListOpensWithIndexZero)
 {
     createThroughChooser(4);
