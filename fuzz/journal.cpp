@@ -1,5 +1,10 @@
 // The recovery journal reader: a valid database file (the database target's seed), and the fuzzed bytes
 // as the journal beside it, offered back as at the start after a crash.
+//
+// The file is opened and its register read once per process: the program's own start-up path resets
+// what a journal is laid over (applying one drops every row in memory and reads the register and the
+// installations it touches again), so each input meets the file as it would alone. Only the key counters
+// in memory carry over, and nothing on this path gives out a key.
 
 #include "FuzzSupport.h"
 #include "data/Database.h"
@@ -60,27 +65,41 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     std::exit(0);
 }
 
+// The file open and its register loaded, shared by every input.
+struct Opened {
+    Database db;
+    DatabaseFile file;
+};
+
+Opened& opened()
+{
+    static Opened* o = [] {
+        auto* fresh = new Opened;
+        const QString path = databasePath();
+        if (!fresh->file.open(path) || !fresh->file.loadMaster(fresh->db)) {
+            fprintf(stderr, "cannot open %s: %s\n", qPrintable(path), qPrintable(fresh->file.errorText()));
+            __builtin_trap();
+        }
+        return fresh;
+    }();
+    return *o;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::application();
-    const QString path = databasePath();
+    Opened& o = opened();
     {
-        QFile f(RecoveryJournal::journalPathFor(path));
+        QFile f(RecoveryJournal::journalPathFor(databasePath()));
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
             __builtin_trap();
         f.write(reinterpret_cast<const char*>(data), qint64(size));
     }
-    Database db;
-    DatabaseFile file;
-    if (!file.open(path) || !file.loadMaster(db)) {
-        fprintf(stderr, "cannot reopen %s: %s\n", qPrintable(path), qPrintable(file.errorText()));
-        __builtin_trap();
-    }
-    RecoveryJournal journal(db, file);
-    if (journal.hasJournal() && journal.applyJournal(db)) {
+    RecoveryJournal journal(o.db, o.file);
+    if (journal.hasJournal() && journal.applyJournal(o.db)) {
         // What was laid over the file must stay usable: every installation opens.
-        for (int pos = 0; pos < db.master().count(); ++pos)
-            if (!file.openInstallation(db, pos))
+        for (int pos = 0; pos < o.db.master().count(); ++pos)
+            if (!o.file.openInstallation(o.db, pos))
                 break;
     }
     return 0;

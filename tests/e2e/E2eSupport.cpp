@@ -67,6 +67,8 @@ std::unique_ptr<QProcess> Sandbox::startQorctl(const QStringList& args) const
 
 void SimProcess::kill()
 {
+    if (port_)
+        port_->remove();
     if (proc_.state() == QProcess::NotRunning)
         return;
     proc_.kill();
@@ -92,20 +94,23 @@ SimProcess::SimProcess(const Sandbox& box, const QStringList& args)
         text += proc_.readAllStandardOutput();
     }
     const QStringList got = QString::fromUtf8(text).split(u'\n', Qt::SkipEmptyParts);
+    QString device;
     for (const QString& line : got) {
         if (line.startsWith(QLatin1String("PTY ")))
-            pty_ = line.mid(4).trimmed();
+            device = line.mid(4).trimmed();
         else if (line.startsWith(QLatin1String("RELAY ")))
             relayPort_ = line.mid(6).trimmed().toUShort();
     }
-    if (pty_.isEmpty() || (wanted == 2 && relayPort_ == 0)) {
+    if (!device.isEmpty() && (wanted == 1 || relayPort_ != 0))
+        port_ = std::make_unique<qor::testing::PrivatePortName>(device);
+    if (!started())
         error_ = got.join(u' ') + QString::fromUtf8(proc_.readAllStandardError());
-        pty_.clear();
-    }
 }
 
 SimProcess::~SimProcess()
 {
+    if (port_)
+        port_->remove();
     if (proc_.state() != QProcess::NotRunning) {
         proc_.terminate();
         if (!proc_.waitForFinished(5000)) {

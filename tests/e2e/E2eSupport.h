@@ -2,6 +2,8 @@
 // Running the real executables: panel-sim on a pseudo-terminal and qorctl against it, each in a
 // private settings and data folder, and reading the database file they leave behind.
 
+#include "common/PrivatePortName.h"
+
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSet>
@@ -42,13 +44,14 @@ private:
     QProcessEnvironment env_;
 };
 
-// panel-sim serving a pseudo-terminal; killed when the object goes.
+// panel-sim serving a pseudo-terminal; killed when the object goes. pty() is a name of the
+// pseudo-terminal private to this object, gone before the simulator goes.
 class SimProcess {
 public:
     SimProcess(const Sandbox& box, const QStringList& args);
     ~SimProcess();
-    bool started() const { return !pty_.isEmpty(); }
-    QString pty() const { return pty_; }
+    bool started() const { return port_ && !port_->path().isEmpty(); }
+    QString pty() const { return port_ ? port_->path() : QString(); }
     quint16 relayPort() const { return relayPort_; }
     // Kills the simulator at once (SIGKILL): to the program the port disappears mid-exchange.
     void kill();
@@ -56,7 +59,7 @@ public:
 
 private:
     QProcess proc_;
-    QString pty_;
+    std::unique_ptr<qor::testing::PrivatePortName> port_;
     quint16 relayPort_ = 0;
     QString error_;
 };

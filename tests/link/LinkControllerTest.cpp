@@ -3,6 +3,8 @@
 
 #include "LinkTestSupport.h"
 
+#include "common/PrivatePortName.h"
+
 #include "link/LinkController.h"
 #include "link/SerialTransport.h"
 #include "panel-sim/PtySimServer.h"
@@ -21,11 +23,14 @@ protected:
     {
         server = std::make_unique<PtySimServer>(&panel);
         ASSERT_TRUE(server->start()) << server->errorText().toStdString();
+        portName = std::make_unique<qor::testing::PrivatePortName>(server->slavePath());
+        ASSERT_FALSE(portName->path().isEmpty());
         link.setSerialTimeoutMs(100);
     }
 
     SimPanel panel;
     std::unique_ptr<PtySimServer> server;
+    std::unique_ptr<qor::testing::PrivatePortName> portName; // what the link opens
     LinkController link;
 };
 
@@ -73,7 +78,7 @@ TEST(LinkChoice, UnopenablePortGivesTheLibraryTextAndDiscardsTheObject)
 
 TEST_F(Controller, OpenUseCloseAndReopenOnDemand)
 {
-    link.setChoice(server->slavePath());
+    link.setChoice(portName->path());
     ASSERT_TRUE(link.openSerialChoice());
     ASSERT_TRUE(link.hasPortObject());
     SerialTransport* port = link.serialTransport();
@@ -92,7 +97,7 @@ TEST_F(Controller, OpenUseCloseAndReopenOnDemand)
 
 TEST_F(Controller, NoPortObjectRunsTheOkActionAndReportsNothingSent)
 {
-    link.setChoice(server->slavePath());
+    link.setChoice(portName->path());
     EXPECT_EQ(transact(link.transactor(), 5, 0, readData(), 0), result::NotSent);
     EXPECT_TRUE(link.hasPortObject());
     EXPECT_EQ(transact(link.transactor(), 5, 0, readData(), 0), result::Good);
@@ -100,13 +105,19 @@ TEST_F(Controller, NoPortObjectRunsTheOkActionAndReportsNothingSent)
 
 TEST_F(Controller, PortThatDisappearsBetweenTransfers)
 {
-    link.setChoice(server->slavePath());
+    link.setChoice(portName->path());
     ASSERT_TRUE(link.openSerialChoice());
     EXPECT_EQ(transact(link.transactor(), 5, 0, readData(), 0), result::Good);
     link.closeAfterTransfer();
+    portName->remove();
     server.reset();
+    // The kernel hands the freed pseudo-terminal to whoever asks next, here another simulator.
+    SimPanel otherPanel;
+    PtySimServer other(&otherPanel);
+    ASSERT_TRUE(other.start()) << other.errorText().toStdString();
     EXPECT_EQ(transact(link.transactor(), 5, 0, readData(), 0), result::NotSent);
     EXPECT_TRUE(link.hasPortObject());
+    EXPECT_TRUE(otherPanel.receivedFrames().isEmpty());
 }
 
 TEST_F(Controller, CloudSlotFollowsTheChoice)
@@ -120,11 +131,11 @@ TEST_F(Controller, CloudSlotFollowsTheChoice)
     EXPECT_EQ(link.transactor().transport(), cloud.data());
 
     // Confirming a port ends the cloud link.
-    link.setChoice(server->slavePath());
+    link.setChoice(portName->path());
     ASSERT_TRUE(link.openSerialChoice());
     EXPECT_FALSE(link.hasCloudClient());
     EXPECT_EQ(link.transactor().transport(), link.serialTransport());
-    QTRY_VERIFY_WITH_TIMEOUT(cloud.isNull(), 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cloud.isNull(); }, 5000));
 }
 
 TEST(LinkChoice, RemoteEntryWithoutClientAsksForTheCloudConnection)

@@ -2,6 +2,8 @@
 
 #include "LinkTestSupport.h"
 
+#include "common/PrivatePortName.h"
+
 #include "link/Frame.h"
 #include "link/FrameMonitor.h"
 #include "link/SerialTransport.h"
@@ -29,7 +31,9 @@ protected:
         panel.setSeedFunction(&SimPanel::patternSeed);
         server = std::make_unique<PtySimServer>(&panel);
         ASSERT_TRUE(server->start()) << server->errorText().toStdString();
-        serial.setPortName(server->slavePath());
+        portName = std::make_unique<qor::testing::PrivatePortName>(server->slavePath());
+        ASSERT_FALSE(portName->path().isEmpty());
+        serial.setPortName(portName->path());
         ASSERT_TRUE(serial.open()) << serial.errorText().toStdString();
         tr.setTransport(&serial);
         tr.setSerialTimeoutMs(TimeOutMs);
@@ -37,6 +41,7 @@ protected:
 
     SimPanel panel;
     std::unique_ptr<PtySimServer> server;
+    std::unique_ptr<qor::testing::PrivatePortName> portName; // what the transport opens
     SerialTransport serial;
     Transactor tr;
 };
@@ -149,7 +154,9 @@ TEST_F(PtyLink, EveryFailureMode)
         panel.setFailureMode(mode);
         EXPECT_EQ(transact(tr, 5, 2, readData(), 0), it->second.read) << mode.name().toStdString();
         EXPECT_EQ(transact(tr, 1, 2, readData(), 0), it->second.statusRead) << mode.name().toStdString();
-        QTRY_COMPARE_WITH_TIMEOUT(server->pendingReplies(), 0, 3000); // late replies leave first
+        // Late replies leave first.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return server->pendingReplies() == 0; }, 3000))
+            << mode.name().toStdString();
     }
 }
 
@@ -193,22 +200,33 @@ TEST_F(PtyLink, PortGoneWhileClosedBetweenTransfers)
 {
     EXPECT_EQ(transact(tr, 5, 0, readData(), 0), result::Good);
     serial.close(); // end of a transfer
-    const QString path = server->slavePath();
+    const QString path = portName->path();
+    portName->remove();
     server.reset();
     EXPECT_FALSE(QFileInfo::exists(path));
+    // The kernel hands the freed pseudo-terminal to whoever asks next, here another simulator.
+    SimPanel otherPanel;
+    PtySimServer other(&otherPanel);
+    ASSERT_TRUE(other.start()) << other.errorText().toStdString();
     EXPECT_EQ(transact(tr, 5, 0, readData(), 0), result::NotSent);
     EXPECT_FALSE(serial.isOpen());
     EXPECT_FALSE(serial.errorText().isEmpty());
+    EXPECT_TRUE(otherPanel.receivedFrames().isEmpty());
 }
 
 TEST_F(PtyLink, PortGoneWhileOpen)
 {
     EXPECT_EQ(transact(tr, 5, 0, readData(), 0), result::Good);
     QSignalSpy lost(&serial, &PanelTransport::connectionLost);
+    portName->remove();
     server.reset();
     ASSERT_TRUE(lost.count() > 0 || lost.wait(5000));
     EXPECT_FALSE(serial.isOpen());
+    SimPanel otherPanel;
+    PtySimServer other(&otherPanel);
+    ASSERT_TRUE(other.start()) << other.errorText().toStdString();
     EXPECT_EQ(transact(tr, 5, 0, readData(), 0), result::NotSent);
+    EXPECT_TRUE(otherPanel.receivedFrames().isEmpty());
 }
 
 TEST_F(PtyLink, MalformedRequestIsNotAnswered)
@@ -248,7 +266,8 @@ TEST(CloudPath, EveryFailureMode)
         panel.setFailureMode(mode);
         EXPECT_EQ(transact(tr, 5, 2, readData(), 0), it->second.read) << mode.name().toStdString();
         EXPECT_EQ(transact(tr, 1, 2, readData(), 0), it->second.statusRead) << mode.name().toStdString();
-        QTRY_COMPARE_WITH_TIMEOUT(link.pendingReplies(), 0, 3000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return link.pendingReplies() == 0; }, 3000))
+            << mode.name().toStdString();
     }
 }
 

@@ -439,7 +439,7 @@ TEST(Transact, SecondCallWhileBusyDoesNotDisturbTheFirst)
     EXPECT_EQ(done.first().first().toInt(), result::NotSent);
     EXPECT_TRUE(tr.busy());
     link.arrive(SimPanel::makeShortReply(0));
-    QTRY_COMPARE_WITH_TIMEOUT(done.count(), 2, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done.count() == 2; }, 5000));
     EXPECT_EQ(done.at(1).first().toInt(), result::Good);
     EXPECT_FALSE(tr.busy());
 }
