@@ -65,7 +65,7 @@ struct JournalFixture : ::testing::Test {
         m.remove(1); // an installation never loaded
         addInstallation(s.db, 5, QStringLiteral("Naujas"));
         // Journalled shortly after the changes, without anything asking for it.
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(journalPath), 5000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(journalPath); }, 5000));
         s.db.table(u"CDSet_Phone").setValue(0, u"_Nome", QStringLiteral("LAST EDIT"));
         ASSERT_TRUE(s.journal.writeNow());
         unsaved = dumpAll(s.db);
@@ -137,7 +137,7 @@ TEST_F(JournalFixture, NothingUnsavedMeansNoJournal)
     Session s(path);
     s.journal.start();
     s.db.master().setValue(0, u"_Nota", QStringLiteral("x"));
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(journalPath), 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(journalPath); }, 5000));
     ASSERT_TRUE(s.file.save(s.db));
     ASSERT_TRUE(s.journal.writeNow());
     EXPECT_FALSE(QFile::exists(journalPath));

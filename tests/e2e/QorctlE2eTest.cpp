@@ -269,11 +269,21 @@ QStringList phoneLines(const QString& db, int installation)
 
 TEST(QorctlE2e, LateRepliesStillGiveEveryRecordItsOwnData)
 {
-    for (const char* mode : {"late(250)", "lateJoined"}) {
-        SCOPED_TRACE(mode);
+    // Every reply comes well after the program's time-out, by a margin that a loaded machine's scheduling
+    // delays (a few hundred ms) cannot undo: the replies stay late, and the retries wait long enough for them.
+    const struct {
+        const char* mode;
+        QString timeout;
+        int quietMs; // the line is let go quiet between two runs
+    } cases[] = {
+        {"late(1000)", QStringLiteral("400"), 3000},
+        {"lateJoined", kTimeout, 1000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
         Sandbox box;
         SimProcess sim(box, {QStringLiteral("--model"), QStringLiteral("3"), QStringLiteral("--mode"),
-                             QString::fromLatin1(mode)});
+                             QString::fromLatin1(c.mode)});
         ASSERT_TRUE(sim.started()) << qPrintable(sim.errorText());
         for (int i = 0; i < 2; ++i)
             ASSERT_EQ(box.qorctl({QStringLiteral("new"), QStringLiteral("--model"), QStringLiteral("3")}).code, 0);
@@ -281,7 +291,7 @@ TEST(QorctlE2e, LateRepliesStillGiveEveryRecordItsOwnData)
         const auto phones = [&](const QString& id, const QString& direction) {
             return box.qorctl({QStringLiteral("transfer"), QStringLiteral("--installation"), id, QStringLiteral("--type"),
                                QStringLiteral("4"), QStringLiteral("--direction"), direction, QStringLiteral("--link"),
-                               sim.pty(), QStringLiteral("--timeout"), kTimeout});
+                               sim.pty(), QStringLiteral("--timeout"), c.timeout});
         };
         RunResult r = phones(QStringLiteral("1"), QStringLiteral("write"));
         ASSERT_EQ(r.code, 0) << qPrintable(r.err);
@@ -289,7 +299,7 @@ TEST(QorctlE2e, LateRepliesStillGiveEveryRecordItsOwnData)
         // on the simulator's side: they would reach the next run as a slow panel's would, where an
         // 8-byte "accepted" passes for the status image (a model mismatch, and the log-in ends). One
         // run at a time is what this test is about, so the line is let go quiet first.
-        std::this_thread::sleep_for(std::chrono::milliseconds(4 * 250));
+        std::this_thread::sleep_for(std::chrono::milliseconds(c.quietMs));
         r = phones(QStringLiteral("2"), QStringLiteral("read"));
         ASSERT_EQ(r.code, 0) << qPrintable(r.err);
         EXPECT_EQ(lines(r.out).last(), QStringLiteral("Atlikta"));

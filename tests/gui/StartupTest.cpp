@@ -55,7 +55,7 @@ TEST_F(StartupTest, SplashFadesInFiftyOneStepsThenAsksForThePassword)
     EXPECT_EQ(s.splash()->size(), QSize(461, 242));
     EXPECT_TRUE(s.splash()->isVisible());
     EXPECT_EQ(s.passwordDialog(), nullptr);
-    QTRY_VERIFY_WITH_TIMEOUT(s.passwordDialog() != nullptr, 10000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return s.passwordDialog() != nullptr; }, 10000));
     EXPECT_EQ(s.splash()->fadeTicks(), 51);
     EXPECT_EQ(s.splash()->fadeLevel(), -1);
     EXPECT_FALSE(s.splash()->isVisible());
@@ -76,7 +76,7 @@ TEST_F(StartupTest, FirstRunOpensWithPlomaAndCreatesTheWindowsInOrder)
     EXPECT_EQ(windows.order, (QStringList{"TComSet", "TForm1", "TSendingDlg", "TForm6"}));
     EXPECT_TRUE(windows.chooserExistedForMain);
     EXPECT_EQ(WaitWindow::current(), nullptr);
-    QTRY_VERIFY_WITH_TIMEOUT(s->passwordDialog() == nullptr, 2000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return s->passwordDialog() == nullptr; }, 2000));
 
     // No installation yet: the register alone, with only "NAUJAS".
     ASSERT_NE(s->registerWindow(), nullptr);

@@ -220,7 +220,7 @@ TEST(LedTest, SettingTheSameValueAgainChangesNothing)
     led.installEventFilter(&counter);
 
     led.setValue(true);
-    QTRY_VERIFY_WITH_TIMEOUT(counter.paints > 0, kWaitMs);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return counter.paints > 0; }, kWaitMs));
     const QTimer* timer = led.blinkTimer();
     ASSERT_NE(timer, nullptr);
 

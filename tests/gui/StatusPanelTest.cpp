@@ -411,13 +411,13 @@ TEST_F(StatusTablesTest, HoveringALampShowsItsMessagesThenHidesThem)
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(hint->pos(), box->mapTo(&panel, lamp->mapTo(box, QPoint(3, 4)) + QPoint(10, 10)));
     EXPECT_TRUE(panel.tooltipTimer()->isActive());
-    QTRY_VERIFY_WITH_TIMEOUT(!hint->isVisible(), kWaitMs);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !hint->isVisible(); }, kWaitMs));
 
     // Outputs read the outputs table.
     enter(panel.outputLamp(2), QPoint(1, 1));
     ASSERT_TRUE(hint->isVisible());
     EXPECT_EQ(hint->text(), QStringLiteral("m2.1 m2.2 m2.3 m2.4"));
-    QTRY_VERIFY_WITH_TIMEOUT(!hint->isVisible(), kWaitMs);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !hint->isVisible(); }, kWaitMs));
 
     // Beyond the last record nothing is shown.
     enter(panel.inputLamp(11), QPoint(1, 1));

@@ -477,7 +477,7 @@ TEST_F(EngineTest, LateRepliesEndDoneWithEveryRecordsOwnData)
             EXPECT_EQ(bytes, panel.record(key.first, key.second)) << key.first << "/" << key.second;
         panel.setFailureMode(SimFailureMode::none());
         auto* direct = static_cast<SimDirectTransport*>(link.transactor().transport());
-        QTRY_COMPARE_WITH_TIMEOUT(direct->pendingReplies(), 0, 3000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return direct->pendingReplies() == 0; }, 3000));
     }
 }
 
@@ -531,7 +531,7 @@ TEST_F(EngineTest, StopEndsTheExchangeAndTheTransferWithItsOwnMessage)
         auto* direct = static_cast<SimDirectTransport*>(link.transactor().transport());
         link.setSerialTimeoutMs(30);
         ASSERT_EQ(run(TransferList::Modules, 0), 63);
-        QTRY_COMPARE_WITH_TIMEOUT(direct->pendingReplies(), 0, 3000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return direct->pendingReplies() == 0; }, 3000));
     }
 }
 
@@ -580,7 +580,7 @@ TEST_P(EngineDeferredCommandTest, CommandsWaitForTheExchangeInFlight)
     });
     QSignalSpy done(engine.get(), &TransferEngine::transferFinished);
     ASSERT_TRUE(engine->StartTransfer(TransferList::Modules, 0));
-    QTRY_VERIFY_WITH_TIMEOUT(requestsAtCommands >= 0, kWaitMs);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return requestsAtCommands >= 0; }, kWaitMs));
     ASSERT_EQ(stateAtCommands, TransferEngine::State::Exchanging);
     EXPECT_TRUE(accepted) << "a start is taken, to follow the exchange";
     EXPECT_TRUE(engine->running());
@@ -592,7 +592,7 @@ TEST_P(EngineDeferredCommandTest, CommandsWaitForTheExchangeInFlight)
         // The record in flight completes, then the phone book is read from its login on.
         EXPECT_EQ(stepsSeen(), (QList<int>{0, 1, 2, 0, 1, 30, 31}));
     } else {
-        QTRY_VERIFY_WITH_TIMEOUT(!engine->running(), kWaitMs);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !engine->running(); }, kWaitMs));
         QTest::qWait(200); // long enough for another tick to send a request, were one to run
         EXPECT_TRUE(done.isEmpty()) << "the step timer stops without ending the transfer";
         EXPECT_EQ(panel.requestCount(), requestsAtCommands) << "no request after the one in flight";
