@@ -107,7 +107,8 @@ struct CommandHelp {
 const CommandHelp kCommandHelp[] = {
     {"list", "  list [--json]\n",
      "Lists the installations of the database file: _ID, client name and model, tab-separated\n"
-     "(--json: an array of objects).\n"},
+     "(--json: an array of objects). An installation found damaged is named on stderr with the reason\n"
+     "(--json: its \"damaged\" key).\n"},
     {"new", "  new --model N [--name TEXT]\n",
      "Creates an installation of model N (1..7) with the model's defaults and prints its _ID.\n"
      "The name follows the same rule as set _NomeCliente (at most 30 characters).\n"},
@@ -162,7 +163,10 @@ const CommandHelp kCommandHelp[] = {
      "event log and the panel image. SOURCE and TARGET are database files or server addresses\n"
      "(postgresql://user@host:port/dbname); a missing target file is created. An installation keeps\n"
      "its _ID where TARGET has none with it, and takes the next free one otherwise. Prints one line\n"
-     "per installation: SOURCE_ID -> TARGET_ID. --db is not used.\n"},
+     "per installation: SOURCE_ID -> TARGET_ID. Each installation is saved as it is copied, and one\n"
+     "TARGET already holds with the same content is not copied again, so a copy that stopped can be\n"
+     "run again. A damaged installation is copied with its damaged values left empty (listed on\n"
+     "stderr). --db is not used.\n"},
     {"help", "  help [COMMAND]\n", "Shows the usage, or one command's help.\n"},
 };
 
