@@ -78,7 +78,7 @@ void saveReportPdf(TForm6& form)
     const std::optional<ReportOptions> options = askReportOptions(form);
     if (!options)
         return;
-    QString path = prompter().saveFileName(&form, QStringLiteral("Issaugoti PDF"), suggestedFileName(form),
+    QString path = prompter().saveFileName(&form, QStringLiteral("Isaugoti PDF"), suggestedFileName(form),
                                            QStringLiteral("PDF (*.pdf)"));
     if (path.isEmpty())
         return;
@@ -93,7 +93,7 @@ void installReportActions(TForm6& form)
 {
     const struct { const char* name; const char* text; void (*run)(TForm6&); } items[] = {
         {"Print1", "Spausdinti...", printReport},
-        {"PrintSetup1", "Issaugoti PDF...", saveReportPdf},
+        {"PrintSetup1", "Isaugoti PDF...", saveReportPdf},
     };
     for (const auto& item : items) {
         auto* a = form.findChild<QAction*>(QString::fromLatin1(item.name));

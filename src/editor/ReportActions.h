@@ -1,6 +1,6 @@
 #pragma once
 // The File menu's print items: "Spausdinti..." shows the configuration report in a print preview
-// (whose print button opens the print dialog), "Issaugoti PDF..." writes it to a PDF file. Both ask
+// (whose print button opens the print dialog), "Isaugoti PDF..." writes it to a PDF file. Both ask
 // first whether the codes are shown and whether the event log is included.
 
 #include "report/ConfigurationReport.h"
@@ -27,7 +27,7 @@ std::optional<ReportOptions> askReportOptions(TForm6& form);
 std::unique_ptr<QPrintPreviewDialog> makeReportPreview(TForm6& form, QPrinter& printer,
                                                        std::shared_ptr<QTextDocument> document);
 
-// "Spausdinti..." and "Issaugoti PDF..." as the menu runs them.
+// "Spausdinti..." and "Isaugoti PDF..." as the menu runs them.
 void printReport(TForm6& form);
 void saveReportPdf(TForm6& form);
 

@@ -51,7 +51,7 @@ TEST_F(ReportFromEditor, FileMenuOffersPrintAndPdf)
     auto* menu = form->findChild<QMenu*>(QStringLiteral("MenuFile"));
     ASSERT_NE(menu, nullptr);
     const struct { const char* name; const char* text; } items[] = {{"Print1", "Spausdinti..."},
-                                                                    {"PrintSetup1", "Issaugoti PDF..."}};
+                                                                    {"PrintSetup1", "Isaugoti PDF..."}};
     for (const auto& item : items) {
         auto* a = form->findChild<QAction*>(QString::fromLatin1(item.name));
         ASSERT_NE(a, nullptr) << item.name;
