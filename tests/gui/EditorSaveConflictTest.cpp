@@ -13,21 +13,16 @@ namespace
 
 class SaveConflictTest : public EditorFixture {
 protected:
-    QString path() const { return dir.filePath(QStringLiteral("KVardex.cds")); }
-
-    // Saves the fixture's installation into a file of its own and opens it through a register.
-    void useFile()
+    // qorctl or a second desktop program saves the first user's name in the same file.
+    void anotherProgramSaves(const QString& userName)
     {
+        Database other;
         DatabaseFile file;
-        ASSERT_TRUE(file.create(path()));
-        ASSERT_TRUE(file.save(db));
-        ASSERT_TRUE(settings->ensureFirstRun(1024, 768));
-        reg = std::make_unique<Register>(db, *settings);
-        ASSERT_TRUE(reg->openFile(path()));
-        form->setRegister(reg.get());
+        ASSERT_TRUE(file.open(path()));
+        ASSERT_TRUE(file.loadMaster(other));
+        other.table(u"CDSet_Utenti").setValue(0, u"_Nome", userName);
+        ASSERT_TRUE(file.save(other));
     }
-
-    std::unique_ptr<Register> reg;
 };
 
 } // namespace
@@ -36,15 +31,7 @@ TEST_F(SaveConflictTest, BothProgramsEditsAreKeptAndTheUserIsTold)
 {
     useFile();
     db.master().setValue(0, u"_NomeCliente", QStringLiteral("Redaktorius"));
-    {
-        // qorctl or a second desktop program saves another field of the same installation.
-        Database other;
-        DatabaseFile file;
-        ASSERT_TRUE(file.open(path()));
-        ASSERT_TRUE(file.loadMaster(other));
-        other.table(u"CDSet_Utenti").setValue(0, u"_Nome", QStringLiteral("KITAS"));
-        ASSERT_TRUE(file.save(other));
-    }
+    anotherProgramSaves(QStringLiteral("KITAS"));
     action("Action20")->trigger();
     ASSERT_EQ(prompts.texts(), QStringList{kFileChangedText});
     EXPECT_EQ(prompts.messages.front().kind, Prompter::Kind::Warning);
@@ -62,21 +49,13 @@ TEST_F(SaveConflictTest, ASecondSaveMeanwhileIsToldInTheUsersTermsAndTheEditsSta
 {
     useFile();
     db.master().setValue(0, u"_NomeCliente", QStringLiteral("Redaktorius"));
-    auto otherSaves = [this](const QString& name) {
-        Database other;
-        DatabaseFile file;
-        ASSERT_TRUE(file.open(path()));
-        ASSERT_TRUE(file.loadMaster(other));
-        other.table(u"CDSet_Utenti").setValue(0, u"_Nome", name);
-        ASSERT_TRUE(file.save(other));
-    };
-    otherSaves(QStringLiteral("KITAS"));
+    anotherProgramSaves(QStringLiteral("KITAS"));
     // qorctl saves again while this program reads the file anew to lay its edits over the first save.
     bool again = false;
     const QMetaObject::Connection hook = QObject::connect(&db, &Database::bulkFinished, &db, [&] {
         if (!again) {
             again = true;
-            otherSaves(QStringLiteral("TRECIAS"));
+            anotherProgramSaves(QStringLiteral("TRECIAS"));
         }
     });
     action("Action20")->trigger();

@@ -13,7 +13,6 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPointer>
 #include <QSpinBox>
@@ -29,35 +28,18 @@ namespace
 
 constexpr int kTypingWaitMs = 5000;
 
-template <typename F> bool waitFor(F condition)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition() && timer.elapsed() < kTypingWaitMs)
-        QTest::qWait(10);
-    return condition();
-}
-
 class SaveTypingTest : public EditorFixture
 {
   protected:
     void SetUp() override
     {
         EditorFixture::SetUp();
-        DatabaseFile file;
-        ASSERT_TRUE(file.create(path()));
-        ASSERT_TRUE(file.save(db));
-        ASSERT_TRUE(settings->ensureFirstRun(1024, 768));
-        reg = std::make_unique<Register>(db, *settings);
-        ASSERT_TRUE(reg->openFile(path()));
-        form->setRegister(reg.get());
+        useFile();
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get(), kTypingWaitMs));
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get(), kTypingWaitMs));
     }
-
-    QString path() const { return dir.filePath(QStringLiteral("KVardex.cds")); }
 
     // The installation as the file holds it now.
     QString fromFile(const char16_t* table, int pos, const QString& field) const
@@ -111,7 +93,7 @@ class SaveTypingTest : public EditorFixture
         for (QComboBox* box : d->viewport()->findChildren<QComboBox*>())
             if (box->isVisible())
                 combo = box;
-        if (!combo || !waitFor([&] { return combo && combo->view()->isVisible(); }))
+        if (!combo || !QTest::qWaitFor([&] { return combo && combo->view()->isVisible(); }, kTypingWaitMs))
             return false;
         QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : combo->view();
         QTest::keyClicks(focus, keys.mid(1));
@@ -135,8 +117,6 @@ class SaveTypingTest : public EditorFixture
         QTest::keyClicks(edit, keys);
         return edit->hasFocus();
     }
-
-    std::unique_ptr<Register> reg;
 };
 
 } // namespace

@@ -6,9 +6,11 @@
 #include "common/FakePrompter.h"
 #include "common/QtPrinters.h"
 #include "data/Database.h"
+#include "data/DatabaseFile.h"
 #include "data/FieldRules.h"
 #include "data/ModelProfile.h"
 #include "data/NewInstallation.h"
+#include "data/Register.h"
 #include "data/Settings.h"
 #include "data/TransferFlags.h"
 #include "editor/TComSet.h"
@@ -74,6 +76,20 @@ protected:
         form.reset();
     }
 
+    QString path() const { return dir.filePath(QStringLiteral("KVardex.cds")); }
+
+    // Saves the fixture's installation into a file of its own and opens it through a register.
+    void useFile()
+    {
+        DatabaseFile file;
+        ASSERT_TRUE(file.create(path()));
+        ASSERT_TRUE(file.save(db));
+        ASSERT_TRUE(settings->ensureFirstRun(1024, 768));
+        reg = std::make_unique<Register>(db, *settings);
+        ASSERT_TRUE(reg->openFile(path()));
+        form->setRegister(reg.get());
+    }
+
     QAction* action(const char* name) const { return form->action(QString::fromLatin1(name)); }
     void showPage(int page) const { form->PageControl()->setCurrentIndex(page); }
 
@@ -101,6 +117,7 @@ protected:
     std::unique_ptr<TSendingDlg> sending;
     std::unique_ptr<TComSet> com;
     int exitCode = -1;
+    std::unique_ptr<Register> reg; // after useFile()
 };
 
 } // namespace qor::editortest
