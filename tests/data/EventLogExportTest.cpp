@@ -1,6 +1,7 @@
 // The event-log export shared by the editor and qorctl: the rows the caller chooses, in its order,
 // the exported fields in the table's order, and a failed write that leaves nothing behind.
 #include "data/EventLogExport.h"
+#include "common/FileRights.h"
 #include "data/Database.h"
 #include "data/FieldRules.h"
 #include "data/OwnerOnlyFiles.h"
@@ -16,6 +17,8 @@
 #include <sys/stat.h>
 
 using namespace qor;
+using qor::testing::modeOf;
+using qor::testing::Umask;
 
 namespace
 {
@@ -132,23 +135,6 @@ TEST_F(EventLogExportTest, OnlyARegularFileOrANewNameIsWritten)
     EXPECT_FALSE(QFileInfo(fifo).isFile());
 }
 
-namespace
-{
-
-int modeOf(const QString& path)
-{
-    struct stat st{};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
-}
-
-// The umask for one test, put back however the test ends.
-struct Umask {
-    explicit Umask(mode_t mask) : old(::umask(mask)) {}
-    ~Umask() { ::umask(old); }
-    mode_t old;
-};
-
-} // namespace
 
 TEST_F(EventLogExportTest, TheFileIsReadableByItsOwnerOnlyWhateverTheUmask)
 {

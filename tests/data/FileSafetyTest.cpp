@@ -2,6 +2,7 @@
 // codes, refusal of damaged files with a reason, and a second writer that never destroys the first one's
 // work.
 #include "DatabaseFileTestSupport.h"
+#include "common/FileRights.h"
 
 #include "data/OwnerOnlyFiles.h"
 #include "data/RecoveryJournal.h"
@@ -20,12 +21,6 @@ using namespace qor::testing;
 
 namespace
 {
-
-int modeOf(const QString& path)
-{
-    struct stat st{};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
-}
 
 struct SafetyFixture : ::testing::Test {
     QTemporaryDir dir;

@@ -2,6 +2,7 @@
 // before anything is opened.
 
 #include "e2e/E2eSupport.h"
+#include "common/FileRights.h"
 #include "report/ReportSupport.h"
 
 #include <QFile>
@@ -63,15 +64,8 @@ TEST_F(QorctlReport, WritesAPdfWithoutADisplayAndHtmlWhenAsked)
 // umask 000. A FIFO is refused as the export refuses it, and left as it is.
 TEST_F(QorctlReport, FilesAreOwnerOnlyAndOnlyRegularFilesAreWritten)
 {
-    struct Umask {
-        explicit Umask(mode_t mask) : old(::umask(mask)) {}
-        ~Umask() { ::umask(old); }
-        mode_t old;
-    } open(0);
-    const auto modeOf = [](const QString& path) {
-        struct stat st{};
-        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
-    };
+    const qor::testing::Umask open(0);
+    using qor::testing::modeOf;
     const QString pdf = box.path(QStringLiteral("r.pdf"));
     const QString html = box.path(QStringLiteral("r.html"));
     const QString log = box.path(QStringLiteral("log.csv"));

@@ -3,6 +3,7 @@
 // asked, and the event log comes only on request, newest first. The PDF is read back with pdftotext.
 
 #include "report/ReportSupport.h"
+#include "common/FileRights.h"
 
 #include "data/EditorAdaptation.h"
 #include "data/ValueLists.h"
@@ -17,6 +18,8 @@
 #include <sys/stat.h>
 
 using namespace qor;
+using qor::testing::modeOf;
+using qor::testing::Umask;
 using namespace qor::reporttest;
 
 namespace {
@@ -293,19 +296,6 @@ TEST_F(ReportOfModelThree, NoCodeOrPasswordUnlessCodesAreShown)
     const QString html = reportHtml(inst.db, codes);
     for (const QString& secret : shown)
         EXPECT_TRUE(html.contains(secret)) << secret.toStdString();
-}
-
-// The umask for one test, put back however the test ends.
-struct Umask {
-    explicit Umask(mode_t mask) : old(::umask(mask)) {}
-    ~Umask() { ::umask(old); }
-    mode_t old;
-};
-
-int modeOf(const QString& path)
-{
-    struct stat st{};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
 }
 
 TEST_F(ReportOfModelThree, FilesAreReadableByTheirOwnerOnlyWhateverTheUmask)
