@@ -1,0 +1,760 @@
+// The field catalogue: one record per stored field, table by table in the schema's order. To find what a
+// field is, search for its stored name here.
+//
+//   table, field  the table's program name and the field's stored name
+//   place         the editor's tab path, main page first ("IVESTYS / Pranesimai"); "" when no page shows it
+//   caption       what the installer reads beside the value (column title, label, box title); "" when
+//                 nothing names it (the stored name is used)
+//   models        the models whose editor shows it: kAll, or m(3, 6, 7)
+//   steps         the transfer steps that carry it to and from the panel; {0, 0} when it is only in the file
+//   flags         Derived: the program sets it from other fields, so it is never a difference of its own;
+//                 Site: it belongs to one site (identifiers, numbers, addresses, codes, serial numbers) and
+//                 is not carried over to another installation
+//   meaning       what the field does, with its unit and range, as the installer reads it
+//
+// A test holds the places and captions against the editor window and the steps against the codecs.
+
+#include "data/FieldCatalogue.h"
+
+namespace qor::catalogueTable {
+
+namespace {
+
+constexpr int Derived = 1;
+constexpr int Site = 2;
+
+constexpr int kAll = 0xfe;
+template <typename... M>
+constexpr int m(M... model)
+{
+    return ((1 << model) | ...);
+}
+
+struct Record {
+    const char* table;
+    const char* field;
+    const char* place;
+    const char* caption;
+    int models;
+    int steps[2];
+    int flags;
+    const char* meaning;
+};
+
+// clang-format off
+const Record kRecords[] = {
+    // CDSet_Vardex
+    {"CDSet_Vardex", "_ID", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_Vardex", "_IndirizzoCliente", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_Vardex", "_Nota", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_Vardex", "_TempoUscita", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_Vardex", "_Timer_TempoPreavviso", "LAIKMACIAI", "ALIARMO LAIKAS", kAll, {46, 0}, 0, ""},
+    {"CDSet_Vardex", "_Versione", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_Vardex", "_IDCentrale", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_Vardex", "_TipoCentrale", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_Vardex", "_PswReset", "TELEFONAI / SKAMBINIMO NUSTATYMAI", "SKAMBUCIU ATSTATYMO KODAS", m(4, 5, 6, 7), {28, 0}, 0, ""},
+    {"CDSet_Vardex", "_PswInstallatore", "VARTOTOJAI", "INZINIERIAUS KODAS", kAll, {28, 0}, 0, ""},
+    {"CDSet_Vardex", "_PswTeleGestione", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_Vardex", "_TelTelegestione", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_Vardex", "_NomeSistema", "TINKLO NUSSTATYMAI", "SISTEMOS PAVADINIMAS", kAll, {51, 0}, 0, ""},
+    {"CDSet_Vardex", "_NomeCliente", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_Vardex", "_ConnectSW", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_Vardex", "_PSTN_Notify", "", "", 0, {48, 0}, 0, ""},
+    {"CDSet_Vardex", "_ContactID_IDImp8", "CONTACT ID / SISTEMOS NUSTATYMAI", "ID PRG8", m(3, 6, 7), {34, 0}, 0, ""},
+    {"CDSet_Vardex", "_ContactID_IDImp7", "CONTACT ID / SISTEMOS NUSTATYMAI", "ID PRG7", m(3, 6, 7), {34, 0}, 0, ""},
+    {"CDSet_Vardex", "_ContactID_IDImp6", "CONTACT ID / SISTEMOS NUSTATYMAI", "ID PRG6", m(3, 6, 7), {34, 0}, 0, ""},
+    {"CDSet_Vardex", "_ContactID_IDImp5", "CONTACT ID / SISTEMOS NUSTATYMAI", "ID PRG5", m(3, 6, 7), {34, 0}, 0, ""},
+    {"CDSet_Vardex", "_ContactID_IDImp4", "CONTACT ID / SISTEMOS NUSTATYMAI", "ID PRG4", kAll, {34, 0}, 0, ""},
+    {"CDSet_Vardex", "_ContactID_IDImp3", "CONTACT ID / SISTEMOS NUSTATYMAI", "ID PRG3", kAll, {34, 0}, 0, ""},
+    {"CDSet_Vardex", "_ContactID_IDImp2", "CONTACT ID / SISTEMOS NUSTATYMAI", "ID PRG2", kAll, {34, 0}, 0, ""},
+    {"CDSet_Vardex", "_ContactID_IDImp1", "CONTACT ID / SISTEMOS NUSTATYMAI", "ID PRG1", kAll, {34, 0}, 0, ""},
+    {"CDSet_Vardex", "_PSTN_LineControl", "PSTN", "ON", 0, {48, 0}, 0, ""},
+    {"CDSet_Vardex", "_PSTN_VoicePriority", "PSTN", "BALSO SKAMBUCIAI", 0, {48, 0}, 0, ""},
+    {"CDSet_Vardex", "_PSTN_ContactIdPriority", "PSTN", "ADEMCO SKAMBUCIAI", 0, {48, 0}, 0, ""},
+    {"CDSet_Vardex", "_PSTN_CtrlRingB", "PSTN", "ON", 0, {48, 0}, 0, ""},
+    {"CDSet_Vardex", "_PSTN_PauseRingB", "PSTN", "PERSKAMBINIMO PAUZE", 0, {48, 0}, 0, ""},
+    {"CDSet_Vardex", "_PSTN_DialtoneControl", "PSTN", "ON", 0, {48, 0}, 0, ""},
+    {"CDSet_Vardex", "_PSTN_SkypSegretery", "PSTN", "PRALEISTI ATSAKYMA", 0, {48, 0}, 0, ""},
+    {"CDSet_Vardex", "_PSTN_AmpDTMF", "PSTN", "Pulsu lygis DTMF PSTN", 0, {48, 0}, 0, ""},
+    {"CDSet_Vardex", "_PSTN_CallDelay", "PSTN", "Laukti Skambinimo", 0, {48, 0}, 0, ""},
+    {"CDSet_Vardex", "_Net_LocalIPAddress", "TINKLO NUSSTATYMAI", "IP Adresas", m(1, 2, 3, 4, 5, 6), {51, 0}, 0, ""},
+    {"CDSet_Vardex", "_Net_LocalSubAddress", "TINKLO NUSSTATYMAI", "Kauke", m(1, 2, 3, 4, 5, 6), {51, 0}, 0, ""},
+    {"CDSet_Vardex", "_Net_LocalGwAddress", "TINKLO NUSSTATYMAI", "Tinklu Sasaja", m(1, 2, 3, 4, 5, 6), {51, 0}, 0, ""},
+    {"CDSet_Vardex", "_Net_DNS1", "TINKLO NUSSTATYMAI", "DNS1", m(1, 2, 3, 4, 5, 6), {51, 0}, 0, ""},
+    {"CDSet_Vardex", "_Net_DNS2", "TINKLO NUSSTATYMAI", "DNS2", m(1, 2, 3, 4, 5, 6), {51, 0}, 0, ""},
+    {"CDSet_Vardex", "_Net_CloudName", "TINKLO NUSSTATYMAI", "DOMENAS", kAll, {51, 0}, 0, ""},
+    {"CDSet_Vardex", "_Net_Cloud_Enable", "TINKLO NUSSTATYMAI", "IJUNGTI CLOUD SERVISA", kAll, {51, 0}, 0, ""},
+    {"CDSet_Vardex", "_Net_URL1", "TINKLO NUSSTATYMAI", "URL1", kAll, {51, 0}, 0, ""},
+    {"CDSet_Vardex", "_Net_URL2", "TINKLO NUSSTATYMAI", "URL2", 0, {0, 0}, 0, ""},
+    {"CDSet_Vardex", "_Net_URL3", "TINKLO NUSSTATYMAI", "URL3", 0, {0, 0}, 0, ""},
+    {"CDSet_Vardex", "_Net_DHCP", "TINKLO NUSSTATYMAI", "DHCP", m(1, 2, 3, 4, 5, 6), {51, 0}, 0, ""},
+    {"CDSet_Vardex", "_Net_UserName", "TINKLO NUSSTATYMAI", "VARTOTOJO ID", kAll, {51, 0}, 0, ""},
+    {"CDSet_Vardex", "_Net_PSW", "TINKLO NUSSTATYMAI", "SLAPTAZODIS", kAll, {51, 0}, 0, ""},
+    {"CDSet_Vardex", "_Net_IDCode", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_Vardex", "_NET_Notify_Ins", "TINKLO NUSSTATYMAI", "IJUNGIMAS", kAll, {51, 0}, 0, ""},
+    {"CDSet_Vardex", "_Net_Notify_Utenti", "TINKLO NUSSTATYMAI", "VARTOTOJAI", kAll, {51, 0}, 0, ""},
+    {"CDSet_Vardex", "_Net_Notify_Allarmi", "TINKLO NUSSTATYMAI", "ALIARMAI", kAll, {51, 0}, 0, ""},
+    {"CDSet_Vardex", "_Net_GPRS_UserName", "TINKLO NUSSTATYMAI", "VARTOTOJAS", kAll, {53, 0}, 0, ""},
+    {"CDSet_Vardex", "_Net_GPRS_PSW", "TINKLO NUSSTATYMAI", "SLAPTAZODIS", kAll, {53, 0}, 0, ""},
+    {"CDSet_Vardex", "_Net_GPRS_APN", "TINKLO NUSSTATYMAI", "APN", kAll, {53, 0}, 0, ""},
+    {"CDSet_Vardex", "_Net_GPRS_Enable", "TINKLO NUSSTATYMAI", "OFF", kAll, {53, 0}, 0, ""},
+    {"CDSet_Vardex", "_Net_GPRS_RemoteAddress1", "CONTACT ID / TINKLO NUSTATYMAI", "IP", kAll, {55, 0}, 0, ""},
+    {"CDSet_Vardex", "_Net_GPRS_RemotePort1", "CONTACT ID / TINKLO NUSTATYMAI", "PORTAS", kAll, {55, 0}, 0, ""},
+    {"CDSet_Vardex", "_Net_GPRS_RemoteAddress2", "CONTACT ID / TINKLO NUSTATYMAI", "IP:(Atsarga)", kAll, {55, 0}, 0, ""},
+    {"CDSet_Vardex", "_Net_GPRS_RemotePort2", "CONTACT ID / TINKLO NUSTATYMAI", "PORTAS:(Atsarga)", kAll, {55, 0}, 0, ""},
+    {"CDSet_Vardex", "_Net_GPRS_SMS", "CONTACT ID / TINKLO NUSTATYMAI", "NR", kAll, {55, 0}, 0, ""},
+    {"CDSet_Vardex", "_Net_GPRS_Session_Timeout", "CONTACT ID / TINKLO NUSTATYMAI", "SESIJOS LAIKAS(Sek.)", kAll, {55, 0}, 0, ""},
+    {"CDSet_Vardex", "_Net_GPRS_MonitorAddress", "CONTACT ID / TINKLO NUSTATYMAI", "IP", kAll, {54, 0}, 0, ""},
+    {"CDSet_Vardex", "_Net_GPRS_MonitorPort", "CONTACT ID / TINKLO NUSTATYMAI", "PORTAS", kAll, {54, 0}, 0, ""},
+    {"CDSet_Vardex", "_Net_GPRS_Monitor_Timeout", "CONTACT ID / TINKLO NUSTATYMAI", "INTERVALAS(Min.)", kAll, {54, 0}, 0, ""},
+    {"CDSet_Vardex", "_Net_GPRS_Monitor_ID", "CONTACT ID / TINKLO NUSTATYMAI", "ID", kAll, {54, 0}, 0, ""},
+    {"CDSet_Vardex", "_Net_GPRS_IP1Proto", "", "", 0, {55, 0}, 0, ""},
+    {"CDSet_Vardex", "_Net_GPRS_IP2Proto", "", "", 0, {55, 0}, 0, ""},
+    {"CDSet_Vardex", "_Net_Priority1", "PRIORITETAS", "#1", m(1, 2, 3, 4, 5, 6), {56, 0}, 0, ""},
+    {"CDSet_Vardex", "_Net_Priority2", "PRIORITETAS", "#2", m(1, 2, 3, 4, 5, 6), {56, 0}, 0, ""},
+    {"CDSet_Vardex", "_Net_Priority3", "PRIORITETAS", "#3", m(1, 2, 3, 4, 5, 6), {56, 0}, 0, ""},
+    {"CDSet_Vardex", "_Net_Priority4", "PRIORITETAS", "#4", m(1, 2, 3, 4, 5, 6), {56, 0}, 0, ""},
+    {"CDSet_Vardex", "_Net_ADEMCO_Codifica", "CONTACT ID / TINKLO NUSTATYMAI", "CODIFY", kAll, {55, 0}, 0, ""},
+
+    // CDSet_Ingressi
+    {"CDSet_Ingressi", "_ID", "", "", kAll, {0, 0}, 0, ""},
+    {"CDSet_Ingressi", "_Nome", "IVESTYS / Ivestys IJ/ISJ", "IVESTYS", kAll, {0, 0}, 0, ""},
+    {"CDSet_Ingressi", "_Msg1", "IVESTYS / Pranesimai", "PAVADINIMAS 1", kAll, {8, 0}, 0, ""},
+    {"CDSet_Ingressi", "_Msg2", "IVESTYS / Pranesimai", "PAVADINIMAS 2", kAll, {8, 0}, 0, ""},
+    {"CDSet_Ingressi", "_Msg3", "IVESTYS / Pranesimai", "PAVADINIMAS 3", kAll, {8, 0}, 0, ""},
+    {"CDSet_Ingressi", "_Msg4", "IVESTYS / Pranesimai", "PAVADINIMAS 4", kAll, {8, 0}, 0, ""},
+    {"CDSet_Ingressi", "_Msg5", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_Ingressi", "_TipoIngresso", "IVESTYS / Funkcijos/Tipas", "TIPAS", kAll, {3, 0}, 0, ""},
+    {"CDSet_Ingressi", "_TipoNc", "IVESTYS / Funkcijos/Tipas", "POLIARUMAS", kAll, {11, 0}, 0, ""},
+    {"CDSet_Ingressi", "_M1Key", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_Ingressi", "_M2Key", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_Ingressi", "_TimeInIngresso", "IVESTYS / Funkcijos/Tipas", "IVESTIES PAVADINIMAS", kAll, {10, 0}, 0, ""},
+    {"CDSet_Ingressi", "_TimeIn", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_Ingressi", "_FuncIngresso", "IVESTYS / Funkcijos/Tipas", "FUNKCIJOS", kAll, {4, 0}, 0, ""},
+    {"CDSet_Ingressi", "_Reinclusion", "IVESTYS / Funkcijos/Tipas", "PAKARTOTINIS ITRAUKIMAS", kAll, {11, 0}, 0, ""},
+    {"CDSet_Ingressi", "_OnOff", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_Ingressi", "_AndOr", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_Ingressi", "_AutoEx", "IVESTYS / Funkcijos/Tipas", "AUTO SALINIMAS", kAll, {11, 0}, 0, ""},
+    {"CDSet_Ingressi", "_BloccoEx", "IVESTYS / Funkcijos/Tipas", "BLOKUOTI PASALINNIMUS", kAll, {11, 0}, 0, ""},
+    {"CDSet_Ingressi", "_InadZona", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_Ingressi", "_ImpulsiIngresso", "IVESTYS / Funkcijos/Tipas", "PULSU SKAICIUS", kAll, {12, 0}, 0, ""},
+    {"CDSet_Ingressi", "_CicliEsclusione", "IVESTYS / Funkcijos/Tipas", "PASALINIMO CIKLAS", kAll, {10, 0}, 0, ""},
+    {"CDSet_Ingressi", "_Impulsi", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_Ingressi", "_AttSir", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_Ingressi", "_AttSirIngresso", "IVESTYS / Funkcijos/Tipas", "IJUNGTI SIRENAS", m(2, 3, 4, 5, 6), {9, 0}, 0, ""},
+    {"CDSet_Ingressi", "_BuzzTast", "IVESTYS / Funkcijos/Tipas", "ZUMERIS", kAll, {11, 0}, 0, ""},
+    {"CDSet_Ingressi", "_Test", "IVESTYS / Funkcijos/Tipas", "TESTAS", kAll, {11, 0}, 0, ""},
+    {"CDSet_Ingressi", "_LinkOutID", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_Ingressi", "_LinkOutName", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_Ingressi", "_LinkOut", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_Ingressi", "_LinkUser", "IVESTYS / Ivestys IJ/ISJ", "SUSIETI VARTOTOJUS", kAll, {0, 0}, 0, ""},
+    {"CDSet_Ingressi", "_LinkUserID", "", "", 0, {5, 0}, 0, ""},
+    {"CDSet_Ingressi", "_AssTel", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_Ingressi", "_TipoChiamataTel1", "IVESTYS / Telefonai", "TELEFONAI 1", kAll, {7, 0}, 0, ""},
+    {"CDSet_Ingressi", "_TipoChiamataTel2", "IVESTYS / Telefonai", "TELEFONAI 2", kAll, {7, 0}, 0, ""},
+    {"CDSet_Ingressi", "_TipoChiamataTel3", "IVESTYS / Telefonai", "TELEFONAI 3", kAll, {7, 0}, 0, ""},
+    {"CDSet_Ingressi", "_TipoChiamataTel4", "IVESTYS / Telefonai", "TELEFONAI 4", kAll, {7, 0}, 0, ""},
+    {"CDSet_Ingressi", "_TipoChiamataTel5", "IVESTYS / Telefonai", "TELEFONAI 5", kAll, {7, 0}, 0, ""},
+    {"CDSet_Ingressi", "_TipoChiamataTel6", "IVESTYS / Telefonai", "TELEFONAI 6", kAll, {7, 0}, 0, ""},
+    {"CDSet_Ingressi", "_TipoChiamataTel7", "IVESTYS / Telefonai", "TELEFONAI 7", kAll, {7, 0}, 0, ""},
+    {"CDSet_Ingressi", "_TipoChiamataTel8", "IVESTYS / Telefonai", "TELEFONAI 8", kAll, {7, 0}, 0, ""},
+    {"CDSet_Ingressi", "_Pz1", "IVESTYS / Ivestys IJ/ISJ", "1 SRITIS", kAll, {5, 0}, 0, ""},
+    {"CDSet_Ingressi", "_Pz2", "IVESTYS / Ivestys IJ/ISJ", "2 SRITIS", kAll, {5, 0}, 0, ""},
+    {"CDSet_Ingressi", "_Pz3", "IVESTYS / Ivestys IJ/ISJ", "3 SRITIS", kAll, {5, 0}, 0, ""},
+    {"CDSet_Ingressi", "_Pz4", "IVESTYS / Ivestys IJ/ISJ", "4 SRITIS", kAll, {5, 0}, 0, ""},
+    {"CDSet_Ingressi", "_Pz5", "IVESTYS / Ivestys IJ/ISJ", "5 SRITIS", m(3, 6, 7), {5, 0}, 0, ""},
+    {"CDSet_Ingressi", "_Pz6", "IVESTYS / Ivestys IJ/ISJ", "6 SRITIS", m(3, 6, 7), {5, 0}, 0, ""},
+    {"CDSet_Ingressi", "_Pz7", "IVESTYS / Ivestys IJ/ISJ", "7 SRITIS", m(3, 6, 7), {5, 0}, 0, ""},
+    {"CDSet_Ingressi", "_Pz8", "IVESTYS / Ivestys IJ/ISJ", "8 SRITIS", m(3, 6, 7), {5, 0}, 0, ""},
+    {"CDSet_Ingressi", "_EnablePzX", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_Ingressi", "_IMsg1", "", "", 0, {8, 0}, 0, ""},
+    {"CDSet_Ingressi", "_IMsg2", "", "", 0, {8, 0}, 0, ""},
+    {"CDSet_Ingressi", "_IMsg3", "", "", 0, {8, 0}, 0, ""},
+    {"CDSet_Ingressi", "_IMsg4", "", "", 0, {8, 0}, 0, ""},
+    {"CDSet_Ingressi", "_IMsg5", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_Ingressi", "_FPT_AllZona", "CONTACT ID / KODAS 4+2", "ALIARMAS", kAll, {49, 0}, 0, ""},
+    {"CDSet_Ingressi", "_FPT_RipAllZona", "CONTACT ID / KODAS 4+2", "ATSISTATYMAS", kAll, {49, 0}, 0, ""},
+    {"CDSet_Ingressi", "_FPT_CodEscZona", "CONTACT ID / KODAS 4+2", "ATJUNGTI", kAll, {49, 0}, 0, ""},
+
+    // CDSet_Uscite
+    {"CDSet_Uscite", "_ID", "", "", kAll, {0, 0}, 0, ""},
+    {"CDSet_Uscite", "_Nome", "ISVESTYS / Susieti Telefonus", "ISVESTYS", kAll, {0, 0}, 0, ""},
+    {"CDSet_Uscite", "_Msg1", "ISVESTYS / Pranesimai", "PAVADINIMAS 1", kAll, {17, 0}, 0, ""},
+    {"CDSet_Uscite", "_Msg3", "ISVESTYS / Pranesimai", "PAVADINIMAS 3", kAll, {17, 0}, 0, ""},
+    {"CDSet_Uscite", "_Msg2", "ISVESTYS / Pranesimai", "PAVADINIMAS 2", kAll, {17, 0}, 0, ""},
+    {"CDSet_Uscite", "_Msg4", "ISVESTYS / Pranesimai", "PAVADINIMAS 4", kAll, {17, 0}, 0, ""},
+    {"CDSet_Uscite", "_Msg5", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_Uscite", "_FunzioneUscita", "ISVESTYS / Funkcijos/Darbo Rezimas", "FUNKCIJOS", kAll, {13, 0}, 0, ""},
+    {"CDSet_Uscite", "_Polarita", "ISVESTYS / Funkcijos/Darbo Rezimas", "POLIARUMAS", kAll, {14, 0}, 0, ""},
+    {"CDSet_Uscite", "_AutoReset", "ISVESTYS / Funkcijos/Darbo Rezimas", "AUTO ATSTATYMAS", kAll, {13, 0}, 0, ""},
+    {"CDSet_Uscite", "_UtenteAssociato", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_Uscite", "_CondFunzionamento", "ISVESTYS / Funkcijos/Darbo Rezimas", "VALDYMO BUSENA", kAll, {15, 0}, 0, ""},
+    {"CDSet_Uscite", "_M1Key", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_Uscite", "_M2Key", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_Uscite", "_Enable", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_Uscite", "_AssociaTel1", "ISVESTYS / Susieti Telefonus", "TELEFONAI 1", kAll, {16, 0}, 0, ""},
+    {"CDSet_Uscite", "_AssociaTel2", "ISVESTYS / Susieti Telefonus", "TELEFONAI 2", kAll, {16, 0}, 0, ""},
+    {"CDSet_Uscite", "_AssociaTel3", "ISVESTYS / Susieti Telefonus", "TELEFONAI 3", kAll, {16, 0}, 0, ""},
+    {"CDSet_Uscite", "_AssociaTel4", "ISVESTYS / Susieti Telefonus", "TELEFONAI 4", kAll, {16, 0}, 0, ""},
+    {"CDSet_Uscite", "_AssociaTel5", "ISVESTYS / Susieti Telefonus", "TELEFONAI 5", kAll, {16, 0}, 0, ""},
+    {"CDSet_Uscite", "_AssociaTel6", "ISVESTYS / Susieti Telefonus", "TELEFONAI 6", kAll, {16, 0}, 0, ""},
+    {"CDSet_Uscite", "_AssociaTel8", "ISVESTYS / Susieti Telefonus", "TELEFONAI 8", kAll, {16, 0}, 0, ""},
+    {"CDSet_Uscite", "_AssociaTel7", "ISVESTYS / Susieti Telefonus", "TELEFONAI 7", kAll, {16, 0}, 0, ""},
+    {"CDSet_Uscite", "_EnableAssociaTelx", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_Uscite", "_PulseDuration", "ISVESTYS / Funkcijos/Darbo Rezimas", "PULSO TRUKME", kAll, {14, 0}, 0, ""},
+    {"CDSet_Uscite", "_PulseDelay", "ISVESTYS / Funkcijos/Darbo Rezimas", "UZLAIKYMAS", kAll, {15, 0}, 0, ""},
+    {"CDSet_Uscite", "_IMsg1", "", "", 0, {17, 0}, 0, ""},
+    {"CDSet_Uscite", "_IMsg2", "", "", 0, {17, 0}, 0, ""},
+    {"CDSet_Uscite", "_IMsg3", "", "", 0, {17, 0}, 0, ""},
+    {"CDSet_Uscite", "_IMsg4", "", "", 0, {17, 0}, 0, ""},
+    {"CDSet_Uscite", "_IMsg5", "", "", 0, {0, 0}, 0, ""},
+
+    // CDSet_InLink
+    {"CDSet_InLink", "_ID", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_InLink", "_Nome", "ISVESTYS / Bendrinimas", "SUSIETOS IVESTYS", 0, {6, 0}, 0, ""},
+    {"CDSet_InLink", "_Enable", "", "", 0, {6, 0}, 0, ""},
+
+    // CDSet_UserLink
+    {"CDSet_UserLink", "_ID", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_UserLink", "_Nome", "ISVESTYS / Bendrinimas", "SUSIETI VARTOTOJAI", 0, {18, 0}, 0, ""},
+    {"CDSet_UserLink", "_Enable", "", "", 0, {18, 0}, 0, ""},
+
+    // CDSet_Utenti
+    {"CDSet_Utenti", "_ID", "", "", kAll, {0, 0}, 0, ""},
+    {"CDSet_Utenti", "_Nome", "VARTOTOJAI", "VARDAS", kAll, {24, 0}, 0, ""},
+    {"CDSet_Utenti", "_Enable", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_Utenti", "_TipolUtenti", "VARTOTOJAI", "PRIVILEGIJOS", kAll, {27, 0}, 0, ""},
+    {"CDSet_Utenti", "_Codice", "VARTOTOJAI", "KODAS", kAll, {28, 0}, 0, ""},
+    {"CDSet_Utenti", "_Uscite", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_Utenti", "_ParzialeTot", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_Utenti", "_Pz1", "VARTOTOJAI", "1 SRITIS", kAll, {25, 0}, 0, ""},
+    {"CDSet_Utenti", "_Pz2", "VARTOTOJAI", "2 SRITIS", kAll, {25, 0}, 0, ""},
+    {"CDSet_Utenti", "_Pz3", "VARTOTOJAI", "3 SRITIS", kAll, {25, 0}, 0, ""},
+    {"CDSet_Utenti", "_Pz4", "VARTOTOJAI", "4 SRITIS", kAll, {25, 0}, 0, ""},
+    {"CDSet_Utenti", "_Pz5", "VARTOTOJAI", "5 SRITIS", m(3, 6, 7), {25, 0}, 0, ""},
+    {"CDSet_Utenti", "_Pz6", "VARTOTOJAI", "6 SRITIS", m(3, 6, 7), {25, 0}, 0, ""},
+    {"CDSet_Utenti", "_Pz7", "VARTOTOJAI", "7 SRITIS", m(3, 6, 7), {25, 0}, 0, ""},
+    {"CDSet_Utenti", "_Pz8", "VARTOTOJAI", "8 SRITIS", m(3, 6, 7), {25, 0}, 0, ""},
+    {"CDSet_Utenti", "_Grp1", "VARTOTOJAI", "Grupe 1", kAll, {26, 0}, 0, ""},
+    {"CDSet_Utenti", "_Grp2", "VARTOTOJAI", "Grupe 2", kAll, {26, 0}, 0, ""},
+    {"CDSet_Utenti", "_Grp3", "VARTOTOJAI", "Grupe 3", kAll, {26, 0}, 0, ""},
+    {"CDSet_Utenti", "_Grp4", "VARTOTOJAI", "Grupe 4", kAll, {26, 0}, 0, ""},
+    {"CDSet_Utenti", "_Grp5", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_Utenti", "_Grp6", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_Utenti", "_Grp7", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_Utenti", "_Grp8", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_Utenti", "_FPT_Ins", "CONTACT ID / KODAS 4+2", "IJUNGTI", kAll, {49, 0}, 0, ""},
+    {"CDSet_Utenti", "_FPT_Dis", "CONTACT ID / KODAS 4+2", "ISJUNGTI", kAll, {49, 0}, 0, ""},
+
+    // CDSet_Programmi
+    {"CDSet_Programmi", "_ID", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_Programmi", "_Nome", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_Programmi", "_ZoneParziale", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_Programmi", "_ZoneSlave", "", "", 0, {0, 0}, 0, ""},
+
+    // CDSet_Parziali
+    {"CDSet_Parziali", "_ID", "", "", kAll, {0, 0}, 0, ""},
+    {"CDSet_Parziali", "_Nome", "SRITYS", "SRITYS", kAll, {0, 0}, 0, ""},
+    {"CDSet_Parziali", "_Enable", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_Parziali", "_TempoUscita", "SRITYS", "ISEJIMO LAIKAS (Sek.)", kAll, {20, 0}, 0, ""},
+    {"CDSet_Parziali", "_Msg1", "SRITYS", "PAVDINIMAS", kAll, {21, 0}, 0, ""},
+    {"CDSet_Parziali", "_Msg2", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_Parziali", "_Msg3", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_Parziali", "_Msg4", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_Parziali", "_Msg5", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_Parziali", "_IMsg1", "", "", 0, {21, 0}, 0, ""},
+    {"CDSet_Parziali", "_IMsg2", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_Parziali", "_IMsg3", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_Parziali", "_IMsg4", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_Parziali", "_IMsg5", "", "", 0, {0, 0}, 0, ""},
+
+    // CDSet_Zone
+    {"CDSet_Zone", "_ID", "", "", kAll, {0, 0}, 0, ""},
+    {"CDSet_Zone", "_Nome", "SRITYS", "SRITIS 1 (-)", kAll, {0, 0}, 0, ""},
+    {"CDSet_Zone", "_Enabled", "", "", 0, {0, 0}, 0, ""},
+
+    // CDSet_Group
+    {"CDSet_Group", "_ID", "", "", kAll, {0, 0}, 0, ""},
+    {"CDSet_Group", "_Nome", "GRUPES", "GRUPES", kAll, {0, 0}, 0, ""},
+    {"CDSet_Group", "_Enable", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_Group", "_Msg1", "GRUPES", "PAVDINIMAS", kAll, {23, 0}, 0, ""},
+    {"CDSet_Group", "_Msg2", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_Group", "_Msg3", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_Group", "_Msg4", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_Group", "_IMsg1", "", "", 0, {23, 0}, 0, ""},
+    {"CDSet_Group", "_IMsg2", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_Group", "_IMsg3", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_Group", "_IMsg4", "", "", 0, {0, 0}, 0, ""},
+
+    // CDSet_Partial
+    {"CDSet_Partial", "_ID", "", "", kAll, {0, 0}, 0, ""},
+    {"CDSet_Partial", "_Nome", "GRUPES", "Grupe 1 (-)", kAll, {0, 0}, 0, ""},
+    {"CDSet_Partial", "_Enable", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_Partial", "_default", "", "", 0, {0, 0}, 0, ""},
+
+    // CDSet_Phone
+    {"CDSet_Phone", "_ID", "", "", kAll, {0, 0}, 0, ""},
+    {"CDSet_Phone", "_Nome", "TELEFONAI / TELEFONAI", "PAVADINIMAS", kAll, {0, 0}, 0, ""},
+    {"CDSet_Phone", "_PrefixPSTN", "TELEFONAI / TELEFONAI", "Prefx PSTN", m(1, 2, 3, 4, 5, 6), {30, 0}, 0, ""},
+    {"CDSet_Phone", "_PrefixGSM", "TELEFONAI / TELEFONAI", "Prefx GSM", m(1, 2, 3, 4, 5, 6), {30, 0}, 0, ""},
+    {"CDSet_Phone", "_Tel", "TELEFONAI / TELEFONAI", "NUMERIAI", kAll, {30, 0}, 0, ""},
+    {"CDSet_Phone", "_TipoChiamata", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_Phone", "_ConfermaRisposta", "TELEFONAI / TELEFONAI", "PATVIRTINIMAS", m(4, 5, 6, 7), {31, 0}, 0, ""},
+    {"CDSet_Phone", "_AccessoDiretto", "TELEFONAI / TELEFONAI", "TIESIOGINE MENU PRIEIGA", m(4, 5, 6, 7), {31, 0}, 0, ""},
+    {"CDSet_Phone", "_ResetAutomatico", "TELEFONAI / TELEFONAI", "ISVALYTI ATMINTI", kAll, {31, 0}, 0, ""},
+    {"CDSet_Phone", "_TelProg", "TELEFONAI / TELEFONAI", "TELEFONO PROG.", m(4, 5, 6, 7), {31, 0}, 0, ""},
+    {"CDSet_Phone", "_Ev1", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_Phone", "_Ev2", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_Phone", "_Ev3", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_Phone", "_Ev5", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_Phone", "_Ev4", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_Phone", "_Ev6", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_Phone", "_Ev7", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_Phone", "_Ev8", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_Phone", "_Ev9", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_Phone", "_Ev10", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_Phone", "_Ev11", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_Phone", "_Ev12", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_Phone", "_Ev13", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_Phone", "_Ev14", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_Phone", "_Ev15", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_Phone", "_Ev16", "", "", 0, {0, 0}, 0, ""},
+
+    // CDSet_ContactID
+    {"CDSet_ContactID", "_ID", "", "", kAll, {0, 0}, 0, ""},
+    {"CDSet_ContactID", "_Nome", "CONTACT ID / TEL LINIJOS NUSTATYMAI", "PAVADINIMAS", kAll, {0, 0}, 0, ""},
+    {"CDSet_ContactID", "_PrefixPSTN", "CONTACT ID / TEL LINIJOS NUSTATYMAI", "Prefix PSTN", m(1, 2, 3, 4, 5, 6), {33, 0}, 0, ""},
+    {"CDSet_ContactID", "_PrefixGSM", "CONTACT ID / TEL LINIJOS NUSTATYMAI", "Prefix GSM", m(1, 2, 3, 4, 5, 6), {33, 0}, 0, ""},
+    {"CDSet_ContactID", "_Tel", "CONTACT ID / TEL LINIJOS NUSTATYMAI", "SKAICIUS", kAll, {33, 0}, 0, ""},
+    {"CDSet_ContactID", "_IDImp1", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_ContactID", "_IDImp2", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_ContactID", "_IDImp3", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_ContactID", "_IDImp4", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_ContactID", "_IDImp5", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_ContactID", "_IDImp6", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_ContactID", "_IDImp7", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_ContactID", "_IDImp8", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_ContactID", "_FPT_Enable", "", "", 0, {49, 0}, 0, ""},
+    {"CDSet_ContactID", "_FPT_Cod", "CONTACT ID / TEL LINIJOS NUSTATYMAI", "CODIFY", kAll, {0, 0}, 0, ""},
+
+    // CDSet_ContactID_Eventi
+    {"CDSet_ContactID_Eventi", "_ID", "", "", kAll, {0, 0}, 0, ""},
+    {"CDSet_ContactID_Eventi", "_Nome", "CONTACT ID / IVYKIAI CID", "IVYKIAI", kAll, {0, 0}, 0, ""},
+    {"CDSet_ContactID_Eventi", "_Tel1", "CONTACT ID / IVYKIAI CID", "TEL 1", kAll, {36, 0}, 0, ""},
+    {"CDSet_ContactID_Eventi", "_Tel2", "CONTACT ID / IVYKIAI CID", "TEL 2", 0, {36, 0}, 0, ""},
+    {"CDSet_ContactID_Eventi", "_Tel3", "CONTACT ID / IVYKIAI CID", "TEL 3", 0, {36, 0}, 0, ""},
+    {"CDSet_ContactID_Eventi", "_Tel4", "CONTACT ID / IVYKIAI CID", "TEL 4", 0, {36, 0}, 0, ""},
+    {"CDSet_ContactID_Eventi", "_Tel5", "CONTACT ID / IVYKIAI CID", "TEL 5", 0, {36, 0}, 0, ""},
+    {"CDSet_ContactID_Eventi", "_Tel6", "CONTACT ID / IVYKIAI CID", "TEL 6", 0, {36, 0}, 0, ""},
+    {"CDSet_ContactID_Eventi", "_Tel7", "CONTACT ID / IVYKIAI CID", "TEL 7", 0, {36, 0}, 0, ""},
+    {"CDSet_ContactID_Eventi", "_Tel8", "CONTACT ID / IVYKIAI CID", "TEL 8", 0, {36, 0}, 0, ""},
+    {"CDSet_ContactID_Eventi", "_CodiceIDC", "CONTACT ID / IVYKIAI CID", "KODAS", kAll, {35, 0}, 0, ""},
+
+    // CDSet_Eventi_Sistema
+    {"CDSet_Eventi_Sistema", "_ID", "", "", kAll, {0, 0}, 0, ""},
+    {"CDSet_Eventi_Sistema", "_Nome", "SISTEMINIAI IVYKIAI", "IVYKIAI", kAll, {0, 0}, 0, ""},
+    {"CDSet_Eventi_Sistema", "_Tel1", "SISTEMINIAI IVYKIAI", "TELEFONAI 1", kAll, {32, 0}, 0, ""},
+    {"CDSet_Eventi_Sistema", "_Tel2", "SISTEMINIAI IVYKIAI", "TELEFONAI 2", kAll, {32, 0}, 0, ""},
+    {"CDSet_Eventi_Sistema", "_Tel3", "SISTEMINIAI IVYKIAI", "TELEFONAI 3", kAll, {32, 0}, 0, ""},
+    {"CDSet_Eventi_Sistema", "_Tel4", "SISTEMINIAI IVYKIAI", "TELEFONAI 4", kAll, {32, 0}, 0, ""},
+    {"CDSet_Eventi_Sistema", "_Tel5", "SISTEMINIAI IVYKIAI", "TELEFONAI 5", kAll, {32, 0}, 0, ""},
+    {"CDSet_Eventi_Sistema", "_Tel6", "SISTEMINIAI IVYKIAI", "TELEFONAI 6", kAll, {32, 0}, 0, ""},
+    {"CDSet_Eventi_Sistema", "_Tel7", "SISTEMINIAI IVYKIAI", "TELEFONAI 7", kAll, {32, 0}, 0, ""},
+    {"CDSet_Eventi_Sistema", "_Tel8", "SISTEMINIAI IVYKIAI", "TELEFONAI 8", kAll, {32, 0}, 0, ""},
+    {"CDSet_Eventi_Sistema", "_SpareBol", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_Eventi_Sistema", "_SpareStr", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_Eventi_Sistema", "_SpareInt", "", "", 0, {0, 0}, 0, ""},
+
+    // CDSet_FPT
+    {"CDSet_FPT", "_ID", "", "", kAll, {0, 0}, 0, ""},
+    {"CDSet_FPT", "_Nome", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_FPT", "_Code", "CONTACT ID / KODAS 4+2", "KODAS", kAll, {49, 0}, 0, ""},
+
+    // CDSet_Messaggi
+    {"CDSet_Messaggi", "_ID", "", "", kAll, {0, 0}, 0, ""},
+    {"CDSet_Messaggi", "_Nome", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_Messaggi", "_Enable", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_Messaggi", "_Messaggio", "REDAGUOTI ZODZIUS", "PAVADINIMAS", kAll, {52, 0}, 0, ""},
+
+    // CDSet_ParVari
+    {"CDSet_ParVari", "_ID", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_ParVari", "_PausaSirena", "KITI / SIRENA", "SIRENOS PAUZE (Sek.)", kAll, {29, 0}, 0, ""},
+    {"CDSet_ParVari", "_TempoIngresso", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_ParVari", "_TempoSirena", "KITI / SIRENA", "SIRENOS TRUKME (Sek.)", kAll, {29, 0}, 0, ""},
+    {"CDSet_ParVari", "_CicliSirena", "KITI / SIRENA", "SIRENOS CIKLAS", kAll, {29, 0}, 0, ""},
+    {"CDSet_ParVari", "_TampeCentrale", "KITI / SABOTAZAS", "ON", kAll, {29, 0}, 0, ""},
+    {"CDSet_ParVari", "_TamperLinea", "KITI / SABOTAZAS", "ON", kAll, {29, 0}, 0, ""},
+    {"CDSet_ParVari", "_TipoTamperLinea", "KITI / SABOTAZAS", "LINIJOS SABOTAZAS (AP)", kAll, {29, 0}, 0, ""},
+    {"CDSet_ParVari", "_TamperPeriferiche", "KITI / SABOTAZAS", "ON", kAll, {29, 0}, 0, ""},
+    {"CDSet_ParVari", "_TestInVita", "", "", 0, {29, 0}, 0, ""},
+    {"CDSet_ParVari", "_SquilliRisposta", "KITI / KOMUNIKATORIUS", "SKAMBUCIU SKAICIUS", m(4, 5, 6, 7), {29, 0}, 0, ""},
+    {"CDSet_ParVari", "_DelayEventi", "KITI / KOMUNIKATORIUS", "DELSA TARP IVYKIU(Sec.)", m(4, 5, 6, 7), {29, 0}, 0, ""},
+    {"CDSet_ParVari", "_AccettaChiamate", "KITI / KOMUNIKATORIUS", "ON", kAll, {29, 0}, 0, ""},
+    {"CDSet_ParVari", "_SquilloPassante", "KITI / KOMUNIKATORIUS", "OFF", kAll, {29, 0}, 0, ""},
+    {"CDSet_ParVari", "_TimeNo220", "KITI / EN50131", "Nera 230V (min.)", kAll, {29, 0}, 0, ""},
+    {"CDSet_ParVari", "_CicliAutoesc", "KITI / EN50131", "SAVAIMINIS ATJUNGIMAS", kAll, {29, 0}, 0, ""},
+    {"CDSet_ParVari", "_Data", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_ParVari", "_Ora", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_ParVari", "_Ora_legale", "KITI / DATA/LAIKAS", "OFF", kAll, {29, 0}, 0, ""},
+    {"CDSet_ParVari", "_InserimentoRapido", "KITI / SABOTAZAS", "OFF", kAll, {29, 0}, 0, ""},
+    {"CDSet_ParVari", "_VivaVoce", "KITI / SABOTAZAS", "ON", m(4, 5, 6), {29, 0}, 0, ""},
+    {"CDSet_ParVari", "_NumTentativiChiamate", "TELEFONAI / SKAMBINIMO NUSTATYMAI", "SKAMBUCIU SKAICIUS", kAll, {31, 0}, 0, ""},
+    {"CDSet_ParVari", "_TempoTentativiChiamate", "TELEFONAI / SKAMBINIMO NUSTATYMAI", "LAIKO TARPAI TARP SKAMBUCIU", kAll, {31, 0}, 0, ""},
+    {"CDSet_ParVari", "_RipetizioneMessaggio", "TELEFONAI / SKAMBINIMO NUSTATYMAI", "PRANESIMU PASIKARTOJIMAI", kAll, {31, 0}, 0, ""},
+    {"CDSet_ParVari", "_AttesaRisposta", "TELEFONAI / SKAMBINIMO NUSTATYMAI", "ATSAKYMO LAUKIMAS", kAll, {31, 0}, 0, ""},
+    {"CDSet_ParVari", "_IDC_AmpImpulso", "CONTACT ID / SISTEMOS NUSTATYMAI", "PULSU LYGIS DTMF GSM", 0, {0, 0}, 0, ""},
+    {"CDSet_ParVari", "_IDC_NumTentativi", "CONTACT ID / SISTEMOS NUSTATYMAI", "MAKSIMALUS BANDYMU SK.", kAll, {34, 0}, 0, ""},
+    {"CDSet_ParVari", "_IDC_Attesa_Risposta", "", "", 0, {34, 0}, 0, ""},
+    {"CDSet_ParVari", "_IDC_RipristinoZone", "CONTACT ID / SISTEMOS NUSTATYMAI", "OFF", kAll, {34, 0}, 0, ""},
+    {"CDSet_ParVari", "_IDC_RitardoRipristino", "CONTACT ID / SISTEMOS NUSTATYMAI", "OFF", kAll, {34, 49}, 0, ""},
+    {"CDSet_ParVari", "_EN50131", "KITI / EN50131", "OFF", kAll, {29, 0}, 0, ""},
+    {"CDSet_ParVari", "_TipoApprendimento", "KITI / BELAIDE", "PRIJUNGIMO BUDAS", kAll, {29, 0}, 0, ""},
+    {"CDSet_ParVari", "_SaturazioneRadio", "KITI / BELAIDE", "OFF", kAll, {29, 0}, 0, ""},
+    {"CDSet_ParVari", "_VisualizzaStatoImp", "KITI / EN50131", "ON", kAll, {29, 0}, 0, ""},
+    {"CDSet_ParVari", "_VisualizzaZone", "KITI / EN50131", "ON", kAll, {29, 0}, 0, ""},
+    {"CDSet_ParVari", "_DisturboRadio", "KITI / BELAIDE", "OFF", kAll, {29, 0}, 0, ""},
+    {"CDSet_ParVari", "_BLKNO220", "IJUNGIMO BLOKAVIMAS", "OFF", kAll, {29, 0}, 0, ""},
+    {"CDSet_ParVari", "_BLKbatteria", "IJUNGIMO BLOKAVIMAS", "OFF", kAll, {29, 0}, 0, ""},
+    {"CDSet_ParVari", "_BLKGSM", "IJUNGIMO BLOKAVIMAS", "OFF", kAll, {29, 0}, 0, ""},
+    {"CDSet_ParVari", "_BLKTamper", "IJUNGIMO BLOKAVIMAS", "OFF", kAll, {29, 0}, 0, ""},
+    {"CDSet_ParVari", "_BLKTamperLinea", "IJUNGIMO BLOKAVIMAS", "OFF", kAll, {29, 0}, 0, ""},
+    {"CDSet_ParVari", "_BLKTamperPeriferica", "IJUNGIMO BLOKAVIMAS", "OFF", kAll, {29, 0}, 0, ""},
+    {"CDSet_ParVari", "_BLKPSTN", "IJUNGIMO BLOKAVIMAS", "OFF", m(1, 2, 3, 4, 5, 6), {29, 0}, 0, ""},
+    {"CDSet_ParVari", "_BLKGuastoInterconnessione", "IJUNGIMO BLOKAVIMAS", "OFF", kAll, {29, 0}, 0, ""},
+    {"CDSet_ParVari", "_BLKNORadioActiv", "IJUNGIMO BLOKAVIMAS", "OFF", kAll, {29, 0}, 0, ""},
+    {"CDSet_ParVari", "_Manutenzione", "KITI / SABOTAZAS", "OFF", kAll, {29, 0}, 0, ""},
+    {"CDSet_ParVari", "_SirenaInTastiera", "KITI / SIRENA", "ON", kAll, {29, 0}, 0, ""},
+    {"CDSet_ParVari", "_RicaricaBatteria", "KITI / EN50131", "AKUMULIATORIAUS KROVIMAS", kAll, {29, 0}, 0, ""},
+    {"CDSet_ParVari", "_Lunghezza_codici", "VARTOTOJAI", "KODO ILGIS", kAll, {28, 0}, 0, ""},
+    {"CDSet_ParVari", "_Sqk_Time", "KITI / SIRENA", "SQUAWK UZLAIKYMAS", kAll, {29, 0}, 0, ""},
+    {"CDSet_ParVari", "_Sqk_Local_Pz1", "KITI / SIRENA", "1 SRITIS", kAll, {29, 0}, 0, ""},
+    {"CDSet_ParVari", "_Sqk_Local_Pz2", "KITI / SIRENA", "2 SRITIS", kAll, {29, 0}, 0, ""},
+    {"CDSet_ParVari", "_Sqk_Local_Pz3", "KITI / SIRENA", "3 SRITIS", kAll, {29, 0}, 0, ""},
+    {"CDSet_ParVari", "_Sqk_Local_Pz4", "KITI / SIRENA", "4 SRITIS", kAll, {29, 0}, 0, ""},
+    {"CDSet_ParVari", "_Sqk_Local_Pz5", "KITI / SIRENA", "5 SRITIS", m(3, 6, 7), {29, 0}, 0, ""},
+    {"CDSet_ParVari", "_Sqk_Local_Pz6", "KITI / SIRENA", "6 SRITIS", m(3, 6, 7), {29, 0}, 0, ""},
+    {"CDSet_ParVari", "_Sqk_Local_Pz7", "KITI / SIRENA", "7 SRITIS", m(3, 6, 7), {29, 0}, 0, ""},
+    {"CDSet_ParVari", "_Sqk_Local_Pz8", "KITI / SIRENA", "8 SRITIS", m(3, 6, 7), {29, 0}, 0, ""},
+    {"CDSet_ParVari", "_Sqk_Remote_Pz1", "KITI / SIRENA", "1 SRITIS", kAll, {29, 0}, 0, ""},
+    {"CDSet_ParVari", "_Sqk_Remote_Pz2", "KITI / SIRENA", "2 SRITIS", kAll, {29, 0}, 0, ""},
+    {"CDSet_ParVari", "_Sqk_Remote_Pz3", "KITI / SIRENA", "3 SRITIS", kAll, {29, 0}, 0, ""},
+    {"CDSet_ParVari", "_Sqk_Remote_Pz4", "KITI / SIRENA", "4 SRITIS", kAll, {29, 0}, 0, ""},
+    {"CDSet_ParVari", "_Sqk_Remote_Pz5", "KITI / SIRENA", "5 SRITIS", m(3, 6, 7), {29, 0}, 0, ""},
+    {"CDSet_ParVari", "_Sqk_Remote_Pz6", "KITI / SIRENA", "6 SRITIS", m(3, 6, 7), {29, 0}, 0, ""},
+    {"CDSet_ParVari", "_Sqk_Remote_Pz7", "KITI / SIRENA", "7 SRITIS", m(3, 6, 7), {29, 0}, 0, ""},
+    {"CDSet_ParVari", "_Sqk_Remote_Pz8", "KITI / SIRENA", "8 SRITIS", m(3, 6, 7), {29, 0}, 0, ""},
+    {"CDSet_ParVari", "_LifeTestHourStart", "KITI / KOMUNIKATORIUS", "PRADZIA VAL.", kAll, {29, 0}, 0, ""},
+    {"CDSet_ParVari", "_LifeTestMinStart", "KITI / KOMUNIKATORIUS", "PRADZIA MIN.", kAll, {29, 0}, 0, ""},
+    {"CDSet_ParVari", "_LifeTestDay", "KITI / KOMUNIKATORIUS", "DIENOS", kAll, {29, 0}, 0, ""},
+    {"CDSet_ParVari", "_LifeTestHour", "KITI / KOMUNIKATORIUS", "VALANDOS", kAll, {29, 0}, 0, ""},
+    {"CDSet_ParVari", "_LifeTesMin", "KITI / KOMUNIKATORIUS", "MINUTES", kAll, {29, 0}, 0, ""},
+    {"CDSet_ParVari", "_InsVisivo", "KITI / SIRENA", "Vizualus Ijungimas/Isjungimas", kAll, {29, 0}, 0, ""},
+    {"CDSet_ParVari", "_InsSonoro", "KITI / SIRENA", "Ijungimas/Isjungimas su garsu", kAll, {29, 0}, 0, ""},
+    {"CDSet_ParVari", "_MemVisiva", "KITI / SIRENA", "Aliarmu Atmintis", kAll, {29, 0}, 0, ""},
+    {"CDSet_ParVari", "_MemSonora", "KITI / SIRENA", "Aliarmu Atmintis", kAll, {29, 0}, 0, ""},
+
+    // CDSet_ExpIngressi
+    {"CDSet_ExpIngressi", "_ID", "", "", kAll, {0, 0}, 0, ""},
+    {"CDSet_ExpIngressi", "_Nome", "MODULIAI / Ispletimai", "PAVADINIMAS", kAll, {0, 0}, 0, ""},
+    {"CDSet_ExpIngressi", "_Enable", "MODULIAI / Ispletimai", "IJUNGTA", kAll, {2, 0}, 0, ""},
+
+    // CDSet_ExpUscite
+    {"CDSet_ExpUscite", "_ID", "", "", kAll, {0, 0}, 0, ""},
+    {"CDSet_ExpUscite", "_Nome", "MODULIAI / Ispletimai", "PAVADINIMAS", kAll, {0, 0}, 0, ""},
+    {"CDSet_ExpUscite", "_Enable", "MODULIAI / Ispletimai", "IJUNGTA", kAll, {2, 0}, 0, ""},
+
+    // CDSet_ExpRadio
+    {"CDSet_ExpRadio", "_ID", "", "", kAll, {0, 0}, 0, ""},
+    {"CDSet_ExpRadio", "_Nome", "MODULIAI / Ispletimai", "PAVADINIMAS", kAll, {0, 0}, 0, ""},
+    {"CDSet_ExpRadio", "_Enable", "MODULIAI / Ispletimai", "IJUNGTA", kAll, {2, 0}, 0, ""},
+
+    // CDSet_ExpGSM
+    {"CDSet_ExpGSM", "_ID", "", "", kAll, {0, 0}, 0, ""},
+    {"CDSet_ExpGSM", "_Nome", "MODULIAI / Ispletimai", "PAVADINIMAS", kAll, {0, 0}, 0, ""},
+    {"CDSet_ExpGSM", "_Enable", "MODULIAI / Ispletimai", "IJUNGTA", kAll, {2, 0}, 0, ""},
+
+    // CDSet_ExpIP
+    {"CDSet_ExpIP", "_ID", "", "", kAll, {0, 0}, 0, ""},
+    {"CDSet_ExpIP", "_Nome", "MODULIAI / Ispletimai", "PAVADINIMAS", kAll, {0, 0}, 0, ""},
+    {"CDSet_ExpIP", "_Enable", "MODULIAI / Ispletimai", "IJUNGTA", kAll, {2, 0}, 0, ""},
+
+    // CDSet_Tastiere
+    {"CDSet_Tastiere", "_ID", "", "", kAll, {0, 0}, 0, ""},
+    {"CDSet_Tastiere", "_Nome", "MODULIAI / Klaviaturos/Skaitytuvai", "PAVADINIMAS", kAll, {0, 0}, 0, ""},
+    {"CDSet_Tastiere", "_Enable", "MODULIAI / Klaviaturos/Skaitytuvai", "IJUNGTA", kAll, {2, 0}, 0, ""},
+    {"CDSet_Tastiere", "_Sound1", "MODULIAI / Klaviaturos/Skaitytuvai", "KLAVISU GARSAS", kAll, {2, 0}, 0, ""},
+    {"CDSet_Tastiere", "_Sound2", "MODULIAI / Klaviaturos/Skaitytuvai", "UZLAIKYMO GARSAS", kAll, {2, 0}, 0, ""},
+    {"CDSet_Tastiere", "_Sound3", "MODULIAI / Klaviaturos/Skaitytuvai", "ISEJIMO GARSAS", kAll, {2, 0}, 0, ""},
+    {"CDSet_Tastiere", "_Sound4", "MODULIAI / Klaviaturos/Skaitytuvai", "VARPELIS", kAll, {2, 0}, 0, ""},
+    {"CDSet_Tastiere", "_M1", "MODULIAI / Klaviaturos/Skaitytuvai", "T1", kAll, {0, 0}, 0, ""},
+    {"CDSet_Tastiere", "_M2", "MODULIAI / Klaviaturos/Skaitytuvai", "T2", kAll, {0, 0}, 0, ""},
+    {"CDSet_Tastiere", "_IdxM1", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_Tastiere", "_IdxM2", "", "", 0, {0, 0}, 0, ""},
+
+    // CDSet_Prese
+    {"CDSet_Prese", "_ID", "", "", kAll, {0, 0}, 0, ""},
+    {"CDSet_Prese", "_Nome", "MODULIAI / Klaviaturos/Skaitytuvai", "PAVADINIMAS", kAll, {0, 0}, 0, ""},
+    {"CDSet_Prese", "_Enable", "MODULIAI / Klaviaturos/Skaitytuvai", "IJUNGTA", kAll, {2, 0}, 0, ""},
+    {"CDSet_Prese", "_Sound1", "MODULIAI / Klaviaturos/Skaitytuvai", "UZLAIKYMO GARSAS", kAll, {2, 0}, 0, ""},
+    {"CDSet_Prese", "_Sound2", "MODULIAI / Klaviaturos/Skaitytuvai", "ISEJIMO GARSAS", kAll, {2, 0}, 0, ""},
+    {"CDSet_Prese", "_Sound3", "MODULIAI / Klaviaturos/Skaitytuvai", "VARPELIS", kAll, {2, 0}, 0, ""},
+
+    // CDSet_Leds
+    {"CDSet_Leds", "_ID", "", "", kAll, {0, 0}, 0, ""},
+    {"CDSet_Leds", "_Nome", "MODULIAI / Klaviaturos/Skaitytuvai", "Skaitytuvas 1", kAll, {0, 0}, 0, ""},
+    {"CDSet_Leds", "_Enable", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_Leds", "_Led1", "MODULIAI / Klaviaturos/Skaitytuvai", "LED 1", kAll, {2, 0}, 0, ""},
+    {"CDSet_Leds", "_Led2", "MODULIAI / Klaviaturos/Skaitytuvai", "LED 2", kAll, {2, 0}, 0, ""},
+    {"CDSet_Leds", "_Led3", "MODULIAI / Klaviaturos/Skaitytuvai", "LED 3", kAll, {2, 0}, 0, ""},
+    {"CDSet_Leds", "_Led4", "MODULIAI / Klaviaturos/Skaitytuvai", "LED 4", kAll, {2, 0}, 0, ""},
+    {"CDSet_Leds", "_Led5", "", "", 0, {0, 0}, 0, ""},
+
+    // CDSet_DeviceRadio
+    {"CDSet_DeviceRadio", "_ID", "", "", m(1, 2, 3, 4, 5, 6), {0, 0}, 0, ""},
+    {"CDSet_DeviceRadio", "_Nome", "BELAIDZIAI / 433Mhz", "PAVADINIMAS", m(1, 2, 3, 4, 5, 6), {37, 0}, 0, ""},
+    {"CDSet_DeviceRadio", "_ExpNum", "BELAIDZIAI / 433Mhz", "Mod. Nr", m(1, 2, 3, 4, 5, 6), {0, 0}, 0, ""},
+    {"CDSet_DeviceRadio", "_NomeDevice", "BELAIDZIAI / 433Mhz", "TIPAS", m(1, 2, 3, 4, 5, 6), {0, 0}, 0, ""},
+    {"CDSet_DeviceRadio", "_Tipo", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_DeviceRadio", "_IngressiCount", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_DeviceRadio", "_InAssociato1", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_DeviceRadio", "_InAssociato2", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_DeviceRadio", "_InAssociato3", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_DeviceRadio", "_InAssociato4", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_DeviceRadio", "_InAssociato5", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_DeviceRadio", "_Segnale", "BELAIDZIAI / 433Mhz", "SIGNALAS", m(1, 2, 3, 4, 5, 6), {0, 0}, 0, ""},
+    {"CDSet_DeviceRadio", "_Batt", "BELAIDZIAI / 433Mhz", "BATERIJA", m(1, 2, 3, 4, 5, 6), {0, 0}, 0, ""},
+    {"CDSet_DeviceRadio", "_Supervisione", "BELAIDZIAI / 433Mhz", "RYSYS", m(1, 2, 3, 4, 5, 6), {0, 0}, 0, ""},
+    {"CDSet_DeviceRadio", "_SegnaleIstantaneo", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_DeviceRadio", "_Spare1", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_DeviceRadio", "_Spare2", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_DeviceRadio", "_Spare3", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_DeviceRadio", "_Spare4", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_DeviceRadio", "_Input1", "BELAIDZIAI / 433Mhz", "SIETI", m(1, 2, 3, 4, 5, 6), {0, 0}, 0, ""},
+    {"CDSet_DeviceRadio", "_Input2", "BELAIDZIAI / 433Mhz", "SIETI", m(1, 2, 3, 4, 5, 6), {0, 0}, 0, ""},
+    {"CDSet_DeviceRadio", "_Input3", "BELAIDZIAI / 433Mhz", "SIETI", m(1, 2, 3, 4, 5, 6), {0, 0}, 0, ""},
+    {"CDSet_DeviceRadio", "_Input4", "BELAIDZIAI / 433Mhz", "SIETI", m(1, 2, 3, 4, 5, 6), {0, 0}, 0, ""},
+    {"CDSet_DeviceRadio", "_Input5", "BELAIDZIAI / 433Mhz", "SIETI", m(1, 2, 3, 4, 5, 6), {0, 0}, 0, ""},
+    {"CDSet_DeviceRadio", "_In1", "", "", 0, {40, 0}, 0, ""},
+    {"CDSet_DeviceRadio", "_In2", "", "", 0, {40, 0}, 0, ""},
+    {"CDSet_DeviceRadio", "_In3", "", "", 0, {40, 0}, 0, ""},
+    {"CDSet_DeviceRadio", "_In4", "", "", 0, {40, 0}, 0, ""},
+    {"CDSet_DeviceRadio", "_In5", "", "", 0, {40, 0}, 0, ""},
+
+    // CDSet_DeviceRadio800
+    {"CDSet_DeviceRadio800", "_ID", "", "", kAll, {0, 0}, 0, ""},
+    {"CDSet_DeviceRadio800", "_Nome", "BELAIDZIAI / 868Mhz / IRENGINYS", "PAVADINIMAS", kAll, {57, 0}, 0, ""},
+    {"CDSet_DeviceRadio800", "_ExpNum", "BELAIDZIAI / 868Mhz / IRENGINYS", "Mod. Nr", kAll, {0, 0}, 0, ""},
+    {"CDSet_DeviceRadio800", "_NomeDevice", "BELAIDZIAI / 868Mhz / IRENGINYS", "TIPAS", kAll, {0, 0}, 0, ""},
+    {"CDSet_DeviceRadio800", "_Tipo", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_DeviceRadio800", "_ID_Radio", "BELAIDZIAI / 868Mhz / IRENGINYS", "KODAS", kAll, {61, 0}, 0, ""},
+    {"CDSet_DeviceRadio800", "_Batt", "BELAIDZIAI / 868Mhz / IRENGINYS", "BATERIJA", kAll, {0, 0}, 0, ""},
+    {"CDSet_DeviceRadio800", "_Segnale", "BELAIDZIAI / 868Mhz / IRENGINYS", "SIGNALAS", kAll, {0, 0}, 0, ""},
+    {"CDSet_DeviceRadio800", "_InAssociato1", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_DeviceRadio800", "_InAssociato2", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_DeviceRadio800", "_InAssociato3", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_DeviceRadio800", "_InAssociato4", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_DeviceRadio800", "_InAssociato5", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_DeviceRadio800", "_Input1", "BELAIDZIAI / 868Mhz / IRENGINYS", "SIETI", kAll, {0, 0}, 0, ""},
+    {"CDSet_DeviceRadio800", "_Input2", "BELAIDZIAI / 868Mhz / IRENGINYS", "SIETI", kAll, {0, 0}, 0, ""},
+    {"CDSet_DeviceRadio800", "_Input3", "BELAIDZIAI / 868Mhz / IRENGINYS", "SIETI", kAll, {0, 0}, 0, ""},
+    {"CDSet_DeviceRadio800", "_Input4", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_DeviceRadio800", "_Input5", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_DeviceRadio800", "_In1", "", "", 0, {60, 0}, 0, ""},
+    {"CDSet_DeviceRadio800", "_In2", "", "", 0, {60, 0}, 0, ""},
+    {"CDSet_DeviceRadio800", "_In3", "", "", 0, {60, 0}, 0, ""},
+    {"CDSet_DeviceRadio800", "_In4", "", "", 0, {60, 0}, 0, ""},
+    {"CDSet_DeviceRadio800", "_In5", "", "", 0, {60, 0}, 0, ""},
+    {"CDSet_DeviceRadio800", "_RemCrt_User", "BELAIDZIAI / 868Mhz", "VARTOTOJAS", kAll, {62, 0}, 0, ""},
+    {"CDSet_DeviceRadio800", "_RemCrt_Sensibility", "BELAIDZIAI / 868Mhz", "JAUTRUMAS", kAll, {62, 0}, 0, ""},
+    {"CDSet_DeviceRadio800", "_RemCrt_Led", "BELAIDZIAI / 868Mhz", "IJUNGTA", kAll, {62, 0}, 0, ""},
+    {"CDSet_DeviceRadio800", "_RemCrt_WakeUp", "BELAIDZIAI / 868Mhz", "IJUNGTA", kAll, {62, 0}, 0, ""},
+    {"CDSet_DeviceRadio800", "_RemCrt_Switch", "BELAIDZIAI / 868Mhz", "ZINGSNINIS JUNGIKLIS", kAll, {62, 0}, 0, ""},
+    {"CDSet_DeviceRadio800", "_RemCrt_PanicOn", "BELAIDZIAI / 868Mhz", "IJUNGTA", kAll, {62, 0}, 0, ""},
+    {"CDSet_DeviceRadio800", "_RemCrt_PanicOff", "BELAIDZIAI / 868Mhz", "IJUNGTA", kAll, {62, 0}, 0, ""},
+    {"CDSet_DeviceRadio800", "_RemCrt_TestMode", "BELAIDZIAI / 868Mhz", "IJUNGTA", kAll, {62, 0}, 0, ""},
+    {"CDSet_DeviceRadio800", "_RemCrt_Buzzer", "BELAIDZIAI / 868Mhz", "IJUNGTA", kAll, {62, 0}, 0, ""},
+    {"CDSet_DeviceRadio800", "_RemCrt_DoubleImp", "BELAIDZIAI / 868Mhz", "IJUNGTA", kAll, {62, 0}, 0, ""},
+    {"CDSet_DeviceRadio800", "_RemCrt_T1P1", "BELAIDZIAI / 868Mhz", "1", kAll, {62, 0}, 0, ""},
+    {"CDSet_DeviceRadio800", "_RemCrt_T1P2", "BELAIDZIAI / 868Mhz", "2", kAll, {62, 0}, 0, ""},
+    {"CDSet_DeviceRadio800", "_RemCrt_T1P3", "BELAIDZIAI / 868Mhz", "3", kAll, {62, 0}, 0, ""},
+    {"CDSet_DeviceRadio800", "_RemCrt_T1P4", "BELAIDZIAI / 868Mhz", "4", kAll, {62, 0}, 0, ""},
+    {"CDSet_DeviceRadio800", "_RemCrt_T1P5", "BELAIDZIAI / 868Mhz", "5", m(3, 6, 7), {62, 0}, 0, ""},
+    {"CDSet_DeviceRadio800", "_RemCrt_T1P6", "BELAIDZIAI / 868Mhz", "6", m(3, 6, 7), {62, 0}, 0, ""},
+    {"CDSet_DeviceRadio800", "_RemCrt_T1P7", "BELAIDZIAI / 868Mhz", "7", m(3, 6, 7), {62, 0}, 0, ""},
+    {"CDSet_DeviceRadio800", "_RemCrt_T1P8", "BELAIDZIAI / 868Mhz", "8", m(3, 6, 7), {62, 0}, 0, ""},
+    {"CDSet_DeviceRadio800", "_RemCrt_T2P1", "BELAIDZIAI / 868Mhz", "1", kAll, {62, 0}, 0, ""},
+    {"CDSet_DeviceRadio800", "_RemCrt_T2P2", "BELAIDZIAI / 868Mhz", "2", kAll, {62, 0}, 0, ""},
+    {"CDSet_DeviceRadio800", "_RemCrt_T2P3", "BELAIDZIAI / 868Mhz", "3", kAll, {62, 0}, 0, ""},
+    {"CDSet_DeviceRadio800", "_RemCrt_T2P4", "BELAIDZIAI / 868Mhz", "4", kAll, {62, 0}, 0, ""},
+    {"CDSet_DeviceRadio800", "_RemCrt_T2P5", "BELAIDZIAI / 868Mhz", "5", m(3, 6, 7), {62, 0}, 0, ""},
+    {"CDSet_DeviceRadio800", "_RemCrt_T2P6", "BELAIDZIAI / 868Mhz", "6", m(3, 6, 7), {62, 0}, 0, ""},
+    {"CDSet_DeviceRadio800", "_RemCrt_T2P7", "BELAIDZIAI / 868Mhz", "7", m(3, 6, 7), {62, 0}, 0, ""},
+    {"CDSet_DeviceRadio800", "_RemCrt_T2P8", "BELAIDZIAI / 868Mhz", "8", m(3, 6, 7), {62, 0}, 0, ""},
+    {"CDSet_DeviceRadio800", "_RemCrt_T3P1", "BELAIDZIAI / 868Mhz", "1", kAll, {62, 0}, 0, ""},
+    {"CDSet_DeviceRadio800", "_RemCrt_T3P2", "BELAIDZIAI / 868Mhz", "2", kAll, {62, 0}, 0, ""},
+    {"CDSet_DeviceRadio800", "_RemCrt_T3P3", "BELAIDZIAI / 868Mhz", "3", kAll, {62, 0}, 0, ""},
+    {"CDSet_DeviceRadio800", "_RemCrt_T3P4", "BELAIDZIAI / 868Mhz", "4", kAll, {62, 0}, 0, ""},
+    {"CDSet_DeviceRadio800", "_RemCrt_T3P5", "BELAIDZIAI / 868Mhz", "5", m(3, 6, 7), {62, 0}, 0, ""},
+    {"CDSet_DeviceRadio800", "_RemCrt_T3P6", "BELAIDZIAI / 868Mhz", "6", m(3, 6, 7), {62, 0}, 0, ""},
+    {"CDSet_DeviceRadio800", "_RemCrt_T3P7", "BELAIDZIAI / 868Mhz", "7", m(3, 6, 7), {62, 0}, 0, ""},
+    {"CDSet_DeviceRadio800", "_RemCrt_T3P8", "BELAIDZIAI / 868Mhz", "8", m(3, 6, 7), {62, 0}, 0, ""},
+    {"CDSet_DeviceRadio800", "_RemCrt_T4P1", "BELAIDZIAI / 868Mhz", "1", kAll, {62, 0}, 0, ""},
+    {"CDSet_DeviceRadio800", "_RemCrt_T4P2", "BELAIDZIAI / 868Mhz", "2", kAll, {62, 0}, 0, ""},
+    {"CDSet_DeviceRadio800", "_RemCrt_T4P3", "BELAIDZIAI / 868Mhz", "3", kAll, {62, 0}, 0, ""},
+    {"CDSet_DeviceRadio800", "_RemCrt_T4P4", "BELAIDZIAI / 868Mhz", "4", kAll, {62, 0}, 0, ""},
+    {"CDSet_DeviceRadio800", "_RemCrt_T4P5", "BELAIDZIAI / 868Mhz", "5", m(3, 6, 7), {62, 0}, 0, ""},
+    {"CDSet_DeviceRadio800", "_RemCrt_T4P6", "BELAIDZIAI / 868Mhz", "6", m(3, 6, 7), {62, 0}, 0, ""},
+    {"CDSet_DeviceRadio800", "_RemCrt_T4P7", "BELAIDZIAI / 868Mhz", "7", m(3, 6, 7), {62, 0}, 0, ""},
+    {"CDSet_DeviceRadio800", "_RemCrt_T4P8", "BELAIDZIAI / 868Mhz", "8", m(3, 6, 7), {62, 0}, 0, ""},
+    {"CDSet_DeviceRadio800", "_RemCrt_OutT1", "BELAIDZIAI / 868Mhz", "ISVESTIS", kAll, {62, 0}, 0, ""},
+    {"CDSet_DeviceRadio800", "_RemCrt_OutT2", "BELAIDZIAI / 868Mhz", "ISVESTIS", kAll, {62, 0}, 0, ""},
+    {"CDSet_DeviceRadio800", "_RemCrt_OutT3", "BELAIDZIAI / 868Mhz", "ISVESTIS", kAll, {62, 0}, 0, ""},
+    {"CDSet_DeviceRadio800", "_RemCrt_OutT4", "BELAIDZIAI / 868Mhz", "ISVESTIS", kAll, {62, 0}, 0, ""},
+    {"CDSet_DeviceRadio800", "_RemCrt_ONOFF_OUT1", "BELAIDZIAI / 868Mhz", "ISVESTIS", kAll, {62, 0}, 0, ""},
+    {"CDSet_DeviceRadio800", "_RemCrt_ONOFF_OUT2", "BELAIDZIAI / 868Mhz", "ISVESTIS", kAll, {62, 0}, 0, ""},
+    {"CDSet_DeviceRadio800", "_RemCrt_ONOFF_OUT3", "BELAIDZIAI / 868Mhz", "ISVESTIS", kAll, {62, 0}, 0, ""},
+    {"CDSet_DeviceRadio800", "_RemCrt_ONOFF_OUT4", "BELAIDZIAI / 868Mhz", "ISVESTIS", kAll, {62, 0}, 0, ""},
+    {"CDSet_DeviceRadio800", "_RemCrt_ONOFF_PRG1", "BELAIDZIAI / 868Mhz", "SRITYS", kAll, {62, 0}, 0, ""},
+    {"CDSet_DeviceRadio800", "_RemCrt_ONOFF_PRG2", "BELAIDZIAI / 868Mhz", "SRITYS", kAll, {62, 0}, 0, ""},
+    {"CDSet_DeviceRadio800", "_RemCrt_ONOFF_PRG3", "BELAIDZIAI / 868Mhz", "SRITYS", kAll, {62, 0}, 0, ""},
+    {"CDSet_DeviceRadio800", "_RemCrt_ONOFF_PRG4", "BELAIDZIAI / 868Mhz", "SRITYS", kAll, {62, 0}, 0, ""},
+    {"CDSet_DeviceRadio800", "_RemCrt_T1_Led1", "BELAIDZIAI / 868Mhz", "1", kAll, {62, 0}, 0, ""},
+    {"CDSet_DeviceRadio800", "_RemCrt_T1_Led2", "BELAIDZIAI / 868Mhz", "2", kAll, {62, 0}, 0, ""},
+    {"CDSet_DeviceRadio800", "_RemCrt_T1_Led3", "BELAIDZIAI / 868Mhz", "3", kAll, {62, 0}, 0, ""},
+    {"CDSet_DeviceRadio800", "_RemCrt_T1_Led4", "BELAIDZIAI / 868Mhz", "4", kAll, {62, 0}, 0, ""},
+    {"CDSet_DeviceRadio800", "_RemCrt_T2_Led1", "BELAIDZIAI / 868Mhz", "1", kAll, {62, 0}, 0, ""},
+    {"CDSet_DeviceRadio800", "_RemCrt_T2_Led2", "BELAIDZIAI / 868Mhz", "2", kAll, {62, 0}, 0, ""},
+    {"CDSet_DeviceRadio800", "_RemCrt_T2_Led3", "BELAIDZIAI / 868Mhz", "3", kAll, {62, 0}, 0, ""},
+    {"CDSet_DeviceRadio800", "_RemCrt_T2_Led4", "BELAIDZIAI / 868Mhz", "4", kAll, {62, 0}, 0, ""},
+    {"CDSet_DeviceRadio800", "_RemCrt_T3_Led1", "BELAIDZIAI / 868Mhz", "1", kAll, {62, 0}, 0, ""},
+    {"CDSet_DeviceRadio800", "_RemCrt_T3_Led2", "BELAIDZIAI / 868Mhz", "2", kAll, {62, 0}, 0, ""},
+    {"CDSet_DeviceRadio800", "_RemCrt_T3_Led3", "BELAIDZIAI / 868Mhz", "3", kAll, {62, 0}, 0, ""},
+    {"CDSet_DeviceRadio800", "_RemCrt_T3_Led4", "BELAIDZIAI / 868Mhz", "4", kAll, {62, 0}, 0, ""},
+    {"CDSet_DeviceRadio800", "_RemCrt_T4_Led1", "BELAIDZIAI / 868Mhz", "1", kAll, {62, 0}, 0, ""},
+    {"CDSet_DeviceRadio800", "_RemCrt_T4_Led2", "BELAIDZIAI / 868Mhz", "2", kAll, {62, 0}, 0, ""},
+    {"CDSet_DeviceRadio800", "_RemCrt_T4_Led3", "BELAIDZIAI / 868Mhz", "3", kAll, {62, 0}, 0, ""},
+    {"CDSet_DeviceRadio800", "_RemCrt_T4_Led4", "BELAIDZIAI / 868Mhz", "4", kAll, {62, 0}, 0, ""},
+
+    // CDSet_ZoneRadio
+    {"CDSet_ZoneRadio", "_ID", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_ZoneRadio", "_Nome", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_ZoneRadio", "_Enable", "", "", 0, {0, 0}, 0, ""},
+
+    // CDSet_Adattamento
+    {"CDSet_Adattamento", "_ID", "", "", kAll, {0, 0}, 0, ""},
+    {"CDSet_Adattamento", "_Nome", "IVESTYS / varzo derinimas", "IVESTYS", kAll, {0, 0}, 0, ""},
+    {"CDSet_Adattamento", "_Adattamento", "IVESTYS / varzo derinimas", "Adaptacija", kAll, {0, 0}, 0, ""},
+    {"CDSet_Adattamento", "_View", "", "", 0, {0, 0}, 0, ""},
+
+    // CDSet_Time_Day
+    {"CDSet_Time_Day", "_ID", "", "", kAll, {0, 0}, 0, ""},
+    {"CDSet_Time_Day", "_Nome", "LAIKMACIAI", "DIENA", kAll, {0, 0}, 0, ""},
+    {"CDSet_Time_Day", "_Spare", "", "", 0, {0, 0}, 0, ""},
+
+    // CDSet_Time_Timers
+    {"CDSet_Time_Timers", "_ID", "", "", kAll, {0, 0}, 0, ""},
+    {"CDSet_Time_Timers", "_Nome", "LAIKMACIAI", "LAIKMATIS", kAll, {0, 0}, 0, ""},
+    {"CDSet_Time_Timers", "_Ora", "LAIKMACIAI", "VALANDA", kAll, {42, 0}, 0, ""},
+    {"CDSet_Time_Timers", "_DataEscusione1", "LAIKMACIAI", "_DataEscusione1", kAll, {47, 0}, 0, ""},
+    {"CDSet_Time_Timers", "_DataEscusione2", "LAIKMACIAI", "_DataEscusione2", kAll, {47, 0}, 0, ""},
+    {"CDSet_Time_Timers", "_DataEscusione3", "LAIKMACIAI", "_DataEscusione3", kAll, {47, 0}, 0, ""},
+    {"CDSet_Time_Timers", "_DataEscusione4", "LAIKMACIAI", "_DataEscusione4", kAll, {47, 0}, 0, ""},
+    {"CDSet_Time_Timers", "_DataEscusione5", "LAIKMACIAI", "_DataEscusione5", kAll, {47, 0}, 0, ""},
+    {"CDSet_Time_Timers", "_DataEscusione6", "LAIKMACIAI", "_DataEscusione6", kAll, {47, 0}, 0, ""},
+    {"CDSet_Time_Timers", "_DataEscusione7", "LAIKMACIAI", "_DataEscusione7", kAll, {47, 0}, 0, ""},
+    {"CDSet_Time_Timers", "_DataEscusione8", "LAIKMACIAI", "_DataEscusione8", kAll, {47, 0}, 0, ""},
+
+    // CDSet_Time_Utenti
+    {"CDSet_Time_Utenti", "_ID", "", "", kAll, {0, 0}, 0, ""},
+    {"CDSet_Time_Utenti", "_Enable", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_Time_Utenti", "_Nome", "LAIKMACIAI", "VARTOTOJAS", kAll, {0, 0}, 0, ""},
+    {"CDSet_Time_Utenti", "_OnOff", "LAIKMACIAI", "VEIKSMAS", kAll, {44, 0}, 0, ""},
+    {"CDSet_Time_Utenti", "_Spare", "", "", 0, {0, 0}, 0, ""},
+
+    // CDSet_Time_Parziali
+    {"CDSet_Time_Parziali", "_ID", "", "", kAll, {0, 0}, 0, ""},
+    {"CDSet_Time_Parziali", "_Nome", "LAIKMACIAI", "SRITIS", kAll, {0, 0}, 0, ""},
+    {"CDSet_Time_Parziali", "_Enable", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_Time_Parziali", "_OnOff", "LAIKMACIAI", "VEIKSMAS", kAll, {43, 0}, 0, ""},
+    {"CDSet_Time_Parziali", "_Spare", "", "", 0, {0, 0}, 0, ""},
+
+    // CDSet_Time_Uscite
+    {"CDSet_Time_Uscite", "_ID", "", "", kAll, {0, 0}, 0, ""},
+    {"CDSet_Time_Uscite", "_Nome", "LAIKMACIAI", "ISVESTYS", kAll, {0, 0}, 0, ""},
+    {"CDSet_Time_Uscite", "_Enable", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_Time_Uscite", "_OnOff", "LAIKMACIAI", "VEIKSMAS", kAll, {45, 0}, 0, ""},
+    {"CDSet_Time_Uscite", "_Spare", "", "", 0, {0, 0}, 0, ""},
+
+    // CDSet_Time_Esclusione_Data
+    {"CDSet_Time_Esclusione_Data", "_ID", "", "", kAll, {0, 0}, 0, ""},
+    {"CDSet_Time_Esclusione_Data", "_Nome", "LAIKMACIAI", "Isjungimas", kAll, {0, 0}, 0, ""},
+    {"CDSet_Time_Esclusione_Data", "_Data", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_Time_Esclusione_Data", "_Data1", "LAIKMACIAI", "PRADZIOS DATA(DD/MM)", kAll, {46, 0}, 0, ""},
+    {"CDSet_Time_Esclusione_Data", "_Data2", "LAIKMACIAI", "PABAIGOS DATA(DD/MM)", kAll, {46, 0}, 0, ""},
+
+    // CDSet_Timer
+    {"CDSet_Timer", "_ID", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_Timer", "_Inserimento", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_Timer", "_Disinserimento", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_Timer", "_Utenti_ins", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_Timer", "_Utenti_dis", "", "", 0, {0, 0}, 0, ""},
+
+    // CDSet_TimerProg
+    {"CDSet_TimerProg", "_ID", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_TimerProg", "_Data", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_TimerProg", "_Ora", "", "", 0, {0, 0}, 0, ""},
+    {"CDSet_TimerProg", "_Azione", "", "", 0, {0, 0}, 0, ""},
+
+    // CDSet_Log
+    {"CDSet_Log", "_ID", "", "", kAll, {0, 0}, 0, ""},
+    {"CDSet_Log", "_IDEvento", "", "", 0, {50, 0}, 0, ""},
+    {"CDSet_Log", "_Arg", "", "", 0, {50, 0}, 0, ""},
+    {"CDSet_Log", "_Ora", "", "", 0, {50, 0}, 0, ""},
+    {"CDSet_Log", "_Min", "", "", 0, {50, 0}, 0, ""},
+    {"CDSet_Log", "_Giorno", "", "", 0, {50, 0}, 0, ""},
+    {"CDSet_Log", "_Mese", "", "", 0, {50, 0}, 0, ""},
+    {"CDSet_Log", "_Anno", "", "", 0, {50, 0}, 0, ""},
+    {"CDSet_Log", "_Reading", "", "", 0, {50, 0}, 0, ""},
+    {"CDSet_Log", "_Sec", "", "", 0, {50, 0}, 0, ""},
+    {"CDSet_Log", "_Categoria", "", "", 0, {50, 0}, 0, ""},
+    {"CDSet_Log", "_Spare1", "", "", 0, {50, 0}, 0, ""},
+    {"CDSet_Log", "_Spare2", "", "", 0, {50, 0}, 0, ""},
+    {"CDSet_Log", "_Categoria1", "IVYKIAI", "IVYKIO TIPAS", kAll, {50, 0}, 0, ""},
+    {"CDSet_Log", "_IDEvento1", "IVYKIAI", "IVYKIO APRASYMAS", kAll, {50, 0}, 0, ""},
+    {"CDSet_Log", "_Arg1", "IVYKIAI", "OBJEKTAS", kAll, {50, 0}, 0, ""},
+    {"CDSet_Log", "_Data1", "", "", 0, {50, 0}, 0, ""},
+    {"CDSet_Log", "_Ora1", "", "", 0, {50, 0}, 0, ""},
+    {"CDSet_Log", "_Reading1", "IVYKIAI", "SKAITOMA", kAll, {50, 0}, 0, ""},
+    {"CDSet_Log", "_DataOra1", "IVYKIAI", "DATA/LAIKAS", kAll, {50, 0}, 0, ""},
+    {"CDSet_Log", "_ColorEvent", "IVYKIAI", "_ColorEvent", kAll, {0, 0}, 0, ""},
+    {"CDSet_Log", "_Log_ColorRowDate", "", "", 0, {50, 0}, 0, ""},
+};
+// clang-format on
+
+} // namespace
+
+std::vector<FieldInfo> records()
+{
+    std::vector<FieldInfo> out;
+    out.reserve(std::size(kRecords));
+    for (const Record& r : kRecords) {
+        FieldInfo f;
+        f.table = QString::fromLatin1(r.table);
+        f.field = QString::fromLatin1(r.field);
+        const QString place = QString::fromLatin1(r.place);
+        const qsizetype cut = place.indexOf(QLatin1String(" / "));
+        f.page = cut < 0 ? place : place.left(cut);
+        f.subPage = cut < 0 ? QString() : place.mid(cut + 3);
+        f.caption = QString::fromLatin1(r.caption);
+        f.meaning = QString::fromLatin1(r.meaning);
+        f.models = r.models;
+        f.steps[0] = r.steps[0];
+        f.steps[1] = r.steps[1];
+        f.derived = r.flags & Derived;
+        f.siteSpecific = r.flags & Site;
+        out.push_back(std::move(f));
+    }
+    return out;
+}
+
+} // namespace qor::catalogueTable
