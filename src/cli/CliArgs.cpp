@@ -114,9 +114,14 @@ const CommandHelp kCommandHelp[] = {
      "The name follows the same rule as set _NomeCliente (at most 30 characters).\n"},
     {"delete", "  delete --installation ID\n", "Deletes the installation with that _ID and all its rows.\n"},
     {"fields", "  fields [--table TABLE] [--json]\n",
-     "Lists every table and field: table, field, type, size, range and a description (input rule,\n"
-     "the texts a list field accepts, read-only keys), tab-separated. TABLE is a table name\n"
-     "(CDSet_Ingressi) or its nested field (_Ingressi). Needs no password and no database.\n"},
+     "Lists every table and field, tab-separated: table, field, type, size, range, a description (input\n"
+     "rule, the texts a list field accepts, read-only keys), then caption and page (as the editor shows\n"
+     "them), panel (\"step N\" that carries it, or \"file\" when only the file holds it), flags (derived:\n"
+     "set from other fields; site: belongs to one site; secret: a code) and its meaning. --json gives\n"
+     "the same as caption, page, panel (null for file), derived, siteSpecific, secret, meaning, and\n"
+     "models (the models whose editor shows it).\n"
+     "TABLE is a table name (CDSet_Ingressi) or its nested field (_Ingressi). Needs no password and no\n"
+     "database.\n"},
     {"get", "  get --installation ID [FIELD | TABLE | TABLE[ROW] | TABLE[ROW].FIELD]... [--json] [--show-codes]\n",
      "Prints values of the installation. FIELD is a field of the installation's own row; TABLE[ROW]\n"
      "is the row of a nested table whose _ID is ROW, chained for deeper tables\n"
@@ -151,9 +156,11 @@ const CommandHelp kCommandHelp[] = {
      "passwords read ****** unless --show-codes is given.\n"},
     {"diff", "  diff --installation ID --link LINK [--json] [--show-codes] [transfer link options]\n",
      "Reads the whole panel without changing the installation and prints one line per difference,\n"
-     "TABLE[ROW].FIELD: file=VALUE panel=VALUE (--json: a list of objects with table, row, field, file,\n"
-     "panel). Codes and passwords read ****** unless --show-codes is given. Keeps what was read as the\n"
-     "panel image. Exit 0 equal, 3 different, 1 link error.\n"},
+     "TABLE[ROW].FIELD: file=VALUE panel=VALUE, then a tab and the page and caption the editor shows\n"
+     "(--json: a list of objects with table, row, field, caption, page, file, panel). Fields the program\n"
+     "derives from others (the linked user's name) are not differences of their own. Codes and passwords\n"
+     "read ****** unless --show-codes is given. Keeps what was read as the panel image. Exit 0 equal,\n"
+     "3 different, 1 link error.\n"},
     {"write-changes", "  write-changes --installation ID --link LINK [transfer link options]\n",
      "Writes only the blocks whose bytes differ from the panel image kept by the last transfer, reads\n"
      "them back and checks them; prints the blocks written. Refused (exit 1), writing nothing, without\n"

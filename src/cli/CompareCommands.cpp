@@ -98,13 +98,17 @@ int runDiff(Database& db, DatabaseFile& file, Settings& settings, const CliArgs&
             list.append(QJsonObject{{QStringLiteral("table"), d.tableName},
                                     {QStringLiteral("row"), d.rowLabel},
                                     {QStringLiteral("field"), d.fieldName},
+                                    {QStringLiteral("caption"), d.caption()},
+                                    {QStringLiteral("page"), d.page()},
                                     {QStringLiteral("file"), jsonValue(d.file, mask)},
                                     {QStringLiteral("panel"), jsonValue(d.panel, mask)}});
         }
         printText(stdout, QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact)));
     } else {
+        // What the installer reads on the editor follows a tab, so the line before it stays as scripts read it.
         for (const Difference& d : diffs)
-            printText(stdout, d.line(showCodes));
+            printText(stdout, d.line(showCodes) + u'\t' + (d.page().isEmpty() ? QString() : d.page() + QStringLiteral(": "))
+                                  + d.caption());
     }
     return diffs.isEmpty() ? kExitOk : kExitDiffers;
 }

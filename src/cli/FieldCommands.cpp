@@ -2,6 +2,7 @@
 
 #include "cli/ConsoleObserver.h"
 #include "data/Database.h"
+#include "data/FieldCatalogue.h"
 #include "data/InputRules.h"
 #include "data/ModelProfile.h"
 #include "data/Table.h"
@@ -137,6 +138,20 @@ QJsonObject fieldJson(const TableDef& t, const FieldDef& f)
         o.insert(QStringLiteral("values"), QJsonArray::fromStringList(l->texts));
     o.insert(QStringLiteral("readOnly"), isReadOnly(t, f));
     o.insert(QStringLiteral("description"), describe(t, f));
+    if (const FieldInfo* info = fieldInfo(t.name, f.name)) {
+        o.insert(QStringLiteral("caption"), info->caption);
+        o.insert(QStringLiteral("page"), info->place());
+        o.insert(QStringLiteral("meaning"), info->meaning);
+        QJsonArray models;
+        for (int m = 1; m <= kModelCount; ++m)
+            if (info->shownBy(m))
+                models.append(m);
+        o.insert(QStringLiteral("models"), models);
+        o.insert(QStringLiteral("panel"), info->onPanel() ? QJsonValue(info->panelStep()) : QJsonValue());
+        o.insert(QStringLiteral("derived"), info->derived);
+        o.insert(QStringLiteral("siteSpecific"), info->siteSpecific);
+        o.insert(QStringLiteral("secret"), info->secret);
+    }
     return o;
 }
 
@@ -396,12 +411,29 @@ int runFields(const CliArgs& a)
         printJson(out);
         return kExitOk;
     }
-    // One line a field, tab-separated: table, field, type, size, range, description.
+    // One line a field, tab-separated: table, field, type, size, range, description (what it accepts),
+    // and then the catalogue's words: caption, page, panel ("step N", or "file" when only the file holds
+    // it), flags (derived, site, secret) and meaning. Nested tables leave those empty.
     for (const TableDef* t : tables) {
         for (const FieldDef& f : t->fields) {
             const QString size = f.type == FieldType::Text ? QString::number(f.size) : QString();
             const QString range = f.hasRange ? QStringLiteral("%1..%2").arg(f.minValue).arg(f.maxValue) : QString();
-            printText(stdout, QStringList{t->name, f.name, typeName(f.type), size, range, describe(*t, f)}.join(u'\t'));
+            QStringList line{t->name, f.name, typeName(f.type), size, range, describe(*t, f)};
+            if (const FieldInfo* info = fieldInfo(t->name, f.name)) {
+                QStringList flags;
+                if (info->derived)
+                    flags << QStringLiteral("derived");
+                if (info->siteSpecific)
+                    flags << QStringLiteral("site");
+                if (info->secret)
+                    flags << QStringLiteral("secret");
+                line << info->caption << info->place()
+                     << (info->onPanel() ? QStringLiteral("step %1").arg(info->panelStep()) : QStringLiteral("file"))
+                     << flags.join(u',') << info->meaning;
+            } else {
+                line << QString() << QString() << QString() << QString() << QString();
+            }
+            printText(stdout, line.join(u'\t'));
         }
     }
     return kExitOk;

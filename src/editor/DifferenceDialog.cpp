@@ -1,6 +1,6 @@
 #include "editor/DifferenceDialog.h"
 
-#include "editor/FieldPlaces.h"
+#include "data/FieldCatalogue.h"
 #include "editor/icons/Icons.h"
 
 #include <QDialogButtonBox>
@@ -48,8 +48,7 @@ QString DifferenceDialog::valueText(const QVariant& value, bool secret)
     return differenceValueText(value);
 }
 
-DifferenceDialog::DifferenceDialog(const QList<Difference>& differences, const FieldPlaces& places,
-                                   QWidget* parent)
+DifferenceDialog::DifferenceDialog(const QList<Difference>& differences, QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("DifferenceDialog"));
@@ -89,14 +88,16 @@ DifferenceDialog::DifferenceDialog(const QList<Difference>& differences, const F
     // Pages in the order of the main tabs; fields no page shows come last, under their table's name.
     struct Line {
         int index;
-        FieldPlace place;
+        QString caption;
     };
     QMap<std::pair<int, QString>, QList<Line>> pages;
     for (int i = 0; i < differences.size(); ++i) {
         const Difference& d = differences[i];
-        const FieldPlace place = places.place(d.tableName, d.fieldName);
-        const int order = place.pageIndex < 0 ? 1000 : place.pageIndex;
-        pages[{order, place.page}].append(Line{i, place});
+        const FieldInfo* info = fieldInfo(d.tableName, d.fieldName);
+        const bool onPage = info && info->onPage();
+        const qsizetype index = onPage ? catalogue::mainTabs().indexOf(info->page) : -1;
+        const int order = index < 0 ? 1000 : int(index);
+        pages[{order, onPage ? info->place() : d.tableName}].append(Line{i, d.caption()});
     }
     items_.resize(differences.size());
     choosable_.resize(differences.size());
@@ -114,7 +115,7 @@ DifferenceDialog::DifferenceDialog(const QList<Difference>& differences, const F
             auto* item = new QTreeWidgetItem(page);
             item->setData(ColumnPage, kDifferenceRole, line.index);
             item->setText(ColumnRow, d.rowLabel);
-            item->setText(ColumnField, line.place.caption);
+            item->setText(ColumnField, line.caption);
             item->setText(ColumnFile, valueText(d.file, d.secret()));
             item->setText(ColumnPanel, valueText(d.panel, d.secret()));
             item->setToolTip(ColumnField, d.tableName + u'.' + d.fieldName);

@@ -17,7 +17,6 @@ class QTreeWidgetItem;
 
 namespace qor {
 
-class FieldPlaces;
 
 class DifferenceDialog : public QDialog {
     Q_OBJECT
@@ -34,8 +33,7 @@ public:
         ColumnCount
     };
 
-    DifferenceDialog(const QList<Difference>& differences, const FieldPlaces& places,
-                     QWidget* parent = nullptr);
+    explicit DifferenceDialog(const QList<Difference>& differences, QWidget* parent = nullptr);
 
     QTreeWidget* tree() const { return tree_; }
     int differenceCount() const { return int(items_.size()); }

@@ -1,5 +1,7 @@
 #include "editor/PageKit.h"
 
+#include "data/FieldCatalogue.h"
+
 #include "data/Database.h"
 #include "data/Table.h"
 #include "editor/BoundControls.h"
@@ -41,9 +43,13 @@ TableModel* PageKit::model(const QString& tableName, QVector<GridColumn> columns
 {
     if (options.idColumn)
         columns.prepend(GridColumn{QStringLiteral("_ID"), options.idCaption, options.idWidth, true, {}});
-    if (options.readOnly)
-        for (GridColumn& c : columns)
+    for (GridColumn& c : columns) {
+        if (options.readOnly)
             c.readOnly = true;
+        // A column titled by nobody here reads as the field catalogue names the field.
+        if (c.caption.isEmpty())
+            c.caption = fieldCaption(tableName, c.field);
+    }
     return new TableModel(db, table(tableName), std::move(columns), &form);
 }
 

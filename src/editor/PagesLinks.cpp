@@ -39,20 +39,20 @@ LinkPage buildAreasPage(PageKit& kit)
 {
     LinkPage page;
     QSplitter* split = kit.splitter(Qt::Horizontal, QStringLiteral("SplitterAreas"));
-    QVector<GridColumn> areas{{QStringLiteral("_Nome"), QStringLiteral("SRITYS"), 120},
-                              {QStringLiteral("_TempoUscita"), QStringLiteral("ISEJIMO LAIKAS (Sek.)"), 90},
-                              {QStringLiteral("_Msg1"), QStringLiteral("PAVDINIMAS"), 150}};
+    QVector<GridColumn> areas{{QStringLiteral("_Nome"), {}, 120},
+                              {QStringLiteral("_TempoUscita"), {}, 90},
+                              {QStringLiteral("_Msg1"), {}, 150}};
     kit.offerVocabulary(areas);
     page.owners = kit.grid(objectName::AreasGrid, QStringLiteral("CDSet_Parziali"), areas);
     split->addWidget(kit.boxed(QStringLiteral("GroupBoxAreas"), QStringLiteral("SRITYS"), page.owners));
     auto* links = new QHBoxLayout;
     page.all = kit.grid(objectName::AreaAllInputsGrid, QStringLiteral("CDSet_Ingressi"),
-                        {{QStringLiteral("_Nome"), QStringLiteral("SUSIETOS IVESTYS"), 120}},
+                        {{QStringLiteral("_Nome"), {}, 120}},
                         {.multiSelect = true, .readOnly = true});
     links->addWidget(kit.boxed(QStringLiteral("GroupBoxAreaAllInputs"), QStringLiteral("SUSIETOS IVESTYS"), page.all), 1);
     links->addWidget(linkButtons(kit, QStringLiteral("AreaLinkButtons")));
     page.linked = kit.grid(objectName::AreaInputsGrid, QStringLiteral("CDSet_Zone"),
-                           {{QStringLiteral("_Nome"), QStringLiteral("IVESTYS"), 120}},
+                           {{QStringLiteral("_Nome"), {}, 120}},
                            {.multiSelect = true, .readOnly = true});
     links->addWidget(kit.boxed(QStringLiteral("GroupBoxAreaInputs"), QStringLiteral("IVESTYS"), page.linked), 1);
     split->addWidget(margins(links));
@@ -66,19 +66,19 @@ LinkPage buildGroupsPage(PageKit& kit)
 {
     LinkPage page;
     QSplitter* split = kit.splitter(Qt::Horizontal, QStringLiteral("SplitterGroups"));
-    QVector<GridColumn> groups{{QStringLiteral("_Nome"), QStringLiteral("GRUPES"), 120},
-                               {QStringLiteral("_Msg1"), QStringLiteral("PAVDINIMAS"), 150}};
+    QVector<GridColumn> groups{{QStringLiteral("_Nome"), {}, 120},
+                               {QStringLiteral("_Msg1"), {}, 150}};
     kit.offerVocabulary(groups);
     page.owners = kit.grid(objectName::GroupsGrid, QStringLiteral("CDSet_Group"), groups);
     split->addWidget(kit.boxed(QStringLiteral("GroupBoxGroups"), QStringLiteral("GRUPES"), page.owners));
     auto* links = new QHBoxLayout;
     page.all = kit.grid(objectName::GroupAllAreasGrid, QStringLiteral("CDSet_Parziali"),
-                        {{QStringLiteral("_Nome"), QStringLiteral("SRITYS"), 120}},
+                        {{QStringLiteral("_Nome"), {}, 120}},
                         {.multiSelect = true, .readOnly = true});
     links->addWidget(kit.boxed(QStringLiteral("GroupBoxGroupAllAreas"), QStringLiteral("SRITYS"), page.all), 1);
     links->addWidget(linkButtons(kit, QStringLiteral("GroupLinkButtons")));
     page.linked = kit.grid(objectName::GroupAreasGrid, QStringLiteral("CDSet_Partial"),
-                           {{QStringLiteral("_Nome"), QStringLiteral("PAVADINIMAS"), 120}},
+                           {{QStringLiteral("_Nome"), {}, 120}},
                            {.multiSelect = true, .readOnly = true});
     links->addWidget(kit.boxed(QStringLiteral("GroupBoxGroupAreas"), QStringLiteral("SUSIETOS SRITYS"), page.linked),
                      1);
@@ -92,24 +92,24 @@ WirelessPage buildWirelessPage(PageKit& kit)
     WirelessPage page;
     QTabWidget* tabs = kit.tabs(objectName::WirelessTabs);
     page.tabs = tabs;
-    QVector<GridColumn> radio{{QStringLiteral("_ExpNum"), QStringLiteral("Mod. Nr"), 60},
-                              {QStringLiteral("_Nome"), QStringLiteral("PAVADINIMAS"), 120},
-                              {QStringLiteral("_NomeDevice"), QStringLiteral("TIPAS"), 100},
-                              {QStringLiteral("_Batt"), QStringLiteral("BATERIJA"), 70},
-                              {QStringLiteral("_Segnale"), QStringLiteral("SIGNALAS"), 70},
-                              {QStringLiteral("_Supervisione"), QStringLiteral("RYSYS"), 60}};
+    QVector<GridColumn> radio{{QStringLiteral("_ExpNum"), {}, 60},
+                              {QStringLiteral("_Nome"), {}, 120},
+                              {QStringLiteral("_NomeDevice"), {}, 100},
+                              {QStringLiteral("_Batt"), {}, 70},
+                              {QStringLiteral("_Segnale"), {}, 70},
+                              {QStringLiteral("_Supervisione"), {}, 60}};
     radio += PageKit::numberedColumns(QStringLiteral("_Input"), 1, 5, QStringList(5, QStringLiteral("SIETI")), 90);
     auto* r433 = new QVBoxLayout;
     r433->addWidget(kit.grid(objectName::Radio433Grid, QStringLiteral("CDSet_DeviceRadio"), radio));
     tabs->addTab(margins(r433), QString());
 
     // 868 MHz: one device table, three sub-tabs each showing two ranges of it (one per receiver).
-    QVector<GridColumn> devices{{QStringLiteral("_ExpNum"), QStringLiteral("Mod. Nr"), 60},
-                                {QStringLiteral("_Nome"), QStringLiteral("PAVADINIMAS"), 120},
-                                {QStringLiteral("_NomeDevice"), QStringLiteral("TIPAS"), 90},
-                                {QStringLiteral("_ID_Radio"), QStringLiteral("KODAS"), 90},
-                                {QStringLiteral("_Batt"), QStringLiteral("BATERIJA"), 70},
-                                {QStringLiteral("_Segnale"), QStringLiteral("SIGNALAS"), 70}};
+    QVector<GridColumn> devices{{QStringLiteral("_ExpNum"), {}, 60},
+                                {QStringLiteral("_Nome"), {}, 120},
+                                {QStringLiteral("_NomeDevice"), {}, 90},
+                                {QStringLiteral("_ID_Radio"), {}, 90},
+                                {QStringLiteral("_Batt"), {}, 70},
+                                {QStringLiteral("_Segnale"), {}, 70}};
     devices += PageKit::numberedColumns(QStringLiteral("_Input"), 1, 3, QStringList(3, QStringLiteral("SIETI")), 90);
     TableModel* model = kit.model(QStringLiteral("CDSet_DeviceRadio800"), devices,
                                   {.idCaption = QStringLiteral("Nr"), .idWidth = 25});
@@ -168,20 +168,20 @@ ContactIdPage buildContactIdPage(PageKit& kit)
     Table& m = kit.master();
     Table& pv = kit.parVari();
 
-    QVector<GridColumn> lines{{QStringLiteral("_Nome"), QStringLiteral("PAVADINIMAS"), 120},
-                              {QStringLiteral("_PrefixPSTN"), QStringLiteral("Prefix PSTN"), 80},
-                              {QStringLiteral("_PrefixGSM"), QStringLiteral("Prefix GSM"), 80},
-                              {QStringLiteral("_Tel"), QStringLiteral("SKAICIUS"), 120},
-                              {QStringLiteral("_FPT_Cod"), QStringLiteral("CODIFY"), 110}};
+    QVector<GridColumn> lines{{QStringLiteral("_Nome"), {}, 120},
+                              {QStringLiteral("_PrefixPSTN"), {}, 80},
+                              {QStringLiteral("_PrefixGSM"), {}, 80},
+                              {QStringLiteral("_Tel"), {}, 120},
+                              {QStringLiteral("_FPT_Cod"), {}, 110}};
     lines[4].choices = catalogue::contactIdCodingItems();
     auto* l0 = new QVBoxLayout;
     DataGrid* numbers = kit.grid(objectName::ContactIdNumbersGrid, QStringLiteral("CDSet_ContactID"), lines);
     l0->addWidget(numbers);
     tabs->addTab(margins(l0), QString());
 
-    QVector<GridColumn> events{{QStringLiteral("_Nome"), QStringLiteral("IVYKIAI"), 220}};
+    QVector<GridColumn> events{{QStringLiteral("_Nome"), {}, 220}};
     events += PageKit::numberedColumns(QStringLiteral("_Tel"), 1, 8, catalogue::numbered(QStringLiteral("TEL "), 8), 50);
-    events.push_back({QStringLiteral("_CodiceIDC"), QStringLiteral("KODAS"), 60});
+    events.push_back({QStringLiteral("_CodiceIDC"), {}, 60});
     auto* l1 = new QVBoxLayout;
     l1->addWidget(kit.grid(objectName::ContactIdEventsGrid, QStringLiteral("CDSet_ContactID_Eventi"), events, {.multiSelect = true}));
     tabs->addTab(margins(l1), QString());
@@ -189,16 +189,16 @@ ContactIdPage buildContactIdPage(PageKit& kit)
     auto* l2 = new QHBoxLayout;
     l2->addWidget(kit.boxed(QStringLiteral("GroupBoxFptZones"), QStringLiteral("(ZONOS)"),
                             kit.grid(objectName::FourTwoZonesGrid, QStringLiteral("CDSet_Ingressi"),
-                                     {{QStringLiteral("_FPT_AllZona"), QStringLiteral("ALIARMAS"), 70},
-                                      {QStringLiteral("_FPT_RipAllZona"), QStringLiteral("ATSISTATYMAS"), 80},
-                                      {QStringLiteral("_FPT_CodEscZona"), QStringLiteral("ATJUNGTI"), 70}})), 3);
+                                     {{QStringLiteral("_FPT_AllZona"), {}, 70},
+                                      {QStringLiteral("_FPT_RipAllZona"), {}, 80},
+                                      {QStringLiteral("_FPT_CodEscZona"), {}, 70}})), 3);
     l2->addWidget(kit.boxed(QStringLiteral("GroupBoxFptUsers"), QStringLiteral("(VARTOTOJAI)"),
                             kit.grid(objectName::FourTwoUsersGrid, QStringLiteral("CDSet_Utenti"),
-                                     {{QStringLiteral("_FPT_Ins"), QStringLiteral("IJUNGTI"), 70},
-                                      {QStringLiteral("_FPT_Dis"), QStringLiteral("ISJUNGTI"), 70}})), 2);
+                                     {{QStringLiteral("_FPT_Ins"), {}, 70},
+                                      {QStringLiteral("_FPT_Dis"), {}, 70}})), 2);
     l2->addWidget(kit.boxed(QStringLiteral("GroupBoxFptEvents"), QStringLiteral("(IVYKIAI)"),
                             kit.grid(objectName::FourTwoEventsGrid, QStringLiteral("CDSet_FPT"),
-                                     {{QStringLiteral("_Code"), QStringLiteral("KODAS"), 70}})), 2);
+                                     {{QStringLiteral("_Code"), {}, 70}})), 2);
     tabs->addTab(margins(l2), QString());
 
     // Receiver parameters.
@@ -285,10 +285,10 @@ TimersPage buildTimersPage(PageKit& kit)
     pl->setContentsMargins(4, 4, 4, 4);
     QSplitter* top = kit.splitter(Qt::Horizontal, QStringLiteral("SplitterTimers"));
     timersPage.days = kit.grid(objectName::TimerDaysGrid, QStringLiteral("CDSet_Time_Day"),
-                               {{QStringLiteral("_Nome"), QStringLiteral("DIENA"), 100}}, {.readOnly = true});
+                               {{QStringLiteral("_Nome"), {}, 100}}, {.readOnly = true});
     top->addWidget(kit.boxed(QStringLiteral("GroupBoxDays"), QStringLiteral("DIENOS"), timersPage.days));
-    QVector<GridColumn> timers{{QStringLiteral("_Nome"), QStringLiteral("LAIKMATIS"), 100},
-                               {QStringLiteral("_Ora"), QStringLiteral("VALANDA"), 60}};
+    QVector<GridColumn> timers{{QStringLiteral("_Nome"), {}, 100},
+                               {QStringLiteral("_Ora"), {}, 60}};
     // The exclusion-date columns: 4 pixels per character of their one-blank title.
     for (int i = 1; i <= 8; ++i)
         timers.push_back({QStringLiteral("_DataEscusione%1").arg(i), QStringLiteral(" "), 4 * int(QStringLiteral(" ").size())});
@@ -297,9 +297,9 @@ TimersPage buildTimersPage(PageKit& kit)
     top->addWidget(timersPage.timersBox);
     top->addWidget(kit.boxed(QStringLiteral("GroupBoxExclusionDates"), QStringLiteral("ISJUNGIMO DATA (DD/MM)"),
                              kit.grid(objectName::TimerExclusionsGrid, QStringLiteral("CDSet_Time_Esclusione_Data"),
-                                      {{QStringLiteral("_Nome"), QStringLiteral("Isjungimas"), 80},
-                                       {QStringLiteral("_Data1"), QStringLiteral("PRADZIOS DATA(DD/MM)"), 90},
-                                       {QStringLiteral("_Data2"), QStringLiteral("PABAIGOS DATA(DD/MM)"), 90}})));
+                                      {{QStringLiteral("_Nome"), {}, 80},
+                                       {QStringLiteral("_Data1"), {}, 90},
+                                       {QStringLiteral("_Data2"), {}, 90}})));
     pl->addWidget(top, 1);
 
     // The actions of the timer chosen above; the box is titled with the timer's name.
@@ -316,7 +316,7 @@ TimersPage buildTimersPage(PageKit& kit)
         actions->addWidget(kit.boxed(QStringLiteral("GroupBox") + g.grid, title,
                                      kit.grid(g.grid, QString::fromLatin1(g.table),
                                               {{QStringLiteral("_Nome"), title, 110},
-                                               {QStringLiteral("_OnOff"), QStringLiteral("VEIKSMAS"), 110}},
+                                               {QStringLiteral("_OnOff"), {}, 110}},
                                               {.multiSelect = true})), 1);
     }
     pl->addWidget(actionBox, 1);
@@ -337,7 +337,7 @@ QWidget* buildWordsPage(PageKit& kit)
 {
     auto* l = new QHBoxLayout;
     l->addWidget(kit.grid(objectName::WordsGrid, QStringLiteral("CDSet_Messaggi"),
-                          {{QStringLiteral("_Messaggio"), QStringLiteral("PAVADINIMAS"), 400}},
+                          {{QStringLiteral("_Messaggio"), {}, 400}},
                           {.idCaption = QStringLiteral("Nr"), .idWidth = 30}));
     l->addStretch();
     return margins(l);

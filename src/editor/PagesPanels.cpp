@@ -325,12 +325,12 @@ EventsPage buildEventsPage(PageKit& kit)
 {
     QVector<GridColumn> cols{{QStringLiteral("_ColorEvent"), QStringLiteral(" "), 15, true},
                              {QStringLiteral("_ID"), QStringLiteral("Nr"), 45, true},
-                             {QStringLiteral("_Categoria1"), QStringLiteral("IVYKIO TIPAS"), 130, true},
-                             {QStringLiteral("_IDEvento1"), QStringLiteral("IVYKIO APRASYMAS"), 220, true},
-                             {QStringLiteral("_Arg1"), QStringLiteral("OBJEKTAS"), 160, true},
+                             {QStringLiteral("_Categoria1"), {}, 130, true},
+                             {QStringLiteral("_IDEvento1"), {}, 220, true},
+                             {QStringLiteral("_Arg1"), {}, 160, true},
                              {QStringLiteral("_DataOra1"),
                               QStringLiteral("DATA") + localeDateSeparator() + QStringLiteral("LAIKAS"), 140, true},
-                             {QStringLiteral("_Reading1"), QStringLiteral("SKAITOMA"), 80, true}};
+                             {QStringLiteral("_Reading1"), {}, 80, true}};
     TableModel* model = kit.model(QStringLiteral("CDSet_Log"), cols, {.idColumn = false});
     auto* proxy = new LogFilterProxy(model, &kit.form);
     proxy->setObjectName(QStringLiteral("LogFilter"));

@@ -57,9 +57,9 @@ QWidget* linkButtons(PageKit& kit, const QString& name)
 
 UsersPage buildUsersPage(PageKit& kit)
 {
-    QVector<GridColumn> cols{{QStringLiteral("_Nome"), QStringLiteral("VARDAS"), 120},
-                             {QStringLiteral("_Codice"), QStringLiteral("KODAS"), 60},
-                             {QStringLiteral("_TipolUtenti"), QStringLiteral("PRIVILEGIJOS"), 140}};
+    QVector<GridColumn> cols{{QStringLiteral("_Nome"), {}, 120},
+                             {QStringLiteral("_Codice"), {}, 60},
+                             {QStringLiteral("_TipolUtenti"), {}, 140}};
     cols += PageKit::numberedColumns(QStringLiteral("_Pz"), 1, 8, catalogue::numbered({}, 8, QStringLiteral(" SRITIS")), 50);
     cols += PageKit::numberedColumns(QStringLiteral("_Grp"), 1, 4, catalogue::numbered(QStringLiteral("Grupe "), 4), 50);
     DataGrid* users = kit.grid(objectName::UsersGrid, QStringLiteral("CDSet_Utenti"), cols, {.multiSelect = true});
@@ -89,7 +89,7 @@ InputsPage buildInputsPage(PageKit& kit)
 {
     const QString t = QStringLiteral("CDSet_Ingressi");
     const GridOptions multi{.multiSelect = true};
-    const GridColumn name{QStringLiteral("_Nome"), QStringLiteral("IVESTYS"), 120};
+    const GridColumn name{QStringLiteral("_Nome"), {}, 120};
     QTabWidget* tabs = kit.tabs(objectName::InputsTabs);
 
     QVector<GridColumn> messages{name};
@@ -99,18 +99,18 @@ InputsPage buildInputsPage(PageKit& kit)
 
     EditorLists& lists = kit.form.editorLists();
     QVector<GridColumn> functions{name,
-                                  {QStringLiteral("_FuncIngresso"), QStringLiteral("FUNKCIJOS"), 120},
-                                  {QStringLiteral("_TipoIngresso"), QStringLiteral("TIPAS"), 110},
-                                  {QStringLiteral("_AttSirIngresso"), QStringLiteral("IJUNGTI SIRENAS"), 80},
-                                  {QStringLiteral("_TimeInIngresso"), QStringLiteral("IVESTIES PAVADINIMAS"), 95},
-                                  {QStringLiteral("_ImpulsiIngresso"), QStringLiteral("PULSU SKAICIUS"), 70},
-                                  {QStringLiteral("_CicliEsclusione"), QStringLiteral("PASALINIMO CIKLAS"), 85},
-                                  {QStringLiteral("_TipoNc"), QStringLiteral("POLIARUMAS"), 85},
-                                  {QStringLiteral("_Test"), QStringLiteral("TESTAS"), 55},
-                                  {QStringLiteral("_BloccoEx"), QStringLiteral("BLOKUOTI PASALINNIMUS"), 105},
-                                  {QStringLiteral("_AutoEx"), QStringLiteral("AUTO SALINIMAS"), 75},
-                                  {QStringLiteral("_BuzzTast"), QStringLiteral("ZUMERIS"), 60},
-                                  {QStringLiteral("_Reinclusion"), QStringLiteral("PAKARTOTINIS ITRAUKIMAS"), 95}};
+                                  {QStringLiteral("_FuncIngresso"), {}, 120},
+                                  {QStringLiteral("_TipoIngresso"), {}, 110},
+                                  {QStringLiteral("_AttSirIngresso"), {}, 80},
+                                  {QStringLiteral("_TimeInIngresso"), {}, 95},
+                                  {QStringLiteral("_ImpulsiIngresso"), {}, 70},
+                                  {QStringLiteral("_CicliEsclusione"), {}, 85},
+                                  {QStringLiteral("_TipoNc"), {}, 85},
+                                  {QStringLiteral("_Test"), {}, 55},
+                                  {QStringLiteral("_BloccoEx"), {}, 105},
+                                  {QStringLiteral("_AutoEx"), {}, 75},
+                                  {QStringLiteral("_BuzzTast"), {}, 60},
+                                  {QStringLiteral("_Reinclusion"), {}, 95}};
     functions[4].choiceSource = [&lists] { return lists.EntryTimeList; };
     functions[5].choiceSource = [&lists] { return lists.PulseCountList; };
     functions[6].choiceSource = [&lists] { return lists.ExclusionCycleList; };
@@ -136,10 +136,10 @@ InputsPage buildInputsPage(PageKit& kit)
 
     QVector<GridColumn> areas{name};
     areas += PageKit::numberedColumns(QStringLiteral("_Pz"), 1, 8, catalogue::numbered({}, 8, QStringLiteral(" SRITIS")), 50);
-    areas.push_back({QStringLiteral("_LinkUser"), QStringLiteral("SUSIETI VARTOTOJUS"), 130});
+    areas.push_back({QStringLiteral("_LinkUser"), {}, 130});
     tabs->addTab(withMargins(kit.grid(objectName::InputAreasGrid, t, areas, multi)), QString());
 
-    QVector<GridColumn> adaptation{name, {QStringLiteral("_Adattamento"), QStringLiteral("Adaptacija"), 90}};
+    QVector<GridColumn> adaptation{name, {QStringLiteral("_Adattamento"), {}, 90}};
     tabs->addTab(withMargins(kit.grid(objectName::InputAdaptationGrid, QStringLiteral("CDSet_Adattamento"), adaptation, multi)),
                  QString());
     return {.content = tabs, .wiring = diagram, .wiringBox = wiring};
@@ -149,7 +149,7 @@ OutputsPage buildOutputsPage(PageKit& kit)
 {
     const QString t = QStringLiteral("CDSet_Uscite");
     const GridOptions multi{.multiSelect = true};
-    const GridColumn name{QStringLiteral("_Nome"), QStringLiteral("ISVESTYS"), 120};
+    const GridColumn name{QStringLiteral("_Nome"), {}, 120};
     QTabWidget* tabs = kit.tabs(objectName::OutputsTabs);
 
     QVector<GridColumn> messages{name};
@@ -158,12 +158,12 @@ OutputsPage buildOutputsPage(PageKit& kit)
     tabs->addTab(withMargins(kit.grid(objectName::OutputMessagesGrid, t, messages, multi)), QString());
 
     QVector<GridColumn> functions{name,
-                                  {QStringLiteral("_FunzioneUscita"), QStringLiteral("FUNKCIJOS"), 150},
-                                  {QStringLiteral("_CondFunzionamento"), QStringLiteral("VALDYMO BUSENA"), 130},
-                                  {QStringLiteral("_PulseDuration"), QStringLiteral("PULSO TRUKME"), 80},
-                                  {QStringLiteral("_PulseDelay"), QStringLiteral("UZLAIKYMAS"), 80},
-                                  {QStringLiteral("_Polarita"), QStringLiteral("POLIARUMAS"), 90},
-                                  {QStringLiteral("_AutoReset"), QStringLiteral("AUTO ATSTATYMAS"), 70}};
+                                  {QStringLiteral("_FunzioneUscita"), {}, 150},
+                                  {QStringLiteral("_CondFunzionamento"), {}, 130},
+                                  {QStringLiteral("_PulseDuration"), {}, 80},
+                                  {QStringLiteral("_PulseDelay"), {}, 80},
+                                  {QStringLiteral("_Polarita"), {}, 90},
+                                  {QStringLiteral("_AutoReset"), {}, 70}};
     tabs->addTab(withMargins(kit.grid(objectName::OutputFunctionsGrid, t, functions, multi)), QString());
 
     QVector<GridColumn> phones{name};
@@ -227,8 +227,8 @@ QWidget* buildModulesPage(PageKit& kit)
     QTabWidget* tabs = kit.tabs(objectName::ModulesTabs);
     const GridOptions idOpts{.idCaption = QStringLiteral("ID"), .idWidth = 25};
     auto moduleGrid = [&](const QString& grid, const QString& box, const QString& title, const QString& table) {
-        QVector<GridColumn> cols{{QStringLiteral("_Nome"), QStringLiteral("PAVADINIMAS"), 120},
-                                 {QStringLiteral("_Enable"), QStringLiteral("IJUNGTA"), 60}};
+        QVector<GridColumn> cols{{QStringLiteral("_Nome"), {}, 120},
+                                 {QStringLiteral("_Enable"), {}, 60}};
         return kit.boxed(box, title, kit.grid(grid, table, cols, idOpts));
     };
     auto* exp = new QWidget;
@@ -249,22 +249,22 @@ QWidget* buildModulesPage(PageKit& kit)
     auto* keys = new QWidget;
     auto* kl = new QVBoxLayout(keys);
     kl->setContentsMargins(4, 4, 4, 4);
-    QVector<GridColumn> keypads{{QStringLiteral("_Nome"), QStringLiteral("PAVADINIMAS"), 120},
-                                {QStringLiteral("_Enable"), QStringLiteral("IJUNGTA"), 60},
-                                {QStringLiteral("_Sound1"), QStringLiteral("KLAVISU GARSAS"), 70},
-                                {QStringLiteral("_Sound2"), QStringLiteral("UZLAIKYMO GARSAS"), 70},
-                                {QStringLiteral("_Sound3"), QStringLiteral("ISEJIMO GARSAS"), 70},
-                                {QStringLiteral("_Sound4"), QStringLiteral("VARPELIS"), 70},
-                                {QStringLiteral("_M1"), QStringLiteral("T1"), 90},
-                                {QStringLiteral("_M2"), QStringLiteral("T2"), 90}};
+    QVector<GridColumn> keypads{{QStringLiteral("_Nome"), {}, 120},
+                                {QStringLiteral("_Enable"), {}, 60},
+                                {QStringLiteral("_Sound1"), {}, 70},
+                                {QStringLiteral("_Sound2"), {}, 70},
+                                {QStringLiteral("_Sound3"), {}, 70},
+                                {QStringLiteral("_Sound4"), {}, 70},
+                                {QStringLiteral("_M1"), {}, 90},
+                                {QStringLiteral("_M2"), {}, 90}};
     kl->addWidget(kit.boxed(QStringLiteral("GroupBoxKeypads"), QStringLiteral("KLAVIATUROS"),
                             kit.grid(objectName::KeypadsGrid, QStringLiteral("CDSet_Tastiere"), keypads, idOpts)), 1);
     auto* readers = new QHBoxLayout;
-    QVector<GridColumn> prese{{QStringLiteral("_Nome"), QStringLiteral("PAVADINIMAS"), 120},
-                              {QStringLiteral("_Enable"), QStringLiteral("IJUNGTA"), 60},
-                              {QStringLiteral("_Sound1"), QStringLiteral("UZLAIKYMO GARSAS"), 70},
-                              {QStringLiteral("_Sound2"), QStringLiteral("ISEJIMO GARSAS"), 70},
-                              {QStringLiteral("_Sound3"), QStringLiteral("VARPELIS"), 70}};
+    QVector<GridColumn> prese{{QStringLiteral("_Nome"), {}, 120},
+                              {QStringLiteral("_Enable"), {}, 60},
+                              {QStringLiteral("_Sound1"), {}, 70},
+                              {QStringLiteral("_Sound2"), {}, 70},
+                              {QStringLiteral("_Sound3"), {}, 70}};
     QGroupBox* readerBox = kit.boxed(QStringLiteral("GroupBoxReaders"), QStringLiteral("SKAITYTUVAI"),
                                      kit.grid(objectName::ReadersGrid, QStringLiteral("CDSet_Prese"), prese, idOpts));
     readers->addWidget(readerBox, 3);
@@ -280,14 +280,14 @@ QWidget* buildModulesPage(PageKit& kit)
 QWidget* buildPhonesPage(PageKit& kit)
 {
     QTabWidget* tabs = kit.tabs(objectName::PhonesTabs);
-    QVector<GridColumn> phones{{QStringLiteral("_Nome"), QStringLiteral("PAVADINIMAS"), 120},
-                               {QStringLiteral("_PrefixPSTN"), QStringLiteral("Prefx PSTN"), 80},
-                               {QStringLiteral("_PrefixGSM"), QStringLiteral("Prefx GSM"), 80},
-                               {QStringLiteral("_Tel"), QStringLiteral("NUMERIAI"), 120},
-                               {QStringLiteral("_ConfermaRisposta"), QStringLiteral("PATVIRTINIMAS"), 80},
-                               {QStringLiteral("_AccessoDiretto"), QStringLiteral("TIESIOGINE MENU PRIEIGA"), 80},
-                               {QStringLiteral("_ResetAutomatico"), QStringLiteral("ISVALYTI ATMINTI"), 80},
-                               {QStringLiteral("_TelProg"), QStringLiteral("TELEFONO PROG."), 80}};
+    QVector<GridColumn> phones{{QStringLiteral("_Nome"), {}, 120},
+                               {QStringLiteral("_PrefixPSTN"), {}, 80},
+                               {QStringLiteral("_PrefixGSM"), {}, 80},
+                               {QStringLiteral("_Tel"), {}, 120},
+                               {QStringLiteral("_ConfermaRisposta"), {}, 80},
+                               {QStringLiteral("_AccessoDiretto"), {}, 80},
+                               {QStringLiteral("_ResetAutomatico"), {}, 80},
+                               {QStringLiteral("_TelProg"), {}, 80}};
     tabs->addTab(withMargins(kit.grid(objectName::PhoneBookGrid, QStringLiteral("CDSet_Phone"), phones)), QString());
 
     auto* calls = new QWidget;

@@ -7,7 +7,6 @@
 #include "editor/BoundControls.h"
 #include "editor/DifferenceDialog.h"
 #include "editor/EditorTransferObserver.h"
-#include "editor/FieldPlaces.h"
 #include "editor/Messages.h"
 #include "editor/TForm6.h"
 #include "editor/TSendingDlg.h"
@@ -247,7 +246,7 @@ void PanelCompareActions::onCompareFinished()
         emit compareFinished(true);
         return;
     }
-    auto* dialog = new DifferenceDialog(found, FieldPlaces(form_), &form_);
+    auto* dialog = new DifferenceDialog(found, &form_);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog_ = dialog;
     connect(dialog, &QDialog::finished, this, &PanelCompareActions::onDialogFinished);
@@ -291,14 +290,14 @@ void PanelCompareActions::takeChosen(const QList<int>& taken)
     if (taken.isEmpty() || !comparer_)
         return;
     const QList<Difference>& found = comparer_->differences();
-    const FieldPlaces places(form_);
     QStringList refused;
     {
         CursorKeeper keep(form_.database());
         for (int i : taken) {
             if (!takeFromPanel(form_.database(), found[i])) {
-                const FieldPlace place = places.place(found[i].tableName, found[i].fieldName);
-                refused << QStringLiteral("%1: %2 (%3)").arg(place.page, place.caption, found[i].rowLabel);
+                const Difference& d = found[i];
+                refused << QStringLiteral("%1: %2 (%3)").arg(d.page().isEmpty() ? d.tableName : d.page(), d.caption(),
+                                                           d.rowLabel);
             }
         }
     }

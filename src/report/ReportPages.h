@@ -1,7 +1,8 @@
 #pragma once
-// What the configuration report shows of each editor page: the page captions, and for every grid or
-// group of controls the fields with the captions the installer reads on them. The table follows the
-// editor's pages in their order; a test holds it against the editor window so the two cannot drift.
+// How the configuration report lays out each editor page: for every grid or group of controls, the
+// fields it shows, how their values read and which rows are left out as unused. Page captions, field
+// captions and fixed choices are the field catalogue's (data/FieldCatalogue.h), which the editor shows
+// too; a form line may word its caption itself where the box around it is needed to read it on paper.
 //
 // Which parts a model has comes from the same adaptation table the editor applies (EditorAdaptation).
 
@@ -31,7 +32,6 @@ struct Field {
     QStringList items;                 // Items
     int count = 0;                     // Checked
     std::optional<EditorItem> onlyIf;  // shown only when the model has this item
-    QString widget;                    // editor widget carrying the caption (label, check box, radio box)
     bool extra = false;                // not a column of the editor grid: added so the row can be read
 };
 
@@ -76,7 +76,6 @@ struct Part {
     QString parentCaption;
     Unused unused = Unused::Never;
     std::optional<EditorItem> onlyIf;
-    QString grid;          // the editor grid showing the same columns, for the consistency test
     QString note;
     // The settings panel of each 868 MHz device type, as one more column (NUSTATYMAI).
     bool deviceSettings = false;

@@ -1,5 +1,6 @@
 #include "transfer/PanelCompare.h"
 
+#include "data/FieldCatalogue.h"
 #include "data/ModelProfile.h"
 #include "data/Schema.h"
 #include "transfer/PanelImageRecorder.h"
@@ -98,17 +99,13 @@ QList<std::pair<int, int>> writtenBlocks(int model)
     return out;
 }
 
-// Fields a read fills in that no write carries: names shown beside a block's numbers, built from other
-// tables, and what only the panel measures (radio signal and battery). They say nothing about whether
-// the panel holds the installation.
+// Fields the catalogue calls derived: names shown beside a block's numbers, built from other tables, and
+// what only the panel measures (radio signal and battery). No write carries them, so they say nothing
+// about whether the panel holds the installation.
 bool shownOnly(const QString& table, const QString& field)
 {
-    static const QSet<QString> fields{
-        QStringLiteral("CDSet_Zone._Nome"),           QStringLiteral("CDSet_ContactID_Eventi._Nome"),
-        QStringLiteral("CDSet_DeviceRadio._NomeDevice"), QStringLiteral("CDSet_DeviceRadio800._Batt"),
-        QStringLiteral("CDSet_DeviceRadio800._Segnale"), QStringLiteral("CDSet_ContactID._FPT_Cod"),
-    };
-    return fields.contains(table + u'.' + field);
+    const FieldInfo* info = fieldInfo(table, field);
+    return info && info->derived;
 }
 
 // A value as the panel sees it: an empty number or flag goes out as 0, an empty text as no characters.
@@ -175,6 +172,17 @@ bool Difference::secret() const
         return false;
     const std::vector<FieldDef>& fields = tables[size_t(table)].fields;
     return field >= 0 && size_t(field) < fields.size() && fields[size_t(field)].secret;
+}
+
+QString Difference::caption() const
+{
+    return fieldCaption(tableName, fieldName);
+}
+
+QString Difference::page() const
+{
+    const FieldInfo* info = fieldInfo(tableName, fieldName);
+    return info ? info->place() : QString();
 }
 
 QString Difference::line(bool showCodes) const

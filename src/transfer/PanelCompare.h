@@ -50,6 +50,10 @@ struct Difference {
     // codes are shown.
     QString line(bool showCodes = false) const;
     bool secret() const;    // a code or password: its values are shown only when codes are asked for
+    // What the installer reads for the field in the editor: its caption and its page ("" when no page
+    // shows it), from the field catalogue.
+    QString caption() const;
+    QString page() const;
     // Whether both copies hold the row, so that its value can go either way.
     bool inBoth() const { return row != 0 && panelRow != 0; }
 };

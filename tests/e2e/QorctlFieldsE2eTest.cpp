@@ -64,10 +64,25 @@ TEST_F(QorctlFields, FieldsDescribeEveryTableWithoutAPasswordOrADatabase)
                                           QStringLiteral("--password"), QStringLiteral("wrong"), QStringLiteral("fields")});
     ASSERT_EQ(text.code, 0) << qPrintable(text.err);
     const QStringList all = lines(text.out);
-    EXPECT_TRUE(all.contains(QStringLiteral("CDSet_Vardex\t_NomeCliente\ttext\t30\t\t")));
-    EXPECT_TRUE(all.contains(QStringLiteral("CDSet_ParVari\t_PausaSirena\tinteger\t\t0..255\t")));
+    const auto line = [&all](const char* start) {
+        for (const QString& l : all)
+            if (l.startsWith(QLatin1String(start)))
+                return l.split(u'\t');
+        return QStringList();
+    };
+    EXPECT_EQ(line("CDSet_Vardex\t_NomeCliente\t").mid(0, 6),
+              (QStringList{"CDSet_Vardex", "_NomeCliente", "text", "30", "", ""}));
+    EXPECT_EQ(line("CDSet_ParVari\t_PausaSirena\t").mid(0, 6),
+              (QStringList{"CDSet_ParVari", "_PausaSirena", "integer", "", "0..255", ""}));
+    // What the installer reads: caption, page, the step that carries it, flags and meaning.
+    const QStringList type = line("CDSet_Ingressi\t_TipoIngresso\t");
+    ASSERT_EQ(type.size(), 11);
+    EXPECT_EQ(type.mid(6, 3), (QStringList{"TIPAS", "IVESTYS / Funkcijos/Tipas", "step 3"}));
+    EXPECT_FALSE(type[10].isEmpty());
+    EXPECT_EQ(line("CDSet_Ingressi\t_LinkUser\t").value(9), QStringLiteral("derived"));
+    EXPECT_EQ(line("CDSet_Vardex\t_PswTeleGestione\t").value(8), QStringLiteral("file"));
     for (const QString& l : all)
-        EXPECT_EQ(l.count(u'\t'), 5) << qPrintable(l);
+        EXPECT_EQ(l.count(u'\t'), 10) << qPrintable(l);
 
     const RunResult j = box.qorctl({QStringLiteral("fields"), QStringLiteral("--json")});
     ASSERT_EQ(j.code, 0);
@@ -94,6 +109,15 @@ TEST_F(QorctlFields, FieldsDescribeEveryTableWithoutAPasswordOrADatabase)
     EXPECT_EQ(password[QStringLiteral("pattern")].toString(), QStringLiteral("[0-9]{0,6}"));
     EXPECT_EQ(password[QStringLiteral("description")].toString(), QStringLiteral("up to 6 digits"));
     EXPECT_TRUE(inputType[QStringLiteral("values")].toArray().contains(QStringLiteral("Belaide")));
+    EXPECT_EQ(inputType[QStringLiteral("caption")].toString(), QStringLiteral("TIPAS"));
+    EXPECT_EQ(inputType[QStringLiteral("page")].toString(), QStringLiteral("IVESTYS / Funkcijos/Tipas"));
+    EXPECT_EQ(inputType[QStringLiteral("panel")].toInt(), 3);
+    EXPECT_EQ(inputType[QStringLiteral("models")].toArray().size(), 7);
+    EXPECT_FALSE(inputType[QStringLiteral("derived")].toBool());
+    EXPECT_FALSE(inputType[QStringLiteral("meaning")].toString().isEmpty());
+    EXPECT_TRUE(password[QStringLiteral("panel")].isNull());
+    EXPECT_TRUE(password[QStringLiteral("secret")].toBool());
+    EXPECT_TRUE(password[QStringLiteral("siteSpecific")].toBool());
 
     // One table, by its name or by its nested field; an unknown one is refused.
     const RunResult one = box.qorctl({QStringLiteral("fields"), QStringLiteral("--table"), QStringLiteral("_Ingressi")});

@@ -1,4 +1,4 @@
-#include "editor/FieldPlaces.h"
+#include "report/FieldPlaces.h"
 
 #include "data/Table.h"
 #include "editor/BoundControls.h"
@@ -135,6 +135,10 @@ QString FieldPlaces::pageOf(const QWidget* widget, int* mainIndex)
 
 QString FieldPlaces::captionOf(const QWidget* control)
 {
+    // Check boxes that read ON or OFF carry their caption on a label in front of them.
+    if (control->objectName().startsWith(QLatin1String("DBCheckBox")))
+        if (auto* label = control->window()->findChild<QLabel*>(QStringLiteral("Label") + control->objectName().mid(10)))
+            return label->text();
     if (const auto* button = qobject_cast<const QAbstractButton*>(control))
         return button->text();
     if (const auto* box = qobject_cast<const QGroupBox*>(control))
