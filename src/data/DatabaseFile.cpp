@@ -58,7 +58,8 @@ bool DatabaseFile::fail(Error e, const QString& why)
 {
     error_ = e;
     errorText_ = why;
-    qCWarning(lcDbFile) << path_ << why;
+    // Whoever called shows the error; the log only keeps it for diagnosis.
+    qCInfo(lcDbFile) << path_ << why;
     return false;
 }
 
@@ -524,7 +525,7 @@ bool DatabaseFile::readMaster(Database& db, const QSet<RowId>& skip)
         if (Row* r = master.rowById(id); r && !completeMasterRow(master, *r))
             return false;
         db.markChanged(0, id, false);
-        qCWarning(lcDbFile) << path_ << what;
+        qCInfo(lcDbFile) << path_ << what; // shown among the notes
     }
     return true;
 }
@@ -619,8 +620,9 @@ bool DatabaseFile::findOrphans()
                           .arg(tables_[size_t(ts->parentIndex)]->def->name);
         }
     }
+    // The windows and qorctl show the notes themselves.
     for (const QString& n : std::as_const(notes_))
-        qCWarning(lcDbFile) << path_ << n;
+        qCInfo(lcDbFile) << path_ << n;
     return true;
 }
 

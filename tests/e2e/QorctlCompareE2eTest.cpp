@@ -138,3 +138,30 @@ TEST(QorctlCompareE2e, AStoredImageThatCannotBeReadEndsTheCommandWithItsReason)
     EXPECT_EQ(r.code, 0) << qPrintable(r.out + r.err);
     EXPECT_TRUE(r.out.contains(QStringLiteral("blocks written: 0"))) << qPrintable(r.out);
 }
+
+// Why a stored image is refused is the program's warning: it reaches stderr beside qorctl's own messages,
+// and stdout keeps only what scripts read.
+TEST(QorctlCompareE2e, TheProgramsWarningsReachStderr)
+{
+    Sandbox box;
+    ASSERT_TRUE(box.isValid());
+    SimProcess sim(box, {QStringLiteral("--model"), QStringLiteral("3")});
+    ASSERT_TRUE(sim.started()) << qPrintable(sim.errorText());
+    ASSERT_EQ(box.qorctl(args({"new", "--model", "3"})).code, 0);
+    RunResult r = box.qorctl(args({"write-all", "--installation", "1"}, sim.pty()));
+    ASSERT_EQ(r.code, 0) << qPrintable(r.err);
+    EXPECT_TRUE(r.err.isEmpty()) << qPrintable(r.err);
+
+    ASSERT_EQ(otherTool(box.dbPath(), "UPDATE __panel_image SET model = 999"), QString());
+    r = box.qorctl(args({"write-changes", "--installation", "1"}, sim.pty()));
+    EXPECT_EQ(r.code, 1) << qPrintable(r.out + r.err);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("qorctl: panel image ignored:"))) << qPrintable(r.err);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("the panel identity of the image is damaged"))) << qPrintable(r.err);
+    EXPECT_FALSE(r.out.contains(QStringLiteral("ignored"))) << qPrintable(r.out);
+
+    // An error the command reports itself is said once, not again as a warning.
+    ASSERT_EQ(otherTool(box.dbPath(), "ALTER TABLE __panel_image RENAME COLUMN bytes TO bytes_old"), QString());
+    r = box.qorctl(args({"write-changes", "--installation", "1"}, sim.pty()));
+    EXPECT_EQ(r.code, 2) << qPrintable(r.out + r.err);
+    EXPECT_EQ(r.err.trimmed().split(u'\n').size(), 1) << qPrintable(r.err);
+}
