@@ -403,8 +403,8 @@ int run(const QStringList& args)
     }
     // The panel image follows every transfer that ended "Atlikta"; stored after the save, which it must
     // not hold up.
-    if (rc == kExitOk && recorder.complete())
-        storePanelImage(s.db, s.reg.file(), recorder.image());
+    if (rc == kExitOk && recorder.complete() && !storePanelImage(s.db, s.reg.file(), recorder.image()))
+        return kExitBadInput;
     return rc;
 }
 

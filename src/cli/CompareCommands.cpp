@@ -56,14 +56,23 @@ bool checkCompareOptions(const CliArgs& a, QString* error)
     return linkRequest(a, error).has_value();
 }
 
-void storePanelImage(Database& db, DatabaseFile& file, const PanelImage& image, bool merge)
+bool storePanelImage(Database& db, DatabaseFile& file, const PanelImage& image, bool merge)
 {
     const RowId installation = currentInstallation(db);
-    PanelImage stored = merge ? file.loadPanelImage(installation) : image;
-    if (merge)
+    PanelImage stored = image;
+    if (merge) {
+        // Merged into an image that could not be read, the blocks kept so far would be lost.
+        if (!file.loadPanelImage(installation, stored)) {
+            printText(stderr, QStringLiteral("qorctl: the panel image could not be read: %1").arg(file.errorText()));
+            return false;
+        }
         stored.merge(image);
-    if (!file.savePanelImage(installation, stored))
+    }
+    if (!file.savePanelImage(installation, stored)) {
         printText(stderr, QStringLiteral("qorctl: the panel image could not be stored: %1").arg(file.errorText()));
+        return false;
+    }
+    return true;
 }
 
 int runDiff(Database& db, DatabaseFile& file, Settings& settings, const CliArgs& a)
@@ -87,7 +96,7 @@ int runDiff(Database& db, DatabaseFile& file, Settings& settings, const CliArgs&
     loop.exec();
     if (!comparer.succeeded())
         return kExitTransferFailed;
-    storePanelImage(db, file, comparer.image());
+    const bool stored = storePanelImage(db, file, comparer.image());
 
     const QList<Difference>& diffs = comparer.differences();
     const bool showCodes = a.flags.contains(QStringLiteral("show-codes"));
@@ -110,6 +119,8 @@ int runDiff(Database& db, DatabaseFile& file, Settings& settings, const CliArgs&
             printText(stdout, d.line(showCodes) + u'\t' + (d.page().isEmpty() ? QString() : d.page() + QStringLiteral(": "))
                                   + d.caption());
     }
+    if (!stored)
+        return kExitBadInput;
     return diffs.isEmpty() ? kExitOk : kExitDiffers;
 }
 
@@ -119,7 +130,12 @@ int runWriteChanges(Database& db, DatabaseFile& file, Settings& settings, const 
     const auto request = linkRequest(a, &error);
     if (!request)
         return kExitBadInput;
-    const PanelImage image = file.loadPanelImage(currentInstallation(db));
+    // Without the stored image every block would look changed and be written again.
+    PanelImage image;
+    if (!file.loadPanelImage(currentInstallation(db), image)) {
+        printText(stderr, QStringLiteral("qorctl: the panel image could not be read: %1").arg(file.errorText()));
+        return kExitBadInput;
+    }
     RequestLink open;
     if (const int rc = open.open(db, settings, *request); rc != kExitOk)
         return rc == kExitBadInput ? kExitTransferFailed : rc;
@@ -137,11 +153,12 @@ int runWriteChanges(Database& db, DatabaseFile& file, Settings& settings, const 
         return kExitTransferFailed;
     }
     loop.exec();
-    if (writer.imageChanged())
-        storePanelImage(db, file, writer.image(), false);
+    const bool stored = !writer.imageChanged() || storePanelImage(db, file, writer.image(), false);
     printText(ok ? stdout : stderr, writer.message());
     printText(stdout, QStringLiteral("blocks written: %1").arg(writer.blocksWritten()));
-    return ok ? kExitOk : kExitTransferFailed;
+    if (!ok)
+        return kExitTransferFailed;
+    return stored ? kExitOk : kExitBadInput;
 }
 
 } // namespace qor::cli

@@ -25,7 +25,8 @@ int runDiff(Database& db, DatabaseFile& file, Settings& settings, const CliArgs&
 int runWriteChanges(Database& db, DatabaseFile& file, Settings& settings, const CliArgs& a);
 
 // Merges the image of a transfer that ended "Atlikta" into the installation's stored image (or replaces
-// it); a message on stderr when it cannot be stored (the transfer itself stays done).
-void storePanelImage(Database& db, DatabaseFile& file, const PanelImage& image, bool merge = true);
+// it). False after a message on stderr when the stored image cannot be read or the new one stored: the
+// transfer itself stays done, but the command ends as for any other database error.
+bool storePanelImage(Database& db, DatabaseFile& file, const PanelImage& image, bool merge = true);
 
 } // namespace qor::cli

@@ -1,5 +1,6 @@
 // qorctl: the command-line twin of the desktop program.
 #include "cli/Commands.h"
+#include "cli/ConsoleObserver.h"
 #include "cli/ReportCommand.h"
 #include "data/LocalTimeZone.h"
 
@@ -7,10 +8,26 @@
 #include <QGuiApplication>
 #include <QLoggingCategory>
 
+#include <cstdio>
 #include <memory>
+
+namespace {
+
+// The program's warnings reach stderr as qorctl's own messages do; stdout stays for what scripts read.
+// Diagnostics turned on with QT_LOGGING_RULES say where they come from.
+void printLogMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    QString line = QStringLiteral("qorctl: ");
+    if ((type == QtDebugMsg || type == QtInfoMsg) && context.category)
+        line += QString::fromLatin1(context.category) + QStringLiteral(": ");
+    qor::cli::printText(stderr, line + text);
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
+    qInstallMessageHandler(printLogMessage);
     qor::readLocalTimeZoneOnce();
     QStringList args;
     for (int i = 1; i < argc; ++i)
@@ -28,8 +45,7 @@ int main(int argc, char** argv)
     // The same names as the desktop program, so both find the same per-user data folder.
     QCoreApplication::setOrganizationName(QStringLiteral("Telvaro"));
     QCoreApplication::setApplicationName(QStringLiteral("VardexNora_Series"));
-    // Diagnostics of the libraries stay quiet: the commands give their own one-line messages
-    // (QT_LOGGING_RULES brings them back).
-    QLoggingCategory::setFilterRules(QStringLiteral("qor.*.debug=false\nqor.*.info=false\nqor.*.warning=false"));
+    // The libraries' diagnostics stay quiet (QT_LOGGING_RULES brings them back); their warnings are shown.
+    QLoggingCategory::setFilterRules(QStringLiteral("qor.*.debug=false\nqor.*.info=false"));
     return qor::cli::run(QCoreApplication::arguments().mid(1));
 }

@@ -142,8 +142,15 @@ CopyResult copyInstallations(DatabaseFile& from, Database& fromDb, DatabaseFile&
             coming.remove(sourceId);
             const RowId targetRow = target.rowId(there);
             // The copy that stopped may have saved the installation but not yet its panel image.
-            const PanelImage image = from.loadPanelImage(sourceRow);
-            if (!image.isEmpty() && to.loadPanelImage(targetRow).isEmpty() && !to.savePanelImage(targetRow, image)) {
+            PanelImage image;
+            PanelImage held;
+            if (!from.loadPanelImage(sourceRow, image)) {
+                result.errorText = from.errorText();
+                return result;
+            }
+            // An image the target holds already is kept; one it cannot read stops the copy.
+            if (!image.isEmpty() &&
+                (!to.loadPanelImage(targetRow, held) || (held.isEmpty() && !to.savePanelImage(targetRow, image)))) {
                 result.errorText = to.errorText();
                 return result;
             }
@@ -194,7 +201,11 @@ CopyResult copyInstallations(DatabaseFile& from, Database& fromDb, DatabaseFile&
             result.errorText = to.errorText();
             return result;
         }
-        const PanelImage image = from.loadPanelImage(sourceRow);
+        PanelImage image;
+        if (!from.loadPanelImage(sourceRow, image)) {
+            result.errorText = from.errorText();
+            return result;
+        }
         if (!image.isEmpty() && !to.savePanelImage(targetRow, image)) {
             result.errorText = to.errorText();
             return result;

@@ -58,7 +58,8 @@ bool DatabaseFile::fail(Error e, const QString& why)
 {
     error_ = e;
     errorText_ = why;
-    qCWarning(lcDbFile) << path_ << why;
+    // Whoever called shows the error; the log only keeps it for diagnosis.
+    qCInfo(lcDbFile) << path_ << why;
     return false;
 }
 
@@ -117,7 +118,12 @@ bool DatabaseFile::attach(std::unique_ptr<Storage> store)
     store_ = std::move(store);
     path_ = store_->location();
     prepareTables();
-    generation_ = fileGeneration();
+    if (!fileGeneration(generation_)) {
+        const Error e = error_;
+        const QString why = errorText_;
+        close();
+        return fail(e, why);
+    }
     if (isShared()) {
         leaseTimer_ = new QTimer(this);
         leaseTimer_->setInterval(kLeaseRenewMs);
@@ -130,9 +136,11 @@ bool DatabaseFile::attach(std::unique_ptr<Storage> store)
     return true;
 }
 
-qint64 DatabaseFile::fileGeneration() const
+bool DatabaseFile::fileGeneration(qint64& out)
 {
-    return store_ ? store_->generation() : 0;
+    if (!store_)
+        return fail(Error::Io, QStringLiteral("no database file is open"));
+    return store_->generation(out) || failFromStore();
 }
 
 bool DatabaseFile::inWriteSession() const
@@ -149,13 +157,18 @@ bool DatabaseFile::beginWriteSession(int waitMs)
     if (!store_->begin(waitMs))
         return failFromStore();
     // What is loaded from now on is what the save will build on.
-    generation_ = fileGeneration();
+    if (!fileGeneration(generation_)) {
+        store_->rollback();
+        return false;
+    }
     return true;
 }
 
 bool DatabaseFile::checkGeneration()
 {
-    const qint64 now = fileGeneration();
+    qint64 now = 0;
+    if (!fileGeneration(now))
+        return false;
     if (now == generation_)
         return true;
     return fail(Error::Conflict, QStringLiteral("another program saved the file since it was read "
@@ -512,7 +525,7 @@ bool DatabaseFile::readMaster(Database& db, const QSet<RowId>& skip)
         if (Row* r = master.rowById(id); r && !completeMasterRow(master, *r))
             return false;
         db.markChanged(0, id, false);
-        qCWarning(lcDbFile) << path_ << what;
+        qCInfo(lcDbFile) << path_ << what; // shown among the notes
     }
     return true;
 }
@@ -607,8 +620,9 @@ bool DatabaseFile::findOrphans()
                           .arg(tables_[size_t(ts->parentIndex)]->def->name);
         }
     }
+    // The windows and qorctl show the notes themselves.
     for (const QString& n : std::as_const(notes_))
-        qCWarning(lcDbFile) << path_ << n;
+        qCInfo(lcDbFile) << path_ << n;
     return true;
 }
 
@@ -846,11 +860,15 @@ bool DatabaseFile::settleCursor(Database& db, bool readCurrent)
     const int cur = master.current();
     const RowId current = cur >= 0 ? master.rowId(cur) : 0;
     readCurrent = readCurrent && current > 0 && !loaded_.contains(current);
-    if (readCurrent && sql(0).filePos.contains(current) && fileGeneration() != generation_) {
+    const bool inFile = readCurrent && sql(0).filePos.contains(current);
+    qint64 now = generation_;
+    if (inFile && !fileGeneration(now))
+        return false;
+    if (inFile && now != generation_) {
         if (isShared() && !db.hasChanges()) {
             // On a server others save all the time. Nothing here builds on the old state: take the new
             // key floors and read the installation as it is now.
-            generation_ = fileGeneration();
+            generation_ = now;
             if (!readKeyFloors())
                 return false;
             for (auto& t : tables_)

@@ -151,7 +151,8 @@ class DatabaseFile : public QObject
     bool beginWriteSession(int waitMs);
     bool inWriteSession() const;
     // The save counter as the file holds it now; differs from generation() once another program saved.
-    qint64 fileGeneration() const;
+    // False (error() says why) when it cannot be read.
+    bool fileGeneration(qint64& out);
     // Counts the saves of the file; a recovery journal is only valid for the generation it was made for.
     qint64 generation() const { return generation_; }
 
@@ -163,10 +164,11 @@ class DatabaseFile : public QObject
     bool restorePending(Database& db, const PendingChanges& pending);
 
     // The panel image of an installation (by its __row), kept in the bookkeeping table __panel_image, which
-    // is created on first use (older files lack it; older programs ignore it). loadPanelImage returns an
-    // empty image when there is none. savePanelImage replaces the installation's image in one
-    // transaction of its own; inside a write session it commits that session, so call it after save().
-    PanelImage loadPanelImage(RowId installation);
+    // is created on first use (older files lack it; older programs ignore it). loadPanelImage gives an
+    // empty image when there is none, and false (error() says why) when it cannot be read. savePanelImage
+    // replaces the installation's image in one transaction of its own; inside a write session it commits
+    // that session, so call it after save().
+    bool loadPanelImage(RowId installation, PanelImage& out);
     bool savePanelImage(RowId installation, const PanelImage& image);
 
     // After a save refused because someone else saved the installation since it was read (Outdated) or

@@ -6,9 +6,12 @@
 namespace qor
 {
 
-PanelImage DatabaseFile::loadPanelImage(RowId installation)
+bool DatabaseFile::loadPanelImage(RowId installation, PanelImage& out)
 {
-    return isOpen() ? store_->loadPanelImage(installation) : PanelImage();
+    out = PanelImage();
+    if (!isOpen())
+        return fail(Error::Io, QStringLiteral("no database file is open"));
+    return store_->loadPanelImage(installation, out) || failFromStore();
 }
 
 bool DatabaseFile::savePanelImage(RowId installation, const PanelImage& image)

@@ -140,7 +140,10 @@ bool DatabaseFile::beginSave(Database& db, const QSet<RowId>& dirty)
     if (isShared()) {
         if (keyFloor_.empty() && !ensureKeyFloors(db))
             return false;
-        if (fileGeneration() != generation_) {
+        qint64 saves = 0;
+        if (!fileGeneration(saves))
+            return false;
+        if (saves != generation_) {
             // New rows took keys above what the server held when they were made; if others have since
             // taken keys there too, the rows must move first (Conflict: read again, lay the edits over).
             std::vector<RowId> now;
@@ -153,7 +156,7 @@ bool DatabaseFile::beginSave(Database& db, const QSet<RowId>& dirty)
                     if (id > keyFloor_[t])
                         return fail(Error::Conflict, QStringLiteral("new rows of others took the same keys"));
             }
-            generation_ = fileGeneration();
+            generation_ = saves;
         }
         // Others save other installations all the time: only edits on an installation someone else has
         // saved since, or holds, are refused.
@@ -398,8 +401,7 @@ bool DatabaseFile::restorePending(Database& db, const PendingChanges& source)
 {
     if (!isOpen())
         return fail(Error::Io, QStringLiteral("no database file is open"));
-    generation_ = fileGeneration();
-    if (!readKeyFloors())
+    if (!fileGeneration(generation_) || !readKeyFloors())
         return false;
     const bool older = source.generation != generation_;
     if (older && source.keyFloor.size() != tables_.size())

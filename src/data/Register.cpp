@@ -53,7 +53,8 @@ int freeInstallationId(const Table& master)
 bool Register::fail(const QString& text)
 {
     errorText_ = text;
-    qCWarning(lcRegister) << text << file_.errorText();
+    // Whoever called shows the error; the log only keeps it for diagnosis.
+    qCInfo(lcRegister) << text << file_.errorText();
     return false;
 }
 

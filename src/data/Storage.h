@@ -79,8 +79,9 @@ class Storage
     virtual bool commit() = 0;
     virtual void rollback() = 0;
 
-    // The save counter: every save raises it by one.
-    virtual qint64 generation() = 0;
+    // The save counter: every save raises it by one. False (error() says why) when it cannot be read: a
+    // counter taken as 0 would let a save pass over someone else's.
+    virtual bool generation(qint64& out) = 0;
     virtual bool setGeneration(qint64 generation) = 0;
     // Per table, the largest __row held (0 for an empty table).
     virtual bool maxKeys(std::vector<RowId>& out) = 0;
@@ -122,8 +123,10 @@ class Storage
     // Rows whose owner is missing.
     virtual bool orphanCount(int table, qint64& out) = 0;
 
-    // The bookkeeping table __panel_image.
-    virtual PanelImage loadPanelImage(RowId installation) = 0;
+    // The bookkeeping table __panel_image. loadPanelImage gives an empty image when the installation has
+    // none, and false (error() says why) when the table cannot be read: an image taken as missing would
+    // send every block again, or be replaced by a part of itself.
+    virtual bool loadPanelImage(RowId installation, PanelImage& out) = 0;
     virtual bool deletePanelImage(RowId installation) = 0;
     // Replaces the installation's image inside the open transaction.
     virtual bool writePanelImage(RowId installation, const PanelImage& image) = 0;

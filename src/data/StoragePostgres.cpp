@@ -197,12 +197,19 @@ class PostgresStorage final : public Storage
             Result(PQexec(conn_, "ROLLBACK"));
     }
 
-    qint64 generation() override
+    bool generation(qint64& out) override
     {
         if (!inTransaction() && !connected())
-            return 0;
+            return false;
         Result r = query("SELECT \"value\" FROM \"__meta\" WHERE \"key\" = 'generation'", {});
-        return r && PQntuples(r.get()) == 1 ? QByteArray(PQgetvalue(r.get(), 0, 0)).toLongLong() : 0;
+        if (!r)
+            return false;
+        // Without its row no save would ever be seen by another program.
+        if (PQntuples(r.get()) != 1)
+            return fail(StoreError::LayoutMismatch, QStringLiteral("the save counter (row 'generation' of table "
+                                                                   "__meta) is missing"));
+        out = QByteArray(PQgetvalue(r.get(), 0, 0)).toLongLong();
+        return true;
     }
     bool setGeneration(qint64 g) override
     {
@@ -331,7 +338,7 @@ class PostgresStorage final : public Storage
         return true;
     }
 
-    PanelImage loadPanelImage(RowId installation) override;
+    bool loadPanelImage(RowId installation, PanelImage& out) override;
     bool deletePanelImage(RowId installation) override
     {
         return flush() && query("DELETE FROM \"__panel_image\" WHERE \"installation\" = $1",
@@ -861,19 +868,18 @@ bool PostgresStorage::readRows(int table, const Result& r, const RowVisitor& vis
     return true;
 }
 
-PanelImage PostgresStorage::loadPanelImage(RowId installation)
+bool PostgresStorage::loadPanelImage(RowId installation, PanelImage& out)
 {
-    PanelImage image;
+    out = PanelImage();
     if (!flush() || (!inTransaction() && !connected()))
-        return image;
+        return false;
     Result r = query("SELECT \"step\", \"record\", substring(\"bytes\" from 1 for 1025), \"model\", \"firmware\", "
                      "\"time\" FROM \"__panel_image\" WHERE \"installation\" = $1 ORDER BY \"step\", \"record\" "
                      "LIMIT 2049",
                      {{QByteArray::number(installation), false}});
-    if (!r) {
-        qCWarning(lcDbFile) << "panel image unreadable:" << errorText();
-        return image;
-    }
+    if (!r)
+        return fail(error_, QStringLiteral("the panel image table __panel_image: %1").arg(errorText_));
+    PanelImage image;
     auto bounded = [&r](int row, int col) {
         return int(std::clamp<qlonglong>(QByteArray(PQgetvalue(r.get(), row, col)).toLongLong(), -1, 1000));
     };
@@ -893,7 +899,8 @@ PanelImage PostgresStorage::loadPanelImage(RowId installation)
         image.time = PQgetisnull(r.get(), i, 5) ? QDateTime()
                                                 : QDateTime::fromString(QString::fromUtf8(PQgetvalue(r.get(), i, 5)), Qt::ISODate);
     }
-    return image;
+    out = std::move(image);
+    return true;
 }
 
 bool PostgresStorage::writePanelImage(RowId installation, const PanelImage& image)

@@ -53,6 +53,14 @@ constexpr const char* kCreateImageTable =
     "\"record\" INTEGER NOT NULL, \"bytes\" BLOB NOT NULL, \"model\" INTEGER, \"firmware\" TEXT, \"time\" TEXT, "
     "PRIMARY KEY (\"installation\", \"step\", \"record\"))";
 
+// SQLite reads a double-quoted name that is no column as a string: a renamed column would then be read as
+// its own name. Off, every quoted name must be a column, and a missing one is an error that names it.
+// Only statements are affected: schemas other tools wrote keep loading as before.
+void quotedNamesAreColumns(sqlite3* db)
+{
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+}
+
 int boundedInt(sqlite3_stmt* st, int column)
 {
     return int(std::clamp<sqlite3_int64>(sqlite3_column_int64(st, column), -1, 1000));
@@ -150,11 +158,14 @@ class SqliteStorage final : public Storage
     bool commit() override { return exec("COMMIT"); }
     void rollback() override { sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr); }
 
-    qint64 generation() override
+    bool generation(qint64& out) override
     {
         sqlite3_stmt* st = generation_.get();
         ResetGuard guard{st};
-        return sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : 0;
+        if (sqlite3_step(st) != SQLITE_ROW)
+            return failSqlite();
+        out = sqlite3_column_int64(st, 0);
+        return true;
     }
     bool setGeneration(qint64 g) override
     {
@@ -333,7 +344,7 @@ class SqliteStorage final : public Storage
         return true;
     }
 
-    PanelImage loadPanelImage(RowId installation) override;
+    bool loadPanelImage(RowId installation, PanelImage& out) override;
     bool deletePanelImage(RowId installation) override;
     bool writePanelImage(RowId installation, const PanelImage& image) override;
 
@@ -364,10 +375,21 @@ class SqliteStorage final : public Storage
     }
     // fields: the stored fields the columns after __pos hold (all of them when nullptr).
     bool readRows(int table, sqlite3_stmt* st, const RowVisitor& visit, const std::vector<int>* fields = nullptr);
-    bool hasPanelImageTable()
+    // Files made before the first panel image lack the table; false when the file cannot be asked.
+    bool hasPanelImageTable(bool* has)
     {
         StatementPtr st = prepared("SELECT 1 FROM sqlite_master WHERE type='table' AND name='__panel_image'");
-        return st && sqlite3_step(st.get()) == SQLITE_ROW;
+        if (!st)
+            return failSqlite();
+        const int rc = sqlite3_step(st.get());
+        *has = rc == SQLITE_ROW;
+        return rc == SQLITE_ROW || rc == SQLITE_DONE || failSqlite();
+    }
+    // A statement on the panel image's table that failed, named so that a renamed column is found.
+    bool failPanelImage()
+    {
+        failSqlite();
+        return fail(error_, QStringLiteral("the panel image table __panel_image: %1").arg(errorText_));
     }
 
     sqlite3* db_;
@@ -460,32 +482,39 @@ bool SqliteStorage::readRows(int table, sqlite3_stmt* st, const RowVisitor& visi
 
 bool SqliteStorage::deletePanelImage(RowId installation)
 {
-    if (!hasPanelImageTable())
+    bool has = false;
+    if (!hasPanelImageTable(&has))
+        return false;
+    if (!has)
         return true;
     StatementPtr st = prepared("DELETE FROM \"__panel_image\" WHERE \"installation\" = ?1");
     if (!st)
-        return failSqlite();
+        return failPanelImage();
     sqlite3_bind_int64(st.get(), 1, installation);
-    return step(st.get());
+    return sqlite3_step(st.get()) == SQLITE_DONE || failPanelImage();
 }
 
-PanelImage SqliteStorage::loadPanelImage(RowId installation)
+bool SqliteStorage::loadPanelImage(RowId installation, PanelImage& out)
 {
-    PanelImage image;
-    if (!hasPanelImageTable())
-        return image;
+    out = PanelImage();
+    bool has = false;
+    if (!hasPanelImageTable(&has))
+        return false;
+    if (!has)
+        return true;
     StatementPtr st = prepared("SELECT \"step\", \"record\", substr(\"bytes\", 1, 1025), \"model\", "
                                "\"firmware\", \"time\" FROM \"__panel_image\" WHERE \"installation\" = ?1 "
                                "ORDER BY \"step\", \"record\" LIMIT 2049");
-    if (!st) {
-        qCWarning(lcDbFile) << "panel image unreadable:" << sqliteMessage(db_);
-        return image;
-    }
+    if (!st)
+        return failPanelImage();
     sqlite3_bind_int64(st.get(), 1, installation);
+    PanelImage image;
     int rows = 0;
-    while (sqlite3_step(st.get()) == SQLITE_ROW) {
+    int rc;
+    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
         if (++rows > kMaxImageRows) {
             image.blocks.insert({-1, -1}, QByteArray()); // marks the image as damaged for its checks
+            rc = SQLITE_DONE;
             break;
         }
         const int n = std::min(sqlite3_column_bytes(st.get(), 2), kMaxBlockBytes + 1);
@@ -498,7 +527,10 @@ PanelImage SqliteStorage::loadPanelImage(RowId installation)
         const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 5));
         image.time = t ? QDateTime::fromString(QString::fromUtf8(t), Qt::ISODate) : QDateTime();
     }
-    return image;
+    if (rc != SQLITE_DONE)
+        return failPanelImage();
+    out = std::move(image);
+    return true;
 }
 
 bool SqliteStorage::writePanelImage(RowId installation, const PanelImage& image)
@@ -508,7 +540,7 @@ bool SqliteStorage::writePanelImage(RowId installation, const PanelImage& image)
     StatementPtr st = prepared("INSERT INTO \"__panel_image\" (\"installation\", \"step\", \"record\", \"bytes\", "
                                "\"model\", \"firmware\", \"time\") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
     if (!st)
-        return failSqlite();
+        return failPanelImage();
     const QByteArray firmware = image.firmware.toUtf8();
     const QByteArray time = image.time.toUTC().toString(Qt::ISODate).toUtf8();
     for (auto it = image.blocks.cbegin(); it != image.blocks.cend(); ++it) {
@@ -521,8 +553,8 @@ bool SqliteStorage::writePanelImage(RowId installation, const PanelImage& image)
         sqlite3_bind_int(s, 5, image.model);
         sqlite3_bind_text(s, 6, firmware.constData(), int(firmware.size()), SQLITE_TRANSIENT);
         sqlite3_bind_text(s, 7, time.constData(), int(time.size()), SQLITE_TRANSIENT);
-        if (!step(s))
-            return false;
+        if (sqlite3_step(s) != SQLITE_DONE)
+            return failPanelImage();
     }
     return true;
 }
@@ -546,6 +578,7 @@ std::unique_ptr<Storage> openSqliteStorage(const QString& path, StoreError* erro
         return refuse(StoreError::NotADatabase, text);
     }
     sqlite3_busy_timeout(raw, kBusyWaitMs);
+    quotedNamesAreColumns(raw);
     QString text;
     const StoreError e = validateLayout(raw, &text);
     if (e != StoreError::None) {
@@ -590,6 +623,7 @@ bool createSqliteFile(const QString& path, QString* why)
         sqlite3_close_v2(raw);
         return false;
     }
+    quotedNamesAreColumns(raw);
     QByteArray ddl = QByteArrayLiteral("PRAGMA application_id=") + QByteArray::number(kApplicationId) + ";BEGIN;";
     for (const TableDef& def : schemaTables()) {
         QString cols = QStringLiteral("\"__row\" INTEGER PRIMARY KEY, \"__parent\" INTEGER, \"__pos\" INTEGER");
@@ -640,6 +674,7 @@ StoreError checkSqliteFile(const QString& path, QString* why)
             *why = sqliteMessage(raw);
         e = StoreError::NotADatabase;
     } else {
+        quotedNamesAreColumns(raw);
         e = validateLayout(raw, why);
     }
     sqlite3_close_v2(raw);

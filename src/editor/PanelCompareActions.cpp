@@ -31,6 +31,8 @@ namespace qor {
 
 namespace {
 
+const QString kImageUnreadableText = QStringLiteral("Centrales duomenu kopijos perskaityti nepavyko:\r\n");
+
 // The compare's read through the window: its progress, stop and model question as a read's, but
 // the copy it fills is thrown away whatever the end, and its success is answered by the differences.
 class CompareObserver : public EditorTransferObserver {
@@ -189,11 +191,15 @@ void PanelCompareActions::storeImage(const PanelImage& image, bool merge)
         return;
     PanelImage stored = image;
     if (merge) {
-        stored = file_.loadPanelImage(installation);
+        // Merged into an image that could not be read, the blocks kept so far would be lost.
+        if (!file_.loadPanelImage(installation, stored)) {
+            showError(&form_, kImageUnreadableText + file_.errorText());
+            return;
+        }
         stored.merge(image);
     }
     if (!file_.savePanelImage(installation, stored))
-        qCWarning(lcCompareActions) << "the panel image could not be stored:" << file_.errorText();
+        showError(&form_, QStringLiteral("Centrales duomenu kopijos issaugoti nepavyko:\r\n") + file_.errorText());
 }
 
 bool PanelCompareActions::linkReady()
@@ -315,7 +321,12 @@ bool PanelCompareActions::sendChanges()
     form_.commitEditing();
     if (!linkReady())
         return false;
-    const PanelImage image = file_.loadPanelImage(installationRow());
+    // Without the stored image every block would look changed and be written again.
+    PanelImage image;
+    if (!file_.loadPanelImage(installationRow(), image)) {
+        showError(&form_, kImageUnreadableText + file_.errorText());
+        return false;
+    }
     return startSend(form_.database(), image, [](bool) {});
 }
 

@@ -219,6 +219,14 @@ inline bool sqlExec(const QString& path, const QString& sql)
     return ok;
 }
 
+// The installation's stored panel image; one that cannot be read fails the test.
+inline PanelImage storedImage(DatabaseFile& file, RowId installation)
+{
+    PanelImage image;
+    EXPECT_TRUE(file.loadPanelImage(installation, image)) << file.errorText().toStdString();
+    return image;
+}
+
 inline QByteArray fileBytes(const QString& path)
 {
     QFile f(path);

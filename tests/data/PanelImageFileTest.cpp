@@ -41,7 +41,7 @@ TEST_F(PanelImageFile, ImageIsKeptPerInstallationAndTheFileStaysReadable)
 {
     const RowId first = db.master().rowId(0);
     const RowId second = db.master().rowId(1);
-    EXPECT_TRUE(file.loadPanelImage(first).isEmpty()) << "a file made before the table has no image";
+    EXPECT_TRUE(storedImage(file, first).isEmpty()) << "a file made before the table has no image";
     EXPECT_EQ(sqlScalar(path, "SELECT count(*) FROM sqlite_master WHERE name='__panel_image'"), "0");
 
     ASSERT_TRUE(file.savePanelImage(first, sample('a'))) << file.errorText().toStdString();
@@ -49,7 +49,8 @@ TEST_F(PanelImageFile, ImageIsKeptPerInstallationAndTheFileStaysReadable)
     PanelImage replaced = sample('c');
     replaced.blocks.remove({24, 15});
     ASSERT_TRUE(file.savePanelImage(first, replaced));
-    const qint64 saves = file.fileGeneration();
+    qint64 saves = 0;
+    ASSERT_TRUE(file.fileGeneration(saves));
     file.close();
 
     // The program tables are as they were; the bookkeeping table is plain SQL for other tools.
@@ -61,19 +62,21 @@ TEST_F(PanelImageFile, ImageIsKeptPerInstallationAndTheFileStaysReadable)
     DatabaseFile reopened;
     ASSERT_TRUE(reopened.open(path)) << reopened.errorText().toStdString();
     ASSERT_TRUE(reopened.loadMaster(again));
-    EXPECT_EQ(reopened.fileGeneration(), saves) << "storing an image is not a save of the installations";
-    const PanelImage back = reopened.loadPanelImage(first);
+    qint64 savesNow = 0;
+    ASSERT_TRUE(reopened.fileGeneration(savesNow));
+    EXPECT_EQ(savesNow, saves) << "storing an image is not a save of the installations";
+    const PanelImage back = storedImage(reopened, first);
     EXPECT_EQ(back.blocks, replaced.blocks);
     EXPECT_EQ(back.model, 3);
     EXPECT_EQ(back.firmware, replaced.firmware);
     EXPECT_EQ(back.time, replaced.time);
-    EXPECT_EQ(reopened.loadPanelImage(second).blocks, sample('b').blocks);
+    EXPECT_EQ(storedImage(reopened, second).blocks, sample('b').blocks);
 
     // Deleting an installation deletes its image, and only its.
     ASSERT_TRUE(again.master().remove(0));
     ASSERT_TRUE(reopened.save(again));
-    EXPECT_TRUE(reopened.loadPanelImage(first).isEmpty());
-    EXPECT_EQ(reopened.loadPanelImage(second).blocks.size(), 2);
+    EXPECT_TRUE(storedImage(reopened, first).isEmpty());
+    EXPECT_EQ(storedImage(reopened, second).blocks.size(), 2);
 }
 
 TEST_F(PanelImageFile, ADamagedTableIsReadWithinBounds)
@@ -82,7 +85,7 @@ TEST_F(PanelImageFile, ADamagedTableIsReadWithinBounds)
     ASSERT_TRUE(file.savePanelImage(first, sample('a')));
     ASSERT_TRUE(sqlExec(path, QStringLiteral("UPDATE __panel_image SET bytes=zeroblob(1000000), model=99999999 "
                                              "WHERE step=29")));
-    const PanelImage image = file.loadPanelImage(first);
+    const PanelImage image = storedImage(file, first);
     ASSERT_EQ(image.blocks.size(), 2);
     EXPECT_LE(image.blocks.value({29, 0}).size(), 1025) << "an overlong block is cut, never read whole";
     EXPECT_GT(image.blocks.value({29, 0}).size(), 255) << "and stays too long for the image checks to accept";

@@ -5,8 +5,10 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QFile>
 #include <QJsonObject>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace qor::e2e;
 
@@ -21,6 +23,25 @@ QStringList args(std::initializer_list<const char*> words, const QString& pty = 
         out << QString::fromLatin1(w);
     if (!pty.isEmpty())
         out << QStringLiteral("--link") << pty << QStringLiteral("--timeout") << kTimeout;
+    return out;
+}
+
+// SQL on the file behind qorctl's back, as another tool would run it; the first column of the first row.
+QString otherTool(const QString& path, const char* sql)
+{
+    sqlite3* db = nullptr;
+    sqlite3_stmt* st = nullptr;
+    QString out = QStringLiteral("ERROR");
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK
+        && sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK) {
+        const int rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW)
+            out = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        else if (rc == SQLITE_DONE)
+            out.clear();
+    }
+    sqlite3_finalize(st);
+    sqlite3_close_v2(db);
     return out;
 }
 
@@ -86,4 +107,61 @@ TEST(QorctlCompareE2e, UsageAndLinkErrors)
     EXPECT_EQ(box.qorctl(args({"diff", "--installation", "1", "--link", "/dev/null", "--bogus"})).code, 2);
     EXPECT_EQ(box.qorctl(args({"diff", "--installation", "1", "--link", "/nonexistent/tty"})).code, 1);
     EXPECT_EQ(box.qorctl(args({"write-changes", "--installation", "1", "--link", "/nonexistent/tty"})).code, 1);
+}
+
+// The stored panel image decides what write-changes sends. One that cannot be read ends the command with
+// the reason before anything goes out, and a transfer does not replace it with a part of itself.
+TEST(QorctlCompareE2e, AStoredImageThatCannotBeReadEndsTheCommandWithItsReason)
+{
+    Sandbox box;
+    ASSERT_TRUE(box.isValid());
+    SimProcess sim(box, {QStringLiteral("--model"), QStringLiteral("3")});
+    ASSERT_TRUE(sim.started()) << qPrintable(sim.errorText());
+    ASSERT_EQ(box.qorctl(args({"new", "--model", "3"})).code, 0);
+    RunResult r = box.qorctl(args({"write-all", "--installation", "1"}, sim.pty()));
+    ASSERT_EQ(r.code, 0) << qPrintable(r.err);
+    const QString blocks = otherTool(box.dbPath(), "SELECT count(*) FROM __panel_image");
+    ASSERT_GT(blocks.toInt(), 0) << qPrintable(blocks);
+
+    ASSERT_EQ(otherTool(box.dbPath(), "ALTER TABLE __panel_image RENAME COLUMN bytes TO bytes_old"), QString());
+    r = box.qorctl(args({"write-changes", "--installation", "1"}, sim.pty()));
+    EXPECT_EQ(r.code, 2) << qPrintable(r.out + r.err);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("qorctl: the panel image could not be read:"))) << qPrintable(r.err);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("bytes"))) << qPrintable(r.err);
+    EXPECT_FALSE(r.out.contains(QStringLiteral("blocks written"))) << qPrintable(r.out);
+    r = box.qorctl(args({"read-all", "--installation", "1"}, sim.pty()));
+    EXPECT_EQ(r.code, 2) << qPrintable(r.out + r.err);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("qorctl: the panel image could not be read:"))) << qPrintable(r.err);
+    ASSERT_EQ(otherTool(box.dbPath(), "ALTER TABLE __panel_image RENAME COLUMN bytes_old TO bytes"), QString());
+    EXPECT_EQ(otherTool(box.dbPath(), "SELECT count(*) FROM __panel_image"), blocks) << "the image is whole";
+    r = box.qorctl(args({"write-changes", "--installation", "1"}, sim.pty()));
+    EXPECT_EQ(r.code, 0) << qPrintable(r.out + r.err);
+    EXPECT_TRUE(r.out.contains(QStringLiteral("blocks written: 0"))) << qPrintable(r.out);
+}
+
+// Why a stored image is refused is the program's warning: it reaches stderr beside qorctl's own messages,
+// and stdout keeps only what scripts read.
+TEST(QorctlCompareE2e, TheProgramsWarningsReachStderr)
+{
+    Sandbox box;
+    ASSERT_TRUE(box.isValid());
+    SimProcess sim(box, {QStringLiteral("--model"), QStringLiteral("3")});
+    ASSERT_TRUE(sim.started()) << qPrintable(sim.errorText());
+    ASSERT_EQ(box.qorctl(args({"new", "--model", "3"})).code, 0);
+    RunResult r = box.qorctl(args({"write-all", "--installation", "1"}, sim.pty()));
+    ASSERT_EQ(r.code, 0) << qPrintable(r.err);
+    EXPECT_TRUE(r.err.isEmpty()) << qPrintable(r.err);
+
+    ASSERT_EQ(otherTool(box.dbPath(), "UPDATE __panel_image SET model = 999"), QString());
+    r = box.qorctl(args({"write-changes", "--installation", "1"}, sim.pty()));
+    EXPECT_EQ(r.code, 1) << qPrintable(r.out + r.err);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("qorctl: panel image ignored:"))) << qPrintable(r.err);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("the panel identity of the image is damaged"))) << qPrintable(r.err);
+    EXPECT_FALSE(r.out.contains(QStringLiteral("ignored"))) << qPrintable(r.out);
+
+    // An error the command reports itself is said once, not again as a warning.
+    ASSERT_EQ(otherTool(box.dbPath(), "ALTER TABLE __panel_image RENAME COLUMN bytes TO bytes_old"), QString());
+    r = box.qorctl(args({"write-changes", "--installation", "1"}, sim.pty()));
+    EXPECT_EQ(r.code, 2) << qPrintable(r.out + r.err);
+    EXPECT_EQ(r.err.trimmed().split(u'\n').size(), 1) << qPrintable(r.err);
 }

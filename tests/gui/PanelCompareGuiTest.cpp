@@ -6,6 +6,7 @@
 #include "EditorTestSupport.h"
 
 #include "data/DatabaseFile.h"
+#include "data/DatabaseFileTestSupport.h"
 #include "editor/DifferenceDialog.h"
 #include "editor/PanelCompareActions.h"
 #include "transfer/ChangeWriter.h"
@@ -39,7 +40,12 @@ protected:
     }
 
     RowId installation() { return db.master().rowId(0); }
-    PanelImage storedImage() { return file.loadPanelImage(installation()); }
+    PanelImage storedImage()
+    {
+        PanelImage image;
+        EXPECT_TRUE(file.loadPanelImage(installation(), image)) << file.errorText().toStdString();
+        return image;
+    }
 
     Table& users() { return db.table(u"CDSet_Utenti"); }
     Table& general() { return db.table(u"CDSet_ParVari"); }
@@ -350,6 +356,34 @@ TEST_F(PanelCompareGuiTest, SendChangesRefusesWithAClearMessageAndWritesNothing)
         EXPECT_FALSE(sending->isVisible());
         EXPECT_TRUE(actions->sendChangesAction()->isEnabled());
     }
+}
+
+// The stored image decides what is sent: one that cannot be read is shown with the reason and nothing goes
+// out, and a compare does not replace it with a part of itself.
+TEST_F(PanelCompareGuiTest, AStoredImageThatCannotBeReadIsShownAndNothingIsSent)
+{
+    writeAll();
+    const PanelImage before = storedImage();
+    const QString path = dir.filePath(QStringLiteral("compare.cds"));
+    ASSERT_TRUE(qor::testing::sqlExec(path, QStringLiteral("ALTER TABLE __panel_image RENAME COLUMN bytes TO bytes_old")));
+    editSiren(siren() + 1);
+
+    actions->sendChangesAction()->trigger();
+    ASSERT_EQ(prompts.messages.size(), 1u) << prompts.texts().join(u'|').toStdString();
+    EXPECT_EQ(prompts.messages.front().kind, Prompter::Kind::Error);
+    EXPECT_TRUE(prompts.messages.front().text.startsWith(QStringLiteral("Centrales duomenu kopijos perskaityti nepavyko")))
+        << prompts.messages.front().text.toStdString();
+    EXPECT_TRUE(prompts.messages.front().text.contains(QStringLiteral("bytes")));
+    EXPECT_EQ(panel.requestCount(), 0);
+
+    prompts.messages.clear();
+    ASSERT_TRUE(compareFromToolbar());
+    EXPECT_TRUE(prompts.texts().join(u'|').contains(QStringLiteral("Centrales duomenu kopijos perskaityti nepavyko")))
+        << prompts.texts().join(u'|').toStdString();
+    if (DifferenceDialog* dialog = actions->differenceDialog())
+        dialog->reject();
+    ASSERT_TRUE(qor::testing::sqlExec(path, QStringLiteral("ALTER TABLE __panel_image RENAME COLUMN bytes_old TO bytes")));
+    EXPECT_EQ(storedImage().blocks, before.blocks);
 }
 
 TEST_F(PanelCompareGuiTest, AStoppedOrFailedRunLeavesInstallationAndImageAsTheyWere)

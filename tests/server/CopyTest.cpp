@@ -105,7 +105,7 @@ TEST(ServerCopy, FileToServerAndBackKeepsEveryRowTheLogAndThePanelImage)
     DatabaseFile f;
     ASSERT_TRUE(f.open(back));
     ASSERT_TRUE(f.loadMaster(db));
-    EXPECT_EQ(f.loadPanelImage(db.master().rowId(0)).blocks, image.blocks);
+    EXPECT_EQ(storedImage(f, db.master().rowId(0)).blocks, image.blocks);
 
     // A source that does not exist stops before anything is written.
     r = box.qorctlRaw({QStringLiteral("copy"), QStringLiteral("--from"), dir.filePath("none.cds"), QStringLiteral("--to"), server});

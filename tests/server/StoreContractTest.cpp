@@ -1,7 +1,8 @@
 // The database contract, run against both back ends (an SQLite file and a PostgreSQL server): what a save
 // writes is what a reopen gives back field by field; a save writes only what changed; installations load
 // on demand and unsaved edits survive switching; a deleted installation leaves no row behind; panel images
-// are kept per installation; edits made on an older state are laid over a newer one.
+// are kept per installation; edits made on an older state are laid over a newer one; bookkeeping that
+// cannot be read (a renamed column, a server's missing save counter) is an error with its reason.
 #include "PgTestCluster.h"
 #include "data/DatabaseFileTestSupport.h"
 
@@ -65,6 +66,10 @@ struct StoreContract : ::testing::TestWithParam<Backend> {
             file.close();
         return openStore(location);
     }
+};
+
+// What only a server keeps in tables of its own.
+struct ServerStoreContract : StoreContract {
 };
 
 } // namespace
@@ -183,13 +188,80 @@ TEST_P(StoreContract, PanelImagesAreKeptPerInstallation)
     ASSERT_TRUE(file.savePanelImage(db.master().rowId(0), a)) << file.errorText().toStdString();
     ASSERT_TRUE(file.savePanelImage(db.master().rowId(1), b));
     auto r = reopen();
-    const PanelImage ra = r->file.loadPanelImage(r->db.master().rowId(0));
-    const PanelImage rb = r->file.loadPanelImage(r->db.master().rowId(1));
+    const PanelImage ra = storedImage(r->file, r->db.master().rowId(0));
+    const PanelImage rb = storedImage(r->file, r->db.master().rowId(1));
     EXPECT_EQ(ra.blocks, a.blocks);
     EXPECT_EQ(ra.firmware, a.firmware);
     EXPECT_EQ(ra.time, a.time);
     EXPECT_EQ(rb.blocks, b.blocks);
     EXPECT_EQ(rb.model, 7);
+}
+
+// A bookkeeping column renamed by another tool is an error that names it: never read as text (SQLite takes
+// an unknown double-quoted name for a string) nor as "no image"; the image stays as it was.
+TEST_P(StoreContract, ARenamedPanelImageColumnIsAnErrorNamingIt)
+{
+    buildTwo();
+    ASSERT_TRUE(file.save(db));
+    const RowId first = db.master().rowId(0);
+    PanelImage image;
+    image.blocks.insert({29, 0}, QByteArray(64, 'a'));
+    image.model = 3;
+    ASSERT_TRUE(file.savePanelImage(first, image)) << file.errorText().toStdString();
+    for (const char* column : {"bytes", "installation", "step", "model"}) {
+        SCOPED_TRACE(column);
+        const QString name = QString::fromLatin1(column);
+        ASSERT_TRUE(exec(QStringLiteral("ALTER TABLE \"__panel_image\" RENAME COLUMN \"%1\" TO \"%1_old\"").arg(name)));
+        PanelImage read;
+        EXPECT_FALSE(file.loadPanelImage(first, read)) << "read as " << read.blocks.size() << " blocks";
+        EXPECT_TRUE(read.isEmpty());
+        EXPECT_TRUE(file.errorText().contains(name)) << file.errorText().toStdString();
+        EXPECT_FALSE(file.savePanelImage(first, image));
+        EXPECT_TRUE(file.errorText().contains(name)) << file.errorText().toStdString();
+        ASSERT_TRUE(exec(QStringLiteral("ALTER TABLE \"__panel_image\" RENAME COLUMN \"%1_old\" TO \"%1\"").arg(name)));
+        EXPECT_EQ(storedImage(file, first).blocks, image.blocks);
+    }
+}
+
+// The save counter tells a save whether someone else saved since. When it cannot be read, what builds on
+// it fails with the reason: taken as 0, a save would think nobody saved.
+// (A file's counter is in its header: BookkeepingDamage in the file tests damages that.)
+TEST_P(ServerStoreContract, ASaveCounterThatCannotBeReadFailsWithItsReason)
+{
+    buildTwo();
+    ASSERT_TRUE(file.save(db));
+    struct Case {
+        const char* what;
+        QString damage;
+        QString repair; // %1: the counter as it was
+        QString reason;
+    };
+    const Case cases[] = {
+        {"the counter's row deleted", QStringLiteral("DELETE FROM \"__meta\" WHERE \"key\" = 'generation'"),
+         QStringLiteral("INSERT INTO \"__meta\" VALUES ('generation', %1)"), QStringLiteral("save counter")},
+        {"its column renamed", QStringLiteral("ALTER TABLE \"__meta\" RENAME COLUMN \"value\" TO \"value_old\""),
+         QStringLiteral("ALTER TABLE \"__meta\" RENAME COLUMN \"value_old\" TO \"value\" -- %1"),
+         QStringLiteral("value")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(file.openInstallation(db, 0));
+        db.table(u"CDSet_Ingressi").setValue(0, u"_Nome", QString::fromLatin1(c.what).left(16));
+        const QString was = scalar(QStringLiteral("SELECT \"value\" FROM \"__meta\" WHERE \"key\" = 'generation'"));
+        ASSERT_TRUE(exec(c.damage));
+
+        qint64 saves = -1;
+        EXPECT_FALSE(file.fileGeneration(saves)) << "read as save " << saves;
+        EXPECT_TRUE(file.errorText().contains(c.reason)) << file.errorText().toStdString();
+        EXPECT_FALSE(file.save(db)) << "saved without knowing who saved before";
+        EXPECT_TRUE(file.errorText().contains(c.reason)) << file.errorText().toStdString();
+        DatabaseFile other;
+        EXPECT_FALSE(other.open(location));
+        EXPECT_TRUE(other.errorText().contains(c.reason)) << other.errorText().toStdString();
+
+        ASSERT_TRUE(exec(c.repair.arg(was)));
+        EXPECT_TRUE(file.save(db)) << "the edits wait for the repair: " << file.errorText().toStdString();
+    }
 }
 
 TEST_P(StoreContract, EditsOnAnOlderStateAreLaidOverTheNewerOne)
@@ -267,3 +339,5 @@ INSTANTIATE_TEST_SUITE_P(Backends, StoreContract, ::testing::Values(Backend::Fil
                          [](const ::testing::TestParamInfo<Backend>& instance) {
                              return instance.param == Backend::File ? std::string("File") : std::string("Server");
                          });
+INSTANTIATE_TEST_SUITE_P(Backends, ServerStoreContract, ::testing::Values(Backend::Server),
+                         [](const ::testing::TestParamInfo<Backend>&) { return std::string("Server"); });
