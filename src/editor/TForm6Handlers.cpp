@@ -1,6 +1,7 @@
 // The editor window's handlers of the clock, the activity picture, the event log and the link lists.
 
 #include "data/Database.h"
+#include "data/Edits.h"
 #include "data/Table.h"
 #include "editor/DataGrid.h"
 #include "editor/EventLogView.h"
@@ -181,11 +182,8 @@ void TForm6::onLinkAdd()
         if (to.findById(id) >= 0)
             continue;
         const QString name = from.text(pos, u"_Nome");
-        const int row = to.append(ChangeOrigin::User);
-        if (row < 0)
+        if (!insertRow(to, {{to.requireField(u"_ID"), id}, {to.requireField(u"_Nome"), name}}).ok)
             break; // the table is full
-        to.setValue(row, u"_ID", id);
-        to.setValue(to.findById(id), u"_Nome", name);
     }
     p.left->clearSelection();
     updateLinkActions();
@@ -203,7 +201,7 @@ void TForm6::onLinkRemove()
     for (RowId id : ids) {
         const int pos = to.positionOf(id);
         if (pos >= 0)
-            to.remove(pos, ChangeOrigin::User);
+            deleteRow(to, pos);
     }
     p.right->clearSelection();
     updateLinkActions();

@@ -1,6 +1,7 @@
 #include "editor/TextCatalogue.h"
 
 #include "data/NewInstallation.h"
+#include "data/PanelEdits.h"
 #include "data/ProgramVersion.h"
 #include "data/Table.h"
 #include "data/ValueLists.h"
@@ -185,10 +186,7 @@ const QStringList& deviceTypeItems()
 
 const QStringList& device868TypeList()
 {
-    static const QStringList l{QString(), QStringLiteral("ALVO"), QStringLiteral("BRIN"), QStringLiteral("CADO"),
-                               QStringLiteral("DORL"), QStringLiteral("ESKO"), QStringLiteral("FENN"),
-                               QStringLiteral("GUNA"), QStringLiteral("HALD"), QStringLiteral("ISKO")};
-    return l;
+    return device868TypeNames();
 }
 
 const QStringList& contactIdCodingItems()
