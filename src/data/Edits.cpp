@@ -42,7 +42,36 @@ void copyToRows(Table& t, RowId from, const QVector<RowId>& rows, int field, con
     }
 }
 
+// Tells the journal of a complete edit; an edit inside a group or another edit is told with it.
+void tellJournal(Database& db, const ChangeSet& changes, int table, int field)
+{
+    if (db.recording() || changes.isEmpty())
+        return;
+    if (EditJournal* journal = EditJournal::of(db))
+        journal->tell(changes, table, field);
+}
+
 } // namespace
+
+EditJournal::EditJournal(Database& db) : QObject(&db) {}
+
+EditJournal* EditJournal::of(Database& db)
+{
+    return db.findChild<EditJournal*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+void EditJournal::tell(const ChangeSet& changes, int table, int field)
+{
+    emit edited(changes, table, field);
+}
+
+EditGroup::EditGroup(Database& db, int table, int field) : db_(db), recording_(db), table_(table), field_(field) {}
+
+EditGroup::~EditGroup()
+{
+    const ChangeSet changes = recording_.take();
+    tellJournal(db_, changes, table_, field_);
+}
 
 EditResult editValue(Table& t, int pos, int field, const QVariant& value, const QVector<int>& otherRows)
 {
@@ -65,6 +94,7 @@ EditResult editValue(Table& t, int pos, int field, const QVariant& value, const 
     }
     out.position = t.positionOf(id);
     out.changes = recording.take();
+    tellJournal(t.database(), out.changes, t.index(), field);
     return out;
 }
 
@@ -93,6 +123,7 @@ EditResult insertRow(Table& t, const FieldValues& values)
         out.position = t.positionOf(id);
     }
     out.changes = recording.take();
+    tellJournal(t.database(), out.changes, t.index(), -1);
     return out;
 }
 
@@ -104,6 +135,7 @@ EditResult deleteRow(Table& t, int pos)
     ChangeRecording recording(t.database());
     out.ok = t.remove(pos, ChangeOrigin::User);
     out.changes = recording.take();
+    tellJournal(t.database(), out.changes, t.index(), -1);
     return out;
 }
 

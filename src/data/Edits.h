@@ -11,6 +11,7 @@
 #include "data/ChangeSet.h"
 #include "data/Table.h"
 
+#include <QObject>
 #include <QVariant>
 #include <QVector>
 #include <utility>
@@ -35,5 +36,37 @@ using FieldValues = QVector<std::pair<int, QVariant>>;
 EditResult insertRow(Table& table, const FieldValues& values = {});
 // Deletes the row with its nested rows.
 EditResult deleteRow(Table& table, int pos);
+
+// Told of every complete person's edit of its database (an undo history listens): an edit made inside
+// an EditGroup is told once, with the group. Attach it as a child of the database; without one, edits
+// are told to nobody.
+class EditJournal : public QObject {
+    Q_OBJECT
+public:
+    explicit EditJournal(Database& db);
+    // The journal of the database, or nullptr.
+    static EditJournal* of(Database& db);
+    void tell(const ChangeSet& changes, int table, int field);
+
+signals:
+    // table and field the edit was made on; field -1 for a row inserted or deleted.
+    void edited(const qor::ChangeSet& changes, int table, int field);
+};
+
+// Several edits that are one action of a person (a word and its index, several rows taken from the panel,
+// several rows linked at once): recorded together and told to the journal once, when the group ends.
+class EditGroup {
+public:
+    EditGroup(Database& db, int table, int field);
+    ~EditGroup();
+    EditGroup(const EditGroup&) = delete;
+    EditGroup& operator=(const EditGroup&) = delete;
+
+private:
+    Database& db_;
+    ChangeRecording recording_;
+    int table_;
+    int field_;
+};
 
 } // namespace qor

@@ -177,6 +177,7 @@ void TForm6::onLinkAdd()
         return;
     Table& from = p.left->tableModel()->table();
     Table& to = p.right->tableModel()->table();
+    EditGroup edit(database(), to.index(), -1);
     for (int pos : p.left->selectedPositions()) {
         const int id = from.intValue(pos, u"_ID");
         if (to.findById(id) >= 0)
@@ -198,6 +199,7 @@ void TForm6::onLinkRemove()
     QVector<RowId> ids;
     for (int pos : p.right->selectedPositions())
         ids << to.rowId(pos);
+    EditGroup edit(database(), to.index(), -1);
     for (RowId id : ids) {
         const int pos = to.positionOf(id);
         if (pos >= 0)

@@ -9,7 +9,9 @@
 #include "data/Edits.h"
 #include "editor/TextCatalogue.h"
 
+#include <QAction>
 #include <QTabWidget>
+#include <QUndoStack>
 
 #include <functional>
 
@@ -325,5 +327,64 @@ std::string caseName(const ::testing::TestParamInfo<RuleCase>& param)
 }
 
 INSTANTIATE_TEST_SUITE_P(DerivedRules, EditPathTest, ::testing::ValuesIn(ruleCases()), caseName);
+
+} // namespace
+
+namespace
+{
+
+class EditHistoryTest : public GridFixture
+{
+  protected:
+    QAction* undo() const { return form->findChild<QAction*>(QStringLiteral("ActionUndo")); }
+    QAction* redo() const { return form->findChild<QAction*>(QStringLiteral("ActionRedo")); }
+    QUndoStack* stack() const { return form->findChild<QUndoStack*>(QStringLiteral("EditHistory")); }
+    QString caption(const char* gridName, const QString& field) const
+    {
+        for (const GridColumn& c : grid(gridName)->tableModel()->columns())
+            if (c.field == field)
+                return c.caption;
+        return {};
+    }
+};
+
+TEST_F(EditHistoryTest, AnEditAndWhatItsRulesDidAreUndoneAndRedoneAsOneStep)
+{
+    open(1);
+    table(u"CDSet_ExpIngressi").setValue(0, u"_Enable", false);
+    table(u"CDSet_Ingressi").setValue(9, u"_TipoIngresso", v2(5));
+    ASSERT_TRUE(undo() && redo() && stack());
+    EXPECT_EQ(undo()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    EXPECT_EQ(redo()->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    EXPECT_FALSE(undo()->isEnabled());
+
+    const auto before = rowsOf(db);
+    ASSERT_TRUE(choose("DBGrid15", 1, QStringLiteral("_TipoIngresso"), v2(17)));
+    const auto after = rowsOf(db);
+    EXPECT_EQ(stack()->count(), 1);
+    EXPECT_EQ(undo()->text(), QStringLiteral("Anuliuoti: ") + caption("DBGrid15", QStringLiteral("_TipoIngresso")));
+
+    undo()->trigger();
+    EXPECT_EQ(difference(before, rowsOf(db), QStringLiteral("before"), QStringLiteral("undone")), QString());
+    EXPECT_EQ(table(u"CDSet_Ingressi").text(9, u"_TipoIngresso"), v2(5)); // the freed input is back
+    EXPECT_EQ(redo()->text(), QStringLiteral("Pakartoti: ") + caption("DBGrid15", QStringLiteral("_TipoIngresso")));
+    redo()->trigger();
+    EXPECT_EQ(difference(after, rowsOf(db), QStringLiteral("after"), QStringLiteral("redone")), QString());
+
+    // A word and its index, copied to the selected rows: one step.
+    select("DBGrid10", 2, {4, 5});
+    const auto beforeWord = rowsOf(db);
+    ASSERT_TRUE(choose("DBGrid10", 2, QStringLiteral("_Msg3"), table(u"CDSet_Messaggi").text(7, u"_Messaggio")));
+    EXPECT_EQ(stack()->count(), 2);
+    undo()->trigger();
+    EXPECT_EQ(difference(beforeWord, rowsOf(db), QStringLiteral("before"), QStringLiteral("undone")), QString());
+
+    // Another installation starts a history of its own.
+    Table& m = db.master();
+    const int other = m.append();
+    m.setValue(other, u"_ID", 2);
+    EXPECT_EQ(stack()->count(), 0);
+    EXPECT_FALSE(undo()->isEnabled());
+}
 
 } // namespace
