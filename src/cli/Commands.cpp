@@ -9,6 +9,7 @@
 #include "cli/TransferCommand.h"
 #include "core/Workspace.h"
 #include "data/Database.h"
+#include "data/Edits.h"
 #include "data/DatabaseCopy.h"
 #include "data/EventLogExport.h"
 #include "data/InputRules.h"
@@ -271,7 +272,7 @@ int cmdNew(Session& s, const CliArgs& a)
     const int pos = s.reg.createInstallation(*model);
     if (pos < 0)
         return fail(QStringLiteral("the installation could not be created %1").arg(s.reg.errorText()).trimmed());
-    if (a.values.contains(QStringLiteral("name")) && !m.setValue(pos, u"_NomeCliente", name, ChangeOrigin::User))
+    if (a.values.contains(QStringLiteral("name")) && !editValue(m, pos, u"_NomeCliente", name).ok)
         return fail(QStringLiteral("the name was refused"));
     if (const int rc = save(s); rc != kExitOk)
         return rc;

@@ -2,6 +2,7 @@
 
 #include "cli/ConsoleObserver.h"
 #include "data/Database.h"
+#include "data/Edits.h"
 #include "data/FieldCatalogue.h"
 #include "data/InputRules.h"
 #include "data/ModelProfile.h"
@@ -565,7 +566,7 @@ int applyAssignments(Database& db, const QStringList& words)
         Table* t = navigate(db, c.path, &why);
         if (!t)
             return fail(why);
-        if (!t->setValue(t->current(), c.path.field->name, c.value, ChangeOrigin::User))
+        if (!editValue(*t, t->current(), c.path.field->name, c.value).ok)
             return fail(QStringLiteral("%1: the value was refused").arg(c.path.text));
     }
     return kExitOk;

@@ -1,5 +1,9 @@
 #include "data/Database.h"
 
+#include "data/ChangeSet.h"
+
+#include <algorithm>
+
 namespace qor {
 
 Database::Database(QObject* parent) : QObject(parent)
@@ -106,6 +110,79 @@ void Database::noteDelete(Table& t, RowId id)
     c.deleted.insert(id);
     if (!bulk_)
         emit changed();
+}
+
+void Database::noteRestore(Table& t, RowId id)
+{
+    auto& c = changes_[size_t(t.index())];
+    c.deleted.remove(id);
+    c.upserted.insert(id);
+    if (!bulk_)
+        emit changed();
+}
+
+void Database::endRecording(ChangeSet* set)
+{
+    const auto it = std::find(recorders_.begin(), recorders_.end(), set);
+    if (it != recorders_.end())
+        recorders_.erase(it);
+}
+
+void Database::recordValue(Table& t, RowId id, int field, const QVariant& before, const QVariant& after)
+{
+    if (recorders_.empty())
+        return;
+    RecordedChange c;
+    c.kind = RecordedChange::Kind::Value;
+    c.table = t.index();
+    c.row = id;
+    c.field = field;
+    c.before = before;
+    c.after = after;
+    for (ChangeSet* s : recorders_)
+        s->add(c);
+}
+
+void Database::recordInsert(Table& t, const Row& row)
+{
+    if (recorders_.empty())
+        return;
+    RecordedChange c;
+    c.kind = RecordedChange::Kind::Insert;
+    c.table = t.index();
+    c.row = row.id;
+    c.rows.push_back({t.index(), row});
+    for (ChangeSet* s : recorders_)
+        s->add(c);
+}
+
+namespace {
+
+void saveWithNested(Table& t, const Row& row, std::vector<RecordedChange::Saved>& out)
+{
+    out.push_back({t.index(), row});
+    for (Table* child : t.children())
+        for (const auto& r : child->allRows())
+            if (r->parent == row.id)
+                saveWithNested(*child, *r, out);
+}
+
+} // namespace
+
+void Database::recordDelete(Table& t, RowId id)
+{
+    if (recorders_.empty())
+        return;
+    const Row* row = t.rowById(id);
+    if (!row)
+        return;
+    RecordedChange c;
+    c.kind = RecordedChange::Kind::Delete;
+    c.table = t.index();
+    c.row = id;
+    saveWithNested(t, *row, c.rows);
+    for (ChangeSet* s : recorders_)
+        s->add(c);
 }
 
 void Database::notifyValue(Table& t, int pos, int field)

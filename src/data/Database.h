@@ -14,6 +14,8 @@
 
 namespace qor {
 
+class ChangeSet;
+
 // Behaviour attached to tables and fields. The data layer calls it on every change; the rules decide.
 class FieldRulesHook {
 public:
@@ -86,6 +88,11 @@ public:
     // Tells the views that a table's rows were loaded or dropped underneath them.
     void refreshView(Table& t) { notifyView(t); }
 
+    // Open recordings of changes (ChangeRecording); every change made while one is open is added to it.
+    void beginRecording(ChangeSet* set) { recorders_.push_back(set); }
+    void endRecording(ChangeSet* set);
+    bool recording() const { return !recorders_.empty(); }
+
     // Suspends change signals (not the rules, not the change tracking) while bulk work runs.
     void beginBulk();
     void endBulk();
@@ -102,6 +109,12 @@ private:
     friend class Table;
     void noteUpsert(Table& t, RowId id);
     void noteDelete(Table& t, RowId id);
+    // A deleted row put back (undo): it is written again, not deleted.
+    void noteRestore(Table& t, RowId id);
+    void recordValue(Table& t, RowId id, int field, const QVariant& before, const QVariant& after);
+    void recordInsert(Table& t, const Row& row);
+    // Before the row goes: the row and its nested rows as they are.
+    void recordDelete(Table& t, RowId id);
     void notifyValue(Table& t, int pos, int field);
     void notifyView(Table& t);
     void notifyCurrent(Table& t);
@@ -114,6 +127,7 @@ private:
     RowCompleter completer_;
     std::function<void()> beforeFirstNewKey_;
     EditGuard editGuard_;
+    std::vector<ChangeSet*> recorders_;
     int bulk_ = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "data/FieldCatalogue.h"
 
+#include "data/PanelEdits.h"
 #include "data/Schema.h"
 #include "data/ValueLists.h"
 
@@ -158,10 +159,7 @@ const QStringList& deviceTypeItems()
 
 const QStringList& device868TypeList()
 {
-    static const QStringList l{QString(), QStringLiteral("ALVO"), QStringLiteral("BRIN"), QStringLiteral("CADO"),
-                               QStringLiteral("DORL"), QStringLiteral("ESKO"), QStringLiteral("FENN"),
-                               QStringLiteral("GUNA"), QStringLiteral("HALD"), QStringLiteral("ISKO")};
-    return l;
+    return device868TypeNames();
 }
 
 const QStringList& contactIdCodingItems()

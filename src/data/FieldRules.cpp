@@ -233,9 +233,21 @@ void FieldRules::afterSet(Table& t, int pos, int field, const QVariant& oldValue
     }
     case Rule::LinkUser: {
         int id = -1;
-        if (origin == ChangeOrigin::User && notifier_)
+        bool named = false;
+        if (origin == ChangeOrigin::User) {
+            // A person names the user: the link takes the first user of that name, wherever the
+            // users' cursor stands.
+            const QString name = t.value(pos, field).toString();
+            for (int u = 0, n = users_->count(); u < n && !named; ++u)
+                if (users_->text(u, u"_Nome") == name) {
+                    named = true;
+                    if (!users_->value(u, u"_ID").isNull())
+                        id = users_->intValue(u, u"_ID");
+                }
+        }
+        if (!named && origin == ChangeOrigin::User && notifier_)
             id = notifier_->selectedLinkUserId();
-        if (id < 0) {
+        if (!named && id < 0) {
             const int u = users_->current();
             if (u >= 0 && !users_->value(u, u"_ID").isNull())
                 id = users_->intValue(u, u"_ID");

@@ -310,6 +310,7 @@ bool Table::setValue(int pos, int field, const QVariant& v, ChangeOrigin origin)
     const bool differs = old.isNull() != nv.isNull() || old != nv;
     if (differs) {
         row->values[field] = nv;
+        db_.recordValue(*this, id, field, old, nv);
         db_.noteUpsert(*this, id);
         if (field == orderField_) {
             placeInView(row);
@@ -338,6 +339,7 @@ void Table::setRaw(int pos, int field, const QVariant& v)
         return;
     if (row->values[field] == nv && row->values[field].isNull() == nv.isNull())
         return;
+    db_.recordValue(*this, row->id, field, row->values[field], nv);
     row->values[field] = nv;
     db_.noteUpsert(*this, row->id);
     if (field == orderField_) {
@@ -346,6 +348,50 @@ void Table::setRaw(int pos, int field, const QVariant& v)
     } else {
         db_.notifyValue(*this, pos, field);
     }
+}
+
+bool Table::putValue(RowId id, int field, const QVariant& v)
+{
+    Row* row = rowById(id);
+    if (!row || field < 0 || field >= fieldCount())
+        return false;
+    db_.beforeRowChange(*this, *row);
+    if (row->summary)
+        return false;
+    row->values[field] = v;
+    db_.noteUpsert(*this, id);
+    if (field == orderField_) {
+        placeInView(row);
+        db_.notifyView(*this);
+    } else {
+        const int pos = positionOf(id);
+        if (pos >= 0)
+            db_.notifyValue(*this, pos, field);
+    }
+    return true;
+}
+
+void Table::putRow(const Row& saved)
+{
+    if (rowById(saved.id))
+        return;
+    auto row = std::make_unique<Row>(saved);
+    adoptRow(std::move(row));
+    db_.noteRestore(*this, saved.id);
+    for (Table* c : children_)
+        c->invalidateView();
+    db_.notifyView(*this);
+}
+
+void Table::takeRow(RowId id)
+{
+    if (!rowById(id))
+        return;
+    eraseRow(id);
+    viewValid_ = false;
+    for (Table* c : children_)
+        c->invalidateView();
+    db_.notifyView(*this);
 }
 
 QVariant Table::defaultFor(const FieldDef& f) const
@@ -373,6 +419,7 @@ int Table::append(ChangeOrigin origin)
     Row* added = row.get();
     byId_.insert(id, added);
     rows_.push_back(std::move(row));
+    db_.recordInsert(*this, *added);
     db_.noteUpsert(*this, id);
     placeInView(added);
     currentRow_ = id;
@@ -435,6 +482,7 @@ bool Table::remove(int pos, ChangeOrigin origin)
         next = view_[size_t(p + 1)]->id;
     else if (p > 0)
         next = view_[size_t(p - 1)]->id;
+    db_.recordDelete(*this, id);
     eraseRow(id);
     viewValid_ = false;
     currentRow_ = next;

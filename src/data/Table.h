@@ -102,6 +102,12 @@ public:
     // place for it.
     bool setFieldValue(Row& row, int field, const QVariant& v) const;
 
+    // Undo and redo (ChangeSet): a value stored into a row found by its key, a saved row put back, a
+    // row taken away with its nested rows. No rule runs; the change tracking and the views follow.
+    bool putValue(RowId id, int field, const QVariant& v);
+    void putRow(const Row& row);
+    void takeRow(RowId id);
+
     // Whole-table access (all loaded rows, any parent), for the file and the tests.
     const std::vector<std::unique_ptr<Row>>& allRows() const { return rows_; }
     Row* rowById(RowId id) const;

@@ -1,6 +1,7 @@
 #include "editor/BoundControls.h"
 
 #include "data/Database.h"
+#include "data/Edits.h"
 #include "data/FieldRules.h"
 #include "data/InputRules.h"
 #include "data/Table.h"
@@ -68,7 +69,7 @@ bool FieldBinding::store(const QVariant& value)
     const int pos = table_.current();
     if (pos < 0 || field_ < 0 || updating_)
         return false;
-    const bool ok = table_.setValue(pos, field_, value, ChangeOrigin::User);
+    const bool ok = editValue(table_, pos, field_, value).ok;
     refresh(); // the stored value may differ from what was typed (refused or normalised)
     return ok;
 }

@@ -27,74 +27,11 @@ QString MatchComboItem(const QComboBox* combo, const QString& text)
     return MatchComboItem(items, text);
 }
 
-void copyToRows(Table& t, const QVector<int>& rows, int current, QStringView field, const QVariant& value,
-                QStringView guard)
-{
-    // Rows are addressed by key: a rule run by one change may reorder or drop rows.
-    QVector<RowId> ids;
-    for (int pos : rows)
-        if (pos != current && pos >= 0 && pos < t.count())
-            ids << t.rowId(pos);
-    for (RowId id : ids) {
-        const int pos = t.positionOf(id);
-        if (pos < 0)
-            continue; // gone meanwhile
-        if (!guard.isEmpty() && !t.boolValue(pos, guard))
-            continue;
-        t.setValue(pos, field, value, ChangeOrigin::User);
-    }
-}
-
-void ApplyToSelectedRows(Table& t, const QVector<int>& selected, int current, QStringView field)
-{
-    if (current < 0 || current >= t.count())
-        return;
-    copyToRows(t, selected, current, field, t.value(current, field));
-}
-
-void CopyIntegerToSelectedRows(Table& t, const QVector<int>& selected, int current, QStringView field)
-{
-    if (selected.size() > 1)
-        ApplyToSelectedRows(t, selected, current, field);
-}
-
-void CopyBooleanToSelectedRows(Table& t, const QVector<int>& selected, int current, QStringView field,
-                               QStringView guard)
-{
-    if (selected.size() <= 1 || current < 0 || current >= t.count())
-        return;
-    copyToRows(t, selected, current, field, t.boolValue(current, field), guard);
-}
-
 // ---------------------------------------------------------------------------------------------
 // Input types
 
-bool InputExpansionEnabled(Database& db)
-{
-    Table& exp = db.table(u"CDSet_ExpIngressi");
-    for (int i = 0; i < exp.count(); ++i)
-        if (exp.boolValue(i, u"_Enable"))
-            return true;
-    return false;
-}
-
-int inputTypePosition(const QString& type)
-{
-    return valueList(2).indexOf(type);
-}
-
 namespace
 {
-
-bool firstFamilyPairs(int model)
-{
-    return model == 1 || model == 4;
-}
-
-bool secondFamilyPairs(int model)
-{
-    return model == 2 || model == 5;
-}
 
 QString inputType(Table& inputs, int record)
 {
@@ -126,83 +63,8 @@ QStringList InputTypeListFor(Database& db, int model, int r)
     return wireless;
 }
 
-void pairZones(Database& db, int model, int r)
-{
-    const int n = firstFamilyPairs(model) ? 4 : 8;
-    if (r < 1 || r > n || InputExpansionEnabled(db))
-        return;
-    Table& inputs = db.table(u"CDSet_Ingressi");
-    const QString type = inputType(inputs, r);
-    const int t = inputTypePosition(type);
-    const QString none = valueList(2).textAt(0);
-    const QString wireless = valueList(2).textAt(3);
-    auto set = [&](int record, const QString& text) {
-        if (record >= 1 && record <= inputs.count())
-            inputs.setValue(record - 1, u"_TipoIngresso", text, ChangeOrigin::User);
-    };
-    // Frees an input that a wider zone held; false when it was free already (or wireless).
-    auto release = [&](int record) {
-        if (record < 1 || record > inputs.count())
-            return false;
-        const QString cur = inputType(inputs, record);
-        if (cur == none || cur == wireless)
-            return false;
-        set(record, none);
-        return true;
-    };
-    if (t >= 16 && t <= 21) {
-        set(r + n, type);
-        release(r + 2 * n);
-    } else if (t == 22) {
-        set(r + n, type);
-        set(r + 2 * n, type);
-    } else if (release(r + n)) {
-        release(r + 2 * n);
-    }
-}
-
 // ---------------------------------------------------------------------------------------------
 // Wireless devices
-
-int DeviceTypeIndex(const QString& name)
-{
-    const QStringList& types = catalogue::device868TypeList();
-    for (int i = 1; i < types.size(); ++i)
-        if (types[i] == name)
-            return i;
-    return 0;
-}
-
-void ApplyDeviceType(Table& d, int pos)
-{
-    if (pos < 0 || pos >= d.count())
-        return;
-    const QString name = d.text(pos, u"_NomeDevice");
-    const int type = DeviceTypeIndex(name);
-    d.setValue(pos, u"_Tipo", type, ChangeOrigin::User);
-    if (type == 0) {
-        d.setValue(pos, u"_NomeDevice", QString(), ChangeOrigin::User);
-        d.setValue(pos, u"_ID_Radio", QStringLiteral("0000000000"), ChangeOrigin::User);
-        d.setValue(pos, u"_Batt", 14, ChangeOrigin::User);
-        d.setValue(pos, u"_Segnale", 14, ChangeOrigin::User);
-        for (int k = 1; k <= 5; ++k) {
-            d.setValue(pos, QStringLiteral("_Input%1").arg(k), QString(), ChangeOrigin::User);
-            d.setValue(pos, QStringLiteral("_In%1").arg(k), 0, ChangeOrigin::User);
-        }
-        d.setValue(pos, u"_Nome", QString(), ChangeOrigin::User);
-        d.setValue(pos, u"_RemCrt_Led", true, ChangeOrigin::User);
-        d.setValue(pos, u"_RemCrt_Switch", 5, ChangeOrigin::User);
-        d.setValue(pos, u"_RemCrt_Sensibility", 0, ChangeOrigin::User);
-        d.setValue(pos, u"_RemCrt_Buzzer", false, ChangeOrigin::User);
-        d.setValue(pos, u"_RemCrt_DoubleImp", false, ChangeOrigin::User);
-        return;
-    }
-    // The radio code ends in the type: "0" and the type digit before its ninth character.
-    QString code = d.text(pos, u"_ID_Radio");
-    code.insert(std::min<qsizetype>(8, code.size()), QStringLiteral("0%1").arg(type));
-    d.setValue(pos, u"_ID_Radio", code.left(10), ChangeOrigin::User);
-    d.setValue(pos, u"_Nome", name + QStringLiteral(" D.") + d.text(pos, u"_ID"), ChangeOrigin::User);
-}
 
 bool device868HasChannel(int type, int channel)
 {

@@ -1,8 +1,10 @@
 #pragma once
-// The editing algorithms the grids share: matching typed text to a list, copying a choice to the
-// other selected rows, the input type lists and zone pairing, the 868 MHz device type, the keypad
-// macro choices, and the values the gauges, icons and colour bands show. Functions of the tables,
-// so they are tested without windows.
+// The editing algorithms the grids share: matching typed text to a list, the input type lists, the
+// 868 MHz channels, the keypad macro choices, and the values the gauges, icons and colour bands show.
+// Functions of the tables, so they are tested without windows. What a change does to the rows (zone
+// pairing, the device type, copies to other rows) is the data layer's (data/Edits.h).
+
+#include "data/PanelEdits.h"
 
 #include <QColor>
 #include <QString>
@@ -21,34 +23,9 @@ class Table;
 QString MatchComboItem(const QStringList& items, const QString& text);
 QString MatchComboItem(const QComboBox* combo, const QString& text);
 
-// Sets field of every position in `rows` except `current` to value, as the user's change; with a
-// guard field only rows where the guard is true change. Positions that no longer exist are skipped.
-void copyToRows(Table& table, const QVector<int>& rows, int current, QStringView field, const QVariant& value,
-                QStringView guard = {});
-// ApplyToSelectedRows: the current row's value of field copied to the other selected rows.
-void ApplyToSelectedRows(Table& table, const QVector<int>& selected, int current, QStringView field);
-// CopyIntegerToSelectedRows / CopyBooleanToSelectedRows: the same, only when more than one row is
-// selected.
-void CopyIntegerToSelectedRows(Table& table, const QVector<int>& selected, int current, QStringView field);
-void CopyBooleanToSelectedRows(Table& table, const QVector<int>& selected, int current, QStringView field,
-                               QStringView guard = {});
-
-// True when any input expansion module is enabled.
-bool InputExpansionEnabled(Database& db);
-// Position of the input type text in the full type list (-1 when absent).
-int inputTypePosition(const QString& type);
 // The type list offered for input record r (1-based) of the model; empty when the input may not
 // choose (a zone paired with a lower input).
 QStringList InputTypeListFor(Database& db, int model, int record);
-// The zone pairing that follows a new type of input record r: the paired inputs r + n and r + 2n
-// take the type of a double or triple zone, or are freed ("Nera") by a single-zone type.
-void pairZones(Database& db, int model, int record);
-
-// The 868 MHz device type: the position 1..9 of the name in "ALVO".."ISKO", 0 when absent.
-int DeviceTypeIndex(const QString& name);
-// After the device row's _NomeDevice changed: _Tipo, the radio code's type digits and the name;
-// type 0 resets the row to an empty device.
-void ApplyDeviceType(Table& devices, int pos);
 // Which of the 868 MHz channels 1..3 a device type has (for the channel editors), and which the
 // grid crosses out.
 bool device868HasChannel(int type, int channel);

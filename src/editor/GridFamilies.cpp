@@ -75,15 +75,10 @@ bool FamilyRules::commitMessage(int pos, int column, int n, const QVariant& type
     const QString word = MatchComboItem(words, typed.toString());
     const QString msg = QStringLiteral("_Msg%1").arg(n);
     const QString imsg = QStringLiteral("_IMsg%1").arg(n);
-    bool ok = store(pos, msg, word);
-    if (copy)
-        ApplyToSelectedRows(table(), selection(), pos, msg);
+    bool ok = store(pos, msg, word, copy ? otherSelected(pos) : QVector<int>{});
     const int index = words.indexOf(word);
-    if (index >= 0) {
-        ok = store(pos, imsg, index) || ok;
-        if (copy)
-            CopyIntegerToSelectedRows(table(), selection(), pos, imsg);
-    }
+    if (index >= 0)
+        ok = store(pos, imsg, index, copy ? otherSelected(pos, true) : QVector<int>{}) || ok;
     return ok;
 }
 
@@ -92,9 +87,7 @@ bool FamilyRules::storeAndApply(int pos, int column, const QVariant& v)
     const int f = fieldIndex(column);
     if (f < 0)
         return false;
-    const bool ok = table().setValue(pos, f, fromText(column, v), ChangeOrigin::User);
-    ApplyToSelectedRows(table(), selection(), pos, field(column));
-    return ok;
+    return store(pos, f, fromText(column, v), otherSelected(pos));
 }
 
 // ---------------------------------------------------------------------------------------------

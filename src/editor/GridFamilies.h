@@ -44,7 +44,6 @@ class FamilyRules : public GridRules
     bool commitMessage(int pos, int column, int n, const QVariant& typed, bool copy);
     // Stores the value and copies it to the other selected rows (ApplyToSelectedRows).
     bool storeAndApply(int pos, int column, const QVariant& value);
-    QVector<int> selection() const { return selectedPositions(); }
 };
 
 // The families, for the window and for tests that build a grid's model themselves.

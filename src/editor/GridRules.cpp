@@ -1,6 +1,7 @@
 #include "editor/GridRules.h"
 
 #include "data/Database.h"
+#include "data/Edits.h"
 #include "data/Table.h"
 #include "data/ValueLists.h"
 #include "editor/TableModel.h"
@@ -127,9 +128,26 @@ QVariant GridRules::fromText(int column, const QVariant& value) const
     return ok ? QVariant(n) : value;
 }
 
-bool GridRules::store(int pos, QStringView f, const QVariant& v) const
+bool GridRules::store(int pos, QStringView f, const QVariant& v, const QVector<int>& otherRows) const
 {
-    return table().setValue(pos, f, v, ChangeOrigin::User);
+    return editValue(table(), pos, f, v, otherRows).ok;
+}
+
+bool GridRules::store(int pos, int f, const QVariant& v, const QVector<int>& otherRows) const
+{
+    return editValue(table(), pos, f, v, otherRows).ok;
+}
+
+QVector<int> GridRules::otherSelected(int pos, bool several) const
+{
+    const QVector<int> selected = selectedPositions();
+    if (several && selected.size() <= 1)
+        return {};
+    QVector<int> out;
+    for (int p : selected)
+        if (p != pos)
+            out << p;
+    return out;
 }
 
 bool GridRules::commit(int pos, int column, const QVariant& v)
@@ -137,7 +155,7 @@ bool GridRules::commit(int pos, int column, const QVariant& v)
     const int f = fieldIndex(column);
     if (f < 0 || editKind(pos, column) == EditKind::None)
         return false;
-    return table().setValue(pos, f, fromText(column, v), ChangeOrigin::User);
+    return store(pos, f, fromText(column, v));
 }
 
 bool GridRules::toggle(int pos, int column)
@@ -145,7 +163,7 @@ bool GridRules::toggle(int pos, int column)
     const int f = fieldIndex(column);
     if (f < 0 || editKind(pos, column) != EditKind::Toggle)
         return false;
-    return table().setValue(pos, f, !table().value(pos, f).toBool(), ChangeOrigin::User);
+    return store(pos, f, !table().value(pos, f).toBool());
 }
 
 bool GridRules::multiSelectWith(int) const

@@ -123,8 +123,12 @@ class GridRules
     ModelProfile profile() const;
     // The look of the column's value as the base class paints it.
     CellLook baseLook(int pos, int column) const;
-    // Stores value into the field of row pos as the user's change (the field rules run).
-    bool store(int pos, QStringView field, const QVariant& value) const;
+    // Stores value into the field of row pos as the user's edit (data/Edits.h: the field rules and
+    // what the change does to other rows run), and into otherRows as well.
+    bool store(int pos, QStringView field, const QVariant& value, const QVector<int>& otherRows = {}) const;
+    bool store(int pos, int field, const QVariant& value, const QVector<int>& otherRows = {}) const;
+    // The grid's selected rows other than pos; with `several`, none unless more than one row is selected.
+    QVector<int> otherSelected(int pos, bool several = false) const;
     // Typed or chosen text turned into the field's type (a number for integer fields).
     QVariant fromText(int column, const QVariant& value) const;
 

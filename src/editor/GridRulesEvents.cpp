@@ -262,20 +262,12 @@ class TimerRules : public FamilyRules
 };
 
 // ---------------------------------------------------------------------------------------------
-// Phone book (DBGrid3): a toggled row keeps its number.
+// Phone book (DBGrid3): a toggled row keeps its number (the data layer's edit).
 
 class PhoneBookRules : public FamilyRules
 {
   public:
     using FamilyRules::FamilyRules;
-
-    bool toggle(int pos, int column) override
-    {
-        const bool ok = GridRules::toggle(pos, column);
-        if (ok)
-            store(pos, u"_ID", pos + 1);
-        return ok;
-    }
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -29,13 +29,10 @@ class PointRules : public FamilyRules
   public:
     enum class Tab { Messages, Functions, Phones, Other };
 
-    // The input or output side: its expansion modules, its phone columns, and the ticked columns
-    // whose tick also sets or clears an enabling field on the other selected rows.
+    // The input or output side: its expansion modules and its phone columns.
     struct Side {
         const char16_t* modules;
         const char16_t* phonePrefix;
-        const char16_t* gatedPrefix;
-        const char16_t* gate;
     };
 
     PointRules(Database& db, Tab tab, const Side& side) : FamilyRules(db), tab_(tab), side_(side) {}
@@ -66,12 +63,9 @@ class PointRules : public FamilyRules
     {
         if (editKind(pos, column) != EditKind::Toggle)
             return false;
-        Table& t = table();
+        // The tick goes to the other selected rows too (those that can take it: the data layer's guard).
         const QString f = field(column);
-        const bool ok = store(pos, f, !t.boolValue(pos, f));
-        CopyBooleanToSelectedRows(t, selection(), pos, f,
-                                  numbered(column, side_.gatedPrefix, 1, 8) ? side_.gate : u"");
-        return ok;
+        return store(pos, f, !table().boolValue(pos, f), otherSelected(pos, true));
     }
 
   protected:
@@ -133,7 +127,7 @@ class InputRules : public PointRules
 {
   public:
     InputRules(Database& db, families::InputGrid grid)
-        : PointRules(db, inputTab(grid), {u"CDSet_ExpIngressi", u"_TipoChiamataTel", u"_Pz", u"_EnablePzX"})
+        : PointRules(db, inputTab(grid), {u"CDSet_ExpIngressi", u"_TipoChiamataTel"})
     {
     }
 
@@ -215,36 +209,15 @@ class InputRules : public PointRules
     {
         if (editKind(pos, column) == EditKind::None)
             return false;
-        Table& t = table();
         const QString f = field(column);
         if (const int n = message(column))
             return commitMessage(pos, column, n, v, true);
-        if (f == u"_TipoIngresso") {
-            const bool ok = store(pos, f, v);
-            pairZones(db_, modelNumber(), pos + 1);
-            return ok;
-        }
-        if (f == u"_FuncIngresso") {
-            // The function decides whether the areas can be ticked (the field rule sets _EnablePzX).
-            const bool ok = store(pos, f, v);
-            CopyBooleanToSelectedRows(t, selection(), pos, u"_EnablePzX");
-            ApplyToSelectedRows(t, selection(), pos, f);
-            return ok;
-        }
-        if (f == u"_LinkUser") {
-            // The rule takes the linked user's number from the users' current row.
-            Table& users = db_.table(u"CDSet_Utenti");
-            for (int i = 0; i < users.count(); ++i)
-                if (users.text(i, u"_Nome") == v.toString()) {
-                    users.setCurrent(i);
-                    break;
-                }
-            const bool ok = store(pos, f, v);
-            const QVector<int> sel = selection();
-            if (sel.size() > 1)
-                copyToRows(t, sel, pos, f, t.value(pos, f), u"_EnablePzX");
-            return ok;
-        }
+        // The zone pairing follows a type; a function carries whether the areas can be ticked; a
+        // linked user's number follows the name (all in the data layer's edit).
+        if (f == u"_TipoIngresso")
+            return store(pos, f, v);
+        if (f == u"_LinkUser")
+            return store(pos, f, v, otherSelected(pos, true));
         return storeAndApply(pos, column, v);
     }
 };
@@ -295,7 +268,7 @@ class OutputRules : public PointRules
   public:
     OutputRules(Database& db, families::OutputGrid grid)
         : PointRules(db, outputTab(grid),
-                     {u"CDSet_ExpUscite", u"_AssociaTel", u"_AssociaTel", u"_EnableAssociaTelx"}),
+                     {u"CDSet_ExpUscite", u"_AssociaTel"}),
           list_(grid == families::OutputGrid::List)
     {
     }

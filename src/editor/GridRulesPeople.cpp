@@ -89,9 +89,7 @@ class UserRules : public FamilyRules
         if (editKind(pos, column) != EditKind::Toggle)
             return false;
         const QString f = field(column);
-        const bool ok = store(pos, f, !table().boolValue(pos, f));
-        CopyBooleanToSelectedRows(table(), selection(), pos, f);
-        return ok;
+        return store(pos, f, !table().boolValue(pos, f), otherSelected(pos, true));
     }
 };
 
@@ -104,8 +102,6 @@ class ModuleRules : public FamilyRules
     using FamilyRules::FamilyRules;
 
     bool isLeds() const { return table().name() == u"CDSet_Leds"; }
-    bool isKeypads() const { return table().name() == u"CDSet_Tastiere"; }
-    bool isReaders() const { return table().name() == u"CDSet_Prese"; }
 
     QVector<Table*> watchedTables() const override
     {
@@ -167,24 +163,9 @@ class ModuleRules : public FamilyRules
     {
         if (editKind(pos, column) != EditKind::Toggle)
             return false;
-        Table& t = table();
+        // Sounds and the enable tick, the first keypad and the row's number follow in the data layer's edit.
         const QString f = field(column);
-        if (isKeypads() || isReaders()) {
-            // A sound needs the device enabled; disabling it silences it.
-            if (f.startsWith(u"_Sound") && !t.boolValue(pos, u"_Sound1"))
-                store(pos, u"_Enable", true);
-            if (f == u"_Enable" && t.boolValue(pos, u"_Enable"))
-                for (int k = 1; k <= (isKeypads() ? 4 : 3); ++k)
-                    store(pos, QStringLiteral("_Sound%1").arg(k), false);
-        }
-        bool ok = false;
-        if (isKeypads() && f == u"_Enable" && pos == 0)
-            ok = store(pos, f, true); // the first keypad cannot be disabled
-        else
-            ok = store(pos, f, !t.boolValue(pos, f));
-        if (!isLeds())
-            store(pos, u"_ID", pos + 1);
-        return ok;
+        return store(pos, f, !table().boolValue(pos, f));
     }
 };
 

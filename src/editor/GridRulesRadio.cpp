@@ -2,6 +2,7 @@
 // one model over the one device table).
 
 #include "data/Database.h"
+#include "data/Edits.h"
 #include "data/Table.h"
 #include "editor/CellPainter.h"
 #include "editor/GridEditing.h"
@@ -33,19 +34,13 @@ QStringList zoneNames(Database& db)
     return out;
 }
 
-// A zone chosen for channel k of a device: its name into _Input<k>, its number into _In<k>.
+// A zone chosen for channel k of a device: only a zone of the list; its number goes with its name
+// (the data layer's edit).
 bool storeChannel(Database& db, Table& devices, int pos, int k, const QString& name)
 {
-    Table& zones = db.table(u"CDSet_ZoneRadio");
-    for (int i = 0; i < zones.count(); ++i) {
-        if (zones.text(i, u"_Nome") != name)
-            continue;
-        const int id = zones.intValue(i, u"_ID");
-        bool ok = devices.setValue(pos, QStringLiteral("_Input%1").arg(k), name, ChangeOrigin::User);
-        ok = devices.setValue(pos, QStringLiteral("_In%1").arg(k), id, ChangeOrigin::User) || ok;
-        return ok;
-    }
-    return false;
+    if (!zoneNames(db).contains(name))
+        return false;
+    return editValue(devices, pos, QStringLiteral("_Input%1").arg(k), name).ok;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -217,11 +212,8 @@ class Radio868Rules : public FamilyRules
         const EditKind kind = editKind(pos, column);
         if (kind == EditKind::None)
             return false;
-        if (is(column, u"_NomeDevice")) {
-            const bool ok = store(pos, u"_NomeDevice", v);
-            ApplyDeviceType(table(), pos);
-            return ok;
-        }
+        if (is(column, u"_NomeDevice"))
+            return store(pos, u"_NomeDevice", v); // the device type follows (the data layer's edit)
         if (const int k = numbered(column, u"_Input", 1, 3))
             return storeChannel(db_, table(), pos, k, v.toString());
         if (is(column, u"_ID_Radio"))

@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/DatabaseFile.h"
+#include "data/Edits.h"
 #include "data/PanelImage.h"
 #include "data/Table.h"
 #include "editor/BoundControls.h"
@@ -299,6 +300,8 @@ void PanelCompareActions::takeChosen(const QList<int>& taken)
     QStringList refused;
     {
         CursorKeeper keep(form_.database());
+        // Everything taken at once is one edit.
+        EditGroup edit(form_.database(), found[taken.first()].table, found[taken.first()].field);
         for (int i : taken) {
             if (!takeFromPanel(form_.database(), found[i])) {
                 const Difference& d = found[i];

@@ -10,6 +10,7 @@
 #include "editor/DataGrid.h"
 #include "editor/EditorTransferObserver.h"
 #include "editor/EventLogView.h"
+#include "editor/EditHistory.h"
 #include "editor/EditorFollowers.h"
 #include "editor/GridFamilies.h"
 #include "editor/Messages.h"
@@ -345,6 +346,7 @@ void TForm6::createPages()
     installGridRules(*this);
     installEditorFollowers(*this);
     installPanelRules(*this);
+    installEditHistory(*this);
 
     connect(pageControl_, &QTabWidget::currentChanged, this, &TForm6::applyPageRules);
 

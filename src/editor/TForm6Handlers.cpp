@@ -1,6 +1,7 @@
 // The editor window's handlers of the clock, the activity picture, the event log and the link lists.
 
 #include "data/Database.h"
+#include "data/Edits.h"
 #include "data/Table.h"
 #include "editor/DataGrid.h"
 #include "editor/EventLogView.h"
@@ -176,16 +177,14 @@ void TForm6::onLinkAdd()
         return;
     Table& from = p.left->tableModel()->table();
     Table& to = p.right->tableModel()->table();
+    EditGroup edit(database(), to.index(), -1);
     for (int pos : p.left->selectedPositions()) {
         const int id = from.intValue(pos, u"_ID");
         if (to.findById(id) >= 0)
             continue;
         const QString name = from.text(pos, u"_Nome");
-        const int row = to.append(ChangeOrigin::User);
-        if (row < 0)
+        if (!insertRow(to, {{to.requireField(u"_ID"), id}, {to.requireField(u"_Nome"), name}}).ok)
             break; // the table is full
-        to.setValue(row, u"_ID", id);
-        to.setValue(to.findById(id), u"_Nome", name);
     }
     p.left->clearSelection();
     updateLinkActions();
@@ -200,10 +199,11 @@ void TForm6::onLinkRemove()
     QVector<RowId> ids;
     for (int pos : p.right->selectedPositions())
         ids << to.rowId(pos);
+    EditGroup edit(database(), to.index(), -1);
     for (RowId id : ids) {
         const int pos = to.positionOf(id);
         if (pos >= 0)
-            to.remove(pos, ChangeOrigin::User);
+            deleteRow(to, pos);
     }
     p.right->clearSelection();
     updateLinkActions();

@@ -1,6 +1,7 @@
 #include "editor/TableModel.h"
 
 #include "data/Database.h"
+#include "data/Edits.h"
 #include "data/Table.h"
 
 #include <QDate>
@@ -165,6 +166,8 @@ bool TableModel::setData(const QModelIndex& index, const QVariant& value, int ro
         return false;
     const RowId id = table_.rowId(index.row());
     bool ok = false;
+    // What the cell's rules store (a word and its index, copies to the selected rows) is one edit.
+    EditGroup edit(table_.database(), table_.index(), f);
     if (role == Qt::CheckStateRole) {
         if (fieldType(index.column()) != FieldType::Boolean)
             return false;

@@ -1,6 +1,7 @@
 #include "register/RegisterList.h"
 
 #include "data/Database.h"
+#include "data/Edits.h"
 #include "data/Register.h"
 
 #include <QApplication>
@@ -112,7 +113,7 @@ bool MasterListModel::setData(const QModelIndex& index, const QVariant& value, i
 {
     if (role != Qt::EditRole || !index.isValid() || index.column() != NameColumn || index.row() >= rows_)
         return false;
-    return master_.setValue(index.row(), fields_[NameColumn], value.toString(), ChangeOrigin::User);
+    return editValue(master_, index.row(), fields_[NameColumn], value.toString()).ok;
 }
 
 void MasterListModel::onValueChanged(Table* table, int pos, int field)

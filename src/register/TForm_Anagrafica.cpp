@@ -1,6 +1,7 @@
 #include "register/TForm_Anagrafica.h"
 
 #include "core/DataModule.h"
+#include "data/Edits.h"
 #include "data/ModelProfile.h"
 #include "data/ProgramVersion.h"
 #include "register/Artwork.h"
@@ -672,7 +673,7 @@ void TForm_Anagrafica::writeField(const QString& field, const QString& text)
     if (cur < 0 || loading_ || master.text(cur, field) == text)
         return;
     loading_ = true; // the row's change signal must not rewrite the field being typed in
-    master.setValue(cur, field, text, ChangeOrigin::User);
+    editValue(master, cur, master.requireField(field), text);
     loading_ = false;
 }
 

@@ -1,5 +1,6 @@
 #include "transfer/PanelCompare.h"
 
+#include "data/Edits.h"
 #include "data/FieldCatalogue.h"
 #include "data/ModelProfile.h"
 #include "data/Schema.h"
@@ -407,7 +408,7 @@ bool takeFromPanel(Database& file, const Difference& d)
     const int pos = showRow(file, d.table, d.row);
     if (pos < 0)
         return false; // a row the file does not hold: rows are added and removed in the editor
-    return file.tableAt(d.table).setValue(pos, d.field, d.panel, ChangeOrigin::User);
+    return editValue(file.tableAt(d.table), pos, d.field, d.panel).ok;
 }
 
 bool putIntoPanelCopy(Database& panel, const Difference& d)

@@ -1,0 +1,67 @@
+// qorctl set makes a person's edit, as the editor does: what the change does to other rows (the zone
+// pairing of the first inputs, the 868 MHz device type, the linked user's number) lands in the file.
+
+#include "E2eSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace qor::e2e;
+
+namespace {
+
+const QString kId = QStringLiteral("--installation");
+
+QStringList lines(const QString& text)
+{
+    return text.split(u'\n', Qt::SkipEmptyParts);
+}
+
+class QorctlEdit : public ::testing::Test {
+protected:
+    void create(int model)
+    {
+        const RunResult r = box.qorctl({QStringLiteral("new"), QStringLiteral("--model"), QString::number(model)});
+        ASSERT_EQ(r.code, 0) << qPrintable(r.err);
+    }
+    void set(const QString& assignment)
+    {
+        const RunResult r = box.qorctl({QStringLiteral("set"), kId, QStringLiteral("1"), assignment});
+        ASSERT_EQ(r.code, 0) << qPrintable(r.err);
+    }
+    // One line per field, as get prints them.
+    QString get(const QStringList& fields)
+    {
+        const RunResult r = box.qorctl(QStringList{QStringLiteral("get"), kId, QStringLiteral("1")} + fields);
+        EXPECT_EQ(r.code, 0) << qPrintable(r.err);
+        return lines(r.out).join(u'\n');
+    }
+    Sandbox box;
+};
+
+TEST_F(QorctlEdit, ADoubleZoneTakesItsPairedInputAndFreesTheThird)
+{
+    create(1);
+    set(QStringLiteral("CDSet_Ingressi[10]._TipoIngresso=1B-2k2"));
+    set(QStringLiteral("CDSet_Ingressi[2]._TipoIngresso=2Z-4k7-2k2"));
+    EXPECT_EQ(get({QStringLiteral("CDSet_Ingressi[2]._TipoIngresso"), QStringLiteral("CDSet_Ingressi[6]._TipoIngresso"),
+                   QStringLiteral("CDSet_Ingressi[10]._TipoIngresso")}),
+              QStringLiteral("CDSet_Ingressi[2]._TipoIngresso=2Z-4k7-2k2\n"
+                             "CDSet_Ingressi[6]._TipoIngresso=2Z-4k7-2k2\n"
+                             "CDSet_Ingressi[10]._TipoIngresso=Nera"));
+}
+
+TEST_F(QorctlEdit, DeviceTypeAndLinkedUserFollowAsInTheEditor)
+{
+    create(3);
+    set(QStringLiteral("CDSet_DeviceRadio800[40]._ID_Radio=12345678AB"));
+    set(QStringLiteral("CDSet_DeviceRadio800[40]._NomeDevice=HALD"));
+    set(QStringLiteral("CDSet_Ingressi[1]._LinkUser=VARTOTOJO NR7"));
+    EXPECT_EQ(get({QStringLiteral("CDSet_DeviceRadio800[40]._Tipo"), QStringLiteral("CDSet_DeviceRadio800[40]._ID_Radio"),
+                   QStringLiteral("CDSet_DeviceRadio800[40]._Nome"), QStringLiteral("CDSet_Ingressi[1]._LinkUserID")}),
+              QStringLiteral("CDSet_DeviceRadio800[40]._Tipo=8\n"
+                             "CDSet_DeviceRadio800[40]._ID_Radio=1234567808\n"
+                             "CDSet_DeviceRadio800[40]._Nome=HALD D.40\n"
+                             "CDSet_Ingressi[1]._LinkUserID=7"));
+}
+
+} // namespace
