@@ -19,24 +19,22 @@ namespace qor {
 
 namespace {
 
-constexpr int kRetries = 5;
-constexpr int kUpperBarMax = 62;
+constexpr int kUpperBarMax = stepNumber(kLastStep);
 constexpr int kLogImageSize = 1001 * 9;
-constexpr int kBlockImageSize = 64 * 64;
 
 // Actions the tick disables while records are exchanged, and the end of a transfer re-enables.
 const char* const kTransferActions[] = {"Action1", "Action13", "Action19", "Action5",
                                         "Action6", "Action8", "Action18"};
 
-// Maps a Transact result for steps 2..62.
-quint8 genericResult(quint8 transactResult)
+// Steps a list names but the driver passes over: the event log on a write (the panel only gives it),
+// the PSTN and 4+2 blocks while the installation's model is unknown.
+bool skippedStep(quint8 step, Direction direction, bool knownModel)
 {
-    switch (transactResult) {
-    case result::Good: return 0;
-    case result::NotSent: return 2;
-    case result::NoReply: return 10;
-    default: return 6;
-    }
+    if (isStep(step, Step::EventLog))
+        return direction == Direction::Write;
+    if (isStep(step, Step::Pstn) || isStep(step, Step::ContactId42))
+        return !knownModel;
+    return false;
 }
 
 } // namespace
@@ -47,14 +45,14 @@ TransferEngine::TransferEngine(Database& db, LinkController& link, TransferFlags
     , link_(link)
     , flags_(flags)
     , codecs_(&stepCodecs())
-    , blockImage_(kBlockImageSize, '\0')
+    , exchange_(link.transactor())
     , logImage_(kLogImageSize, '\0')
 {
     tickTimer_.setSingleShot(true);
     connect(&tickTimer_, &QTimer::timeout, this, &TransferEngine::Timer1Timer);
     Transactor& tr = link_.transactor();
     connect(&tr, &Transactor::transactDone, this, &TransferEngine::onTransactDone);
-    connect(&tr, &Transactor::retriesReset, this, [this] { retriesLeft_ = kRetries; });
+    connect(&tr, &Transactor::retriesReset, this, [this] { exchange_.resetRetries(); });
     connect(&tr, &Transactor::progressLine, this, [this](const QString& line) {
         if (observer_)
             observer_->progressLine(line);
@@ -80,9 +78,9 @@ QString TransferEngine::partialReadQuestionText()
 
 QString TransferEngine::stepCaption(int step)
 {
-    if (step == 0)
+    if (isStep(step, Step::Login))
         return QStringLiteral("Prisijungimas");
-    if (step == 1)
+    if (isStep(step, Step::Status))
         return QStringLiteral("Busena");
     QString caption = stepLabel(step).trimmed();
     while (caption.endsWith(u':'))
@@ -92,14 +90,14 @@ QString TransferEngine::stepCaption(int step)
 
 QString TransferEngine::endMessage(quint8 entry, bool cloud)
 {
-    switch (entry) {
-    case kEndOfList: return QStringLiteral("Atlikta");
-    case EndStopped: return QStringLiteral("Nutraukta");
-    case EndKeypadInUse: return QStringLiteral("Ispejimas, vartotojas naudojasi klaviatura");
-    case EndWrongData: return QStringLiteral("Neteisingi duomenys");
-    case EndRemoteDisabled:
+    switch (static_cast<EndCode>(entry)) {
+    case EndCode::Done: return QStringLiteral("Atlikta");
+    case EndCode::Stopped: return QStringLiteral("Nutraukta");
+    case EndCode::KeypadInUse: return QStringLiteral("Ispejimas, vartotojas naudojasi klaviatura");
+    case EndCode::WrongData: return QStringLiteral("Neteisingi duomenys");
+    case EndCode::RemoteDisabled:
         return QStringLiteral("Ispejimas, neijungtas nuotolinis prisijungimas\r\narba nera prieigos");
-    case EndNoAnswer:
+    case EndCode::NoAnswer:
         if (cloud)
             return QStringLiteral("Sistema neatsako !!!\r\nBandykite dar karta ...\r\n"
                                   "Jei problema neissisprende, patikrinkite ar centrale prijungta prie tinklo\r\n"
@@ -107,10 +105,10 @@ QString TransferEngine::endMessage(quint8 entry, bool cloud)
         return QStringLiteral("Centrale neatsako !!!\r\n1) Patikrinkite prisijungima.\r\n"
                               "2) Padidinkite prisijungimo laika.\r\n3) Ijunkite nuotoline prieiga centraleje.\r\n"
                               "4) Atsijunkite nuo sistemos nustatymu.");
-    case EndRefused: return QStringLiteral("Centrale neatsako!!!\r\nNepavyko prisijungti.");
-    case EndBadData: return QStringLiteral("Neteisingi duomenys ....");
-    default: return {};
+    case EndCode::Refused: return QStringLiteral("Centrale neatsako!!!\r\nNepavyko prisijungti.");
+    case EndCode::BadData: return QStringLiteral("Neteisingi duomenys ....");
     }
+    return {};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -125,7 +123,7 @@ bool TransferEngine::requireConnection()
     return false;
 }
 
-bool TransferEngine::StartTransfer(TransferList type, quint8 direction)
+bool TransferEngine::StartTransfer(TransferList type, Direction direction)
 {
     if (!requireConnection())
         return false;
@@ -141,18 +139,18 @@ bool TransferEngine::StartTransfer(TransferList type, quint8 direction)
         return true;
     }
     if (flags_.MessageListSent && listDropsVocabularyWhenSent(type))
-        list.removeAll(quint8(52));
+        list.removeAll(stepNumber(Step::Vocabulary));
     const bool restart = state_ != State::Idle;
     stepList_ = list;
     stepPos_ = 0;
-    direction_ = direction ? 1 : 0;
-    qCDebug(lcEngine) << "start type" << transferListNumber(type) << "direction" << direction_;
+    direction_ = direction;
+    qCDebug(lcEngine) << "start type" << transferListNumber(type) << "direction" << directionNumber(direction_);
     if (!restart) {
         planProgress();
         // A read changes the tables record by record: what they held is kept aside until the read
         // has completed, so one that does not can be undone.
-        const bool readsBlocks = std::any_of(list.cbegin(), list.cend(), [](quint8 e) { return e >= 2 && e <= 62; });
-        if (direction_ == 0 && readsBlocks && !connectChecked_)
+        const bool readsBlocks = std::any_of(list.cbegin(), list.cend(), [](quint8 e) { return isBlockStep(e); });
+        if (direction_ == Direction::Read && readsBlocks && !connectChecked_)
             snapshot_.take(db_);
         else
             snapshot_.clear();
@@ -167,9 +165,9 @@ void TransferEngine::stopTransfer()
         return;
     if (state_ == State::Exchanging) {
         link_.transactor().cancel();
-        failStep_ = exchStep_;
-        failRecord_ = exchRecord_ + 1;
-    } else if (stepPos_ < stepList_.size() && stepList_[stepPos_] <= 62) {
+        failStep_ = exchange_.step();
+        failRecord_ = exchange_.record() + 1;
+    } else if (stepPos_ < stepList_.size() && isStep(stepList_[stepPos_])) {
         failStep_ = stepList_[stepPos_];
         failRecord_ = recordIndex_ + 1;
     }
@@ -178,7 +176,7 @@ void TransferEngine::stopTransfer()
     if (failure_ == Failure::None)
         failure_ = Failure::Stopped;
     qCInfo(lcEngine) << "stopped by the user at step" << failStep_ << "record" << failRecord_;
-    endTransfer(EndStopped);
+    endTransfer(endNumber(EndCode::Stopped));
 }
 
 void TransferEngine::planProgress()
@@ -198,7 +196,7 @@ void TransferEngine::planProgress()
     const bool knownModel = model >= 1 && model <= kModelCount;
     for (int i = 0; i < stepList_.size(); ++i) {
         const quint8 e = stepList_[i];
-        if (e > 62 || (e == 50 && direction_ == 1) || ((e == 48 || e == 49) && !knownModel))
+        if (!isStep(e) || skippedStep(e, direction_, knownModel))
             continue;
         plannedSteps_ << e;
         stepNumberAt_[i] = int(plannedSteps_.size());
@@ -218,7 +216,7 @@ void TransferEngine::reportProgress(int step, int record, int records)
     p.records = records;
     p.stepNumber = stepPos_ < stepNumberAt_.size() ? stepNumberAt_[stepPos_] : 0;
     p.stepCount = int(plannedSteps_.size());
-    p.writing = direction_ == 1;
+    p.writing = direction_ == Direction::Write;
     if (plannedRecords_ > 0)
         p.percent = std::clamp(doneRecords_ * 100 / plannedRecords_, 0, 100);
     const qint64 elapsed = clock_.elapsed();
@@ -237,8 +235,8 @@ void TransferEngine::noteFailure(quint8 entry, quint8 transactResult)
     if (transactResult != result::NoReply && transactResult != result::NotSent)
         return; // the panel answered: the closing message says what it answered
     failure_ = anyAnswer_ ? Failure::LinkLost : Failure::NoAnswerAtLogin;
-    failStep_ = exchStep_;
-    failRecord_ = exchRecord_ + 1;
+    failStep_ = exchange_.step();
+    failRecord_ = exchange_.record() + 1;
 }
 
 QString TransferEngine::buildEndDetail(quint8 entry) const
@@ -253,9 +251,9 @@ QString TransferEngine::buildEndDetail(quint8 entry) const
     case Failure::Stopped: parts << QStringLiteral("nutraukta: ") + where; break;
     case Failure::None: break;
     }
-    if (direction_ == 1) {
+    if (direction_ == Direction::Write) {
         const int blocks = int(std::count_if(plannedSteps_.cbegin(), plannedSteps_.cend(),
-                                             [](quint8 e) { return e >= 2; }));
+                                             [](quint8 e) { return isBlockStep(e); }));
         parts << QStringLiteral("i centrale irasyta: %1 is %2 bloku").arg(completedDataSteps_).arg(blocks);
     }
     return parts.join(QStringLiteral("; "));
@@ -289,7 +287,7 @@ void TransferEngine::releaseConnect()
 {
     connectChecked_ = false;
     stopTimer();
-    StartTransfer(TransferList::Disconnect, 0);
+    StartTransfer(TransferList::Disconnect, Direction::Read);
 }
 
 void TransferEngine::scheduleTick()
@@ -319,7 +317,7 @@ void TransferEngine::answerModelQuestion(bool yes)
     if (yes)
         modelMismatchAccepted_ = true;
     else
-        setEndCode(EndRefused);
+        setEndCode(EndCode::Refused);
     scheduleTick();
 }
 
@@ -344,12 +342,12 @@ void TransferEngine::Timer1Timer()
         // The link object went away (a port that could not be reopened was discarded): the transfer
         // cannot go on, and it must not hang with the actions disabled.
         qCWarning(lcEngine) << "no link object; the transfer ends";
-        if (failure_ == Failure::None && stepPos_ < stepList_.size() && stepList_[stepPos_] <= 62) {
+        if (failure_ == Failure::None && stepPos_ < stepList_.size() && isStep(stepList_[stepPos_])) {
             failure_ = anyAnswer_ ? Failure::LinkLost : Failure::NoAnswerAtLogin;
             failStep_ = stepList_[stepPos_];
             failRecord_ = recordIndex_ + 1;
         }
-        endTransfer(EndNoAnswer);
+        endTransfer(endNumber(EndCode::NoAnswer));
         return;
     }
     disableTransferActions();
@@ -359,33 +357,28 @@ void TransferEngine::Timer1Timer()
         return;
     }
     const quint8 e = stepList_[stepPos_];
-    if (e == kEndOfList || e >= EndKeypadInUse) {
+    if (isEndEntry(e)) {
         endTransfer(e);
         return;
     }
-    if (e > 62) { // never in a list; skip it rather than run off the step table
+    if (!isStep(e)) { // never in a list; skip it rather than run off the step table
         ++stepPos_;
         scheduleTick();
         return;
     }
 
     const int model = configurationModel();
-    if (e == 50 && direction_ == 1) {
-        ++stepPos_;
-        recordIndex_ = 0;
-        scheduleTick();
-        return;
-    }
-    if ((e == 48 || e == 49) && (model < 1 || model > kModelCount)) {
+    if (skippedStep(e, direction_, model >= 1 && model <= kModelCount)) {
         ++stepPos_;
         recordIndex_ = 0;
         scheduleTick();
         return;
     }
 
-    const quint8 dir = (e == 0 || e == 1) ? 0 : direction_;
-    const quint8 record = e == 0 ? 0 : recordIndex_;
-    quint8 result = 0;
+    const bool alwaysRead = isStep(e, Step::Login) || isStep(e, Step::Status);
+    const Direction dir = alwaysRead ? Direction::Read : direction_;
+    const quint8 record = isStep(e, Step::Login) ? 0 : recordIndex_;
+    StepResult result = StepResult::Ok;
     if (RunStep(e, record, dir, &result))
         return; // the rest of the tick runs when the exchange reports
     handleResult(e, result);
@@ -395,12 +388,12 @@ void TransferEngine::onTransactDone(quint8 transactResult)
 {
     if (state_ != State::Exchanging)
         return; // an exchange the engine did not start
-    const quint8 result = finishStep(exchStep_, exchRecord_, exchDirection_, transactResult);
+    const StepResult result = finishStep(transactResult);
     state_ = State::TickPending; // the tick resumes where it left off
     lastTransact_ = transactResult;
     if (transactResult != result::NoReply && transactResult != result::NotSent)
         anyAnswer_ = true;
-    handleResult(quint8(exchStep_), result);
+    handleResult(quint8(exchange_.step()), result);
     lastTransact_ = result::Good;
     if (pendingStart_ || pendingStop_)
         applyPendingCommands();
@@ -416,31 +409,30 @@ int TransferEngine::configurationModel() const
     return pos < 0 ? 0 : ModelIndex(master.text(pos, u"_TipoCentrale"));
 }
 
-CodecContext TransferEngine::codecContext(quint8 direction)
+CodecContext TransferEngine::codecContext(Direction direction)
 {
-    CodecContext ctx{db_, configurationModel(), direction, blockImage_};
+    CodecContext ctx{db_, configurationModel(), directionNumber(direction), exchange_.blockImage()};
     ctx.logImage = &logImage_;
     ctx.status = &status_;
     return ctx;
 }
 
-bool TransferEngine::RunStep(int step, quint8 recordIndex, quint8 direction, quint8* result)
+bool TransferEngine::RunStep(int step, quint8 recordIndex, Direction direction, StepResult* result)
 {
-    *result = 0;
-    if (step < 0 || step > 62)
+    *result = StepResult::Ok;
+    if (!isStep(step))
         return false;
     const StepInfo& info = stepInfo(step);
     const StepCodec& codec = (*codecs_)[size_t(step)];
     QByteArray data;
-    quint8 frameRecord = recordIndex;
 
-    if (step == 0) {
+    if (isStep(step, Step::Login)) {
         data = loginData(db_);
-        direction = 0;
-    } else if (step == 1) {
+        direction = Direction::Read;
+    } else if (isStep(step, Step::Status)) {
         data = QByteArray(1, '\0');
-        direction = 0;
-    } else if (direction == 1) {
+        direction = Direction::Read;
+    } else if (direction == Direction::Write) {
         switch (info.write) {
         case WriteKind::NoExchange:
             return false; // counts as done
@@ -454,63 +446,57 @@ bool TransferEngine::RunStep(int step, quint8 recordIndex, quint8 direction, qui
             data = QByteArray(stepWriteSize(step, ctx.model), '\0');
             if (!codec.encode || !codec.encode(ctx, recordIndex, data)) {
                 qCWarning(lcEngine) << "step" << step << "record" << recordIndex << "could not be built";
-                *result = 6;
+                *result = StepResult::Failed;
                 return false;
             }
             break;
         }
         }
-    } else if (step == 50) {
-        // The event log carries its page in the DATA byte, not in COMMAND1.
-        data = QByteArray(1, char(recordIndex));
-        frameRecord = 0;
+    } else if (isStep(step, Step::EventLog)) {
+        data = QByteArray(1, char(recordIndex)); // the page
     } else {
         data = QByteArray(1, '\0');
     }
 
-    exchStep_ = step;
-    exchRecord_ = recordIndex;
-    exchDirection_ = direction;
-    exchData_ = data;
     state_ = State::Exchanging;
-    link_.transactor().Transact(quint16(step), frameRecord, data, direction);
+    exchange_.send(step, recordIndex, data, direction);
     return true;
 }
 
-quint8 TransferEngine::finishStep(int step, quint8 recordIndex, quint8 direction, quint8 transactResult)
+StepResult TransferEngine::finishStep(quint8 transactResult)
 {
-    const QByteArray& reply = link_.transactor().ReplyData();
-    if (step == 0) {
-        const quint8 answer = reply.isEmpty() ? 0xFF : quint8(reply[0]);
-        const quint8 r = loginStepResult(transactResult, answer);
+    const int step = exchange_.step();
+    const quint8 recordIndex = exchange_.record();
+    const Direction direction = exchange_.direction();
+    const QByteArray& reply = exchange_.reply();
+    StepResult r = exchange_.stepResult(transactResult);
+    if (isStep(step, Step::Login)) {
         if (transactResult == result::Good) {
             if (loginAccepted(r))
-                showLoggedIn(r == 0);
+                showLoggedIn(r == StepResult::Ok);
             else
                 showLoggedOut();
         }
         return r;
     }
-    if (step == 1) {
-        quint8 r = statusStepResult(transactResult);
-        if (r == 0) {
-            CodecContext ctx = codecContext(0);
-            const StepCodec& codec = (*codecs_)[1];
+    if (isStep(step, Step::Status)) {
+        if (r == StepResult::Ok) {
+            CodecContext ctx = codecContext(Direction::Read);
+            const StepCodec& codec = (*codecs_)[size_t(step)];
             if (!codec.decode || !codec.decode(ctx, recordIndex, reply))
-                r = 6;
+                r = StepResult::Failed;
         }
         return r;
     }
-    quint8 r = genericResult(transactResult);
-    if (r == 0)
-        reportBlock(step, recordIndex, direction, reply);
-    if (r == 0 && direction == 0) {
+    if (r == StepResult::Ok && blockHook_)
+        blockHook_(step, recordIndex, direction, direction == Direction::Write ? exchange_.data() : reply);
+    if (r == StepResult::Ok && direction == Direction::Read) {
         const StepCodec& codec = (*codecs_)[size_t(step)];
-        CodecContext ctx = codecContext(0);
+        CodecContext ctx = codecContext(Direction::Read);
         tablesTouched_ = true;
         if (!codec.decode || !codec.decode(ctx, recordIndex, reply)) {
             qCWarning(lcEngine) << "step" << step << "record" << recordIndex << "could not be decoded";
-            return 6;
+            return StepResult::Failed;
         }
         if (ctx.endStepAfterThisRecord) {
             // The rest of the step is known to be empty: it counts as done.
@@ -523,20 +509,14 @@ quint8 TransferEngine::finishStep(int step, quint8 recordIndex, quint8 direction
     return r;
 }
 
-void TransferEngine::reportBlock(int step, quint8 recordIndex, quint8 direction, const QByteArray& reply)
-{
-    if (blockHook_)
-        blockHook_(step, recordIndex, direction, direction == 1 ? exchData_ : reply);
-}
-
 // ---------------------------------------------------------------------------------------------
 // The driver's handling of a step result
 
-void TransferEngine::handleResult(quint8 entry, quint8 result)
+void TransferEngine::handleResult(quint8 entry, StepResult result)
 {
-    if (entry == 0)
+    if (isStep(entry, Step::Login))
         handleLogin(result);
-    else if (entry == 1)
+    else if (isStep(entry, Step::Status))
         handleStatus(result);
     else
         handleGeneric(entry, result);
@@ -546,55 +526,54 @@ void TransferEngine::handleResult(quint8 entry, quint8 result)
         scheduleTick();
 }
 
-void TransferEngine::setEndCode(quint8 code)
+void TransferEngine::setEndCode(EndCode code)
 {
-    noteFailure(code, lastTransact_);
+    noteFailure(endNumber(code), lastTransact_);
     if (stepList_.isEmpty())
-        stepList_.append(code);
+        stepList_.append(endNumber(code));
     else
-        stepList_[0] = code;
+        stepList_[0] = endNumber(code);
     stepPos_ = 0;
 }
 
 void TransferEngine::retryOrGiveUp()
 {
-    --retriesLeft_;
-    if (retriesLeft_ <= 0) {
-        setEndCode(EndNoAnswer);
-        retriesLeft_ = kRetries;
-    }
+    if (!exchange_.retryAfterNoReply())
+        setEndCode(EndCode::NoAnswer);
     // otherwise the same record is tried again at the next tick
 }
 
-void TransferEngine::handleLogin(quint8 result)
+void TransferEngine::handleLogin(StepResult result)
 {
-    switch (result & 0x7F) {
-    case 0:
+    using R = StepResult;
+    switch (result) {
+    case R::Ok:
         ++doneRecords_;
-        reportProgress(0, 1, 1);
+        reportProgress(stepNumber(Step::Login), 1, 1);
         ++stepPos_;
         linkActive_ = true;
-        retriesLeft_ = kRetries;
+        exchange_.resetRetries();
         break;
-    case 2: setEndCode(EndRefused); retriesLeft_ = kRetries; break;
-    case 3: setEndCode(EndNoAnswer); retriesLeft_ = kRetries; break;
-    case 7: setEndCode(EndKeypadInUse); retriesLeft_ = kRetries; break;
-    case 8: setEndCode(EndRemoteDisabled); retriesLeft_ = kRetries; break;
-    case 9: setEndCode(EndWrongData); retriesLeft_ = kRetries; break;
-    case 10: retryOrGiveUp(); break;
-    default: setEndCode(EndNoAnswer); break;
+    case R::Refused: setEndCode(EndCode::Refused); exchange_.resetRetries(); break;
+    case R::NotSentAtLogin: setEndCode(EndCode::NoAnswer); exchange_.resetRetries(); break;
+    case R::KeypadInUse: setEndCode(EndCode::KeypadInUse); exchange_.resetRetries(); break;
+    case R::RemoteDisabled: setEndCode(EndCode::RemoteDisabled); exchange_.resetRetries(); break;
+    case R::WrongData: setEndCode(EndCode::WrongData); exchange_.resetRetries(); break;
+    case R::NoReply: retryOrGiveUp(); break;
+    default: setEndCode(EndCode::NoAnswer); break; // logged in without read/write all, or a bad reply
     }
 }
 
-void TransferEngine::handleStatus(quint8 result)
+void TransferEngine::handleStatus(StepResult result)
 {
-    switch (result & 0x7F) {
-    case 0:
-        retriesLeft_ = kRetries;
+    using R = StepResult;
+    switch (result) {
+    case R::Ok:
+        exchange_.resetRetries();
         ++recordIndex_;
         setLinkBusy(true);
         ++doneRecords_;
-        reportProgress(1, recordIndex_, StatusImage::kRecords);
+        reportProgress(stepNumber(Step::Status), recordIndex_, StatusImage::kRecords);
         if (recordIndex_ >= StatusImage::kRecords) {
             recordIndex_ = 0;
             if (connectChecked_)
@@ -606,11 +585,11 @@ void TransferEngine::handleStatus(quint8 result)
             emit statusRead();
         }
         break;
-    case 2: setEndCode(EndRefused); retriesLeft_ = kRetries; break;
-    case 7: setEndCode(EndKeypadInUse); break;
-    case 8: setEndCode(EndRemoteDisabled); break;
-    case 10: retryOrGiveUp(); break;
-    default: setEndCode(EndRefused); break;
+    case R::Refused: setEndCode(EndCode::Refused); exchange_.resetRetries(); break;
+    case R::KeypadInUse: setEndCode(EndCode::KeypadInUse); break;
+    case R::RemoteDisabled: setEndCode(EndCode::RemoteDisabled); break;
+    case R::NoReply: retryOrGiveUp(); break;
+    default: setEndCode(EndCode::Refused); break;
     }
 }
 
@@ -659,12 +638,12 @@ void TransferEngine::checkPanelModel()
     }
 }
 
-void TransferEngine::handleGeneric(quint8 step, quint8 result)
+void TransferEngine::handleGeneric(quint8 step, StepResult result)
 {
     const StepInfo& info = stepInfo(step);
     switch (result) {
-    case 0: {
-        retriesLeft_ = kRetries;
+    case StepResult::Ok: {
+        exchange_.resetRetries();
         ++recordIndex_;
         setLinkBusy(true);
         ++doneRecords_;
@@ -673,7 +652,7 @@ void TransferEngine::handleGeneric(quint8 step, quint8 result)
         int lowerPos = recordIndex_;
         int lowerMax = info.records;
         QString line = QString::fromLatin1(info.label) + QString::number(recordIndex_);
-        if (step == 50) {
+        if (isStep(step, Step::EventLog)) {
             // Pages read of pages expected; when the log ends early, the pages it really had.
             if (pagesRead_ > 0 && recordIndex_ >= info.records)
                 lowerPos = lowerMax = pagesRead_;
@@ -687,7 +666,7 @@ void TransferEngine::handleGeneric(quint8 step, quint8 result)
             recordIndex_ = 0;
             pagesRead_ = 0;
             ++completedDataSteps_;
-            if (step == 52)
+            if (isStep(step, Step::Vocabulary))
                 flags_.MessageListSent = true;
         }
         if (observer_) {
@@ -696,16 +675,19 @@ void TransferEngine::handleGeneric(quint8 step, quint8 result)
         }
         break;
     }
-    case 2:
-        setEndCode(EndRefused);
-        retriesLeft_ = kRetries;
+    case StepResult::Refused:
+        setEndCode(EndCode::Refused);
+        exchange_.resetRetries();
         break;
-    case 10:
+    case StepResult::NoReply:
         retryOrGiveUp();
         break;
-    default:
-        setEndCode(step >= 52 && step <= 56 ? EndBadData : EndRefused);
+    default: {
+        // The vocabulary and the network blocks end with the bad-data message, the others as refused.
+        const bool badData = step >= stepNumber(Step::Vocabulary) && step <= stepNumber(Step::Priorities);
+        setEndCode(badData ? EndCode::BadData : EndCode::Refused);
         break;
+    }
     }
 }
 
@@ -748,7 +730,7 @@ void TransferEngine::endTransfer(quint8 entry)
     state_ = State::Idle;
     if (observer_)
         observer_->progressHidden();
-    direction_ = 0;
+    direction_ = Direction::Read;
     stepPos_ = 0;
     recordIndex_ = 0;
     link_.closeAfterTransfer();
@@ -756,7 +738,7 @@ void TransferEngine::endTransfer(quint8 entry)
     linkActive_ = false;
     connectChecked_ = false;
     modelMismatchAccepted_ = false;
-    retriesLeft_ = kRetries;
+    exchange_.resetRetries();
     const bool cloud = link_.isCloudChoice();
     if (observer_) {
         for (const char* a : kTransferActions)
@@ -769,7 +751,7 @@ void TransferEngine::endTransfer(quint8 entry)
         QString text = endMessage(entry, cloud);
         if (!endDetail_.isEmpty())
             text += QStringLiteral("\r\n") + endDetail_;
-        observer_->closingMessage(text, entry == kEndOfList ? MessageKind::Information : MessageKind::Warning);
+        observer_->closingMessage(text, entry == endNumber(EndCode::Done) ? MessageKind::Information : MessageKind::Warning);
     }
     settlePartialRead(entry);
     qCDebug(lcEngine) << "transfer ended with" << entry;
