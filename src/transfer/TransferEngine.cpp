@@ -12,6 +12,7 @@
 #include <QLoggingCategory>
 
 #include <algorithm>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcEngine, "qor.transfer.engine", QtInfoMsg)
 
@@ -21,10 +22,6 @@ namespace {
 
 constexpr int kUpperBarMax = stepNumber(kLastStep);
 constexpr int kLogImageSize = 1001 * 9;
-
-// Actions the tick disables while records are exchanged, and the end of a transfer re-enables.
-const char* const kTransferActions[] = {"Action1", "Action13", "Action19", "Action5",
-                                        "Action6", "Action8", "Action18"};
 
 // Steps a list names but the driver passes over: the event log on a write (the panel only gives it),
 // the PSTN and 4+2 blocks while the installation's model is unknown.
@@ -147,6 +144,7 @@ bool TransferEngine::StartTransfer(TransferList type, Direction direction)
     qCDebug(lcEngine) << "start type" << transferListNumber(type) << "direction" << directionNumber(direction_);
     if (!restart) {
         planProgress();
+        panel_ = {}; // nothing is known of the panel that answers this time
         // A read changes the tables record by record: what they held is kept aside until the read
         // has completed, so one that does not can be undone.
         const bool readsBlocks = std::any_of(list.cbegin(), list.cend(), [](quint8 e) { return isBlockStep(e); });
@@ -156,6 +154,7 @@ bool TransferEngine::StartTransfer(TransferList type, Direction direction)
             snapshot_.clear();
     }
     scheduleTick();
+    publish();
     return true;
 }
 
@@ -281,6 +280,7 @@ void TransferEngine::stopTimer()
     }
     tickTimer_.stop();
     state_ = State::Idle;
+    publish();
 }
 
 void TransferEngine::releaseConnect()
@@ -324,13 +324,44 @@ void TransferEngine::answerModelQuestion(bool yes)
 // ---------------------------------------------------------------------------------------------
 // The tick
 
-void TransferEngine::disableTransferActions()
+void TransferEngine::showExchanging()
+{
+    // Nothing that starts another transfer or changes the installation while records go out; the
+    // program can still be left (until the panel has accepted the login).
+    const bool exit = allowed_.exitProgram;
+    allowed_ = TransferCommands{false, false, false, false, false, false, false, exit};
+    connection_ = ConnectionPicture::Connected;
+    publish();
+}
+
+TransferState TransferEngine::currentState() const
+{
+    TransferState s;
+    s.running = state_ != State::Idle;
+    s.direction = direction_;
+    if (s.running) {
+        // The step running, or the last one that ran while the list passes over skipped entries.
+        for (int i = std::min<int>(stepPos_, int(stepNumberAt_.size()) - 1); i >= 0 && s.stepNumber == 0; --i)
+            s.stepNumber = stepNumberAt_[i];
+        s.stepCount = int(plannedSteps_.size());
+    }
+    s.loggedIn = linkActive_;
+    s.liveStatus = connectChecked_;
+    s.allowed = allowed_;
+    s.connection = connection_;
+    s.panel = panel_;
+    return s;
+}
+
+void TransferEngine::publish()
 {
     if (!observer_)
         return;
-    for (const char* a : kTransferActions)
-        observer_->actionEnabled(QString::fromLatin1(a), false);
-    observer_->actionImage(QStringLiteral("Action4"), 7);
+    TransferState now = currentState();
+    if (now == published_)
+        return;
+    const TransferState before = std::exchange(published_, std::move(now));
+    observer_->transferStateChanged(published_, before);
 }
 
 void TransferEngine::Timer1Timer()
@@ -350,7 +381,7 @@ void TransferEngine::Timer1Timer()
         endTransfer(endNumber(EndCode::NoAnswer));
         return;
     }
-    disableTransferActions();
+    showExchanging();
 
     if (stepPos_ >= stepList_.size()) {
         endTransfer(kEndOfList); // a list always ends with 63; this only guards the index
@@ -476,6 +507,7 @@ StepResult TransferEngine::finishStep(quint8 transactResult)
                 showLoggedIn(r == StepResult::Ok);
             else
                 showLoggedOut();
+            publish();
         }
         return r;
     }
@@ -581,7 +613,6 @@ void TransferEngine::handleStatus(StepResult result)
             else
                 ++stepPos_;
             showStatusDecoded();
-            checkPanelModel();
             emit statusRead();
         }
         break;
@@ -597,45 +628,49 @@ void TransferEngine::showStatusDecoded()
 {
     // What the decoded image changes in the main window; the status panel draws the rest.
     showLoggedIn(false);
-    if (observer_) {
-        observer_->statusText(2, status_.decoded.versionLine);
-        observer_->statusDecoded(status_);
-    }
-}
-
-void TransferEngine::checkPanelModel()
-{
     panelModelId_ = statusModelId(status_);
-    if (observer_) {
-        observer_->statusText(4, QStringLiteral("ID:") + QString::number(panelModelId_));
-        QString name;
-        if (panelModelId_ == 0)
-            name = QStringLiteral("Nepatvirtinta");
-        else if (panelModelId_ == 1 || panelModelId_ == 2)
-            name = modelText(panelModelId_);
-        observer_->statusText(3, name);
-    }
-    const int c = configurationModel();
-    const bool known = c >= 1 && c <= kModelCount;
-    bool ask = false;
-    if (panelModelId_ == 0) {
-        ask = known && !modelMismatchAccepted_;
-    } else if (panelModelId_ <= kModelCount) {
-        if (panelModelId_ != c && !modelMismatchAccepted_)
-            ask = true;
-        else if (observer_)
-            observer_->statusPicture(5, panelModelId_ == c ? 15 : 16);
-    }
+    panel_.known = true;
+    panel_.version = status_.decoded.versionLine;
+    panel_.modelId = QStringLiteral("ID:") + QString::number(panelModelId_);
+    if (panelModelId_ == 0)
+        panel_.modelName = QStringLiteral("Nepatvirtinta");
+    else if (panelModelId_ == 1 || panelModelId_ == 2)
+        panel_.modelName = modelText(panelModelId_);
+    else
+        panel_.modelName.clear();
+    const bool ask = comparePanelModel();
+    publish();
+    if (observer_)
+        observer_->statusDecoded(status_);
     if (!ask)
         return;
     tickTimer_.stop();
     state_ = State::AwaitingAnswer;
-    if (observer_) {
-        observer_->statusPicture(5, 16);
+    if (observer_)
         observer_->modelQuestion(modelQuestionText()); // may answer at once
-    } else {
+    else
         answerModelQuestion(false);
+}
+
+bool TransferEngine::comparePanelModel()
+{
+    const int c = configurationModel();
+    const bool known = c >= 1 && c <= kModelCount;
+    if (panelModelId_ == 0) {
+        // An unconfirmed model: asked about when the installation's is known; the picture stays.
+        if (!known || modelMismatchAccepted_)
+            return false;
+        panel_.match = PanelModelMatch::Different;
+        return true;
     }
+    if (panelModelId_ > kModelCount)
+        return false;
+    if (panelModelId_ != c && !modelMismatchAccepted_) {
+        panel_.match = PanelModelMatch::Different;
+        return true;
+    }
+    panel_.match = panelModelId_ == c ? PanelModelMatch::Same : PanelModelMatch::Different;
+    return false;
 }
 
 void TransferEngine::handleGeneric(quint8 step, StepResult result)
@@ -694,33 +729,25 @@ void TransferEngine::handleGeneric(quint8 step, StepResult result)
 // ---------------------------------------------------------------------------------------------
 // Login effects and the end of a transfer
 
-void TransferEngine::showLoggedIn(bool enableTransfers)
+void TransferEngine::showLoggedIn(bool fullAccess)
 {
     linkActive_ = true;
-    if (!observer_)
-        return;
-    observer_->actionEnabled(QStringLiteral("Action7"), false);
-    observer_->statusText(0, QStringLiteral("PRISIJUNGES"));
-    observer_->repaintRequested();
-    if (enableTransfers) {
-        observer_->actionEnabled(QStringLiteral("Action5"), true);
-        observer_->actionEnabled(QStringLiteral("Action6"), true);
+    allowed_.exitProgram = false;
+    if (fullAccess) {
+        allowed_.readAll = true;
+        allowed_.writeAll = true;
     }
-    observer_->actionEnabled(QStringLiteral("Action19"), false);
-    observer_->actionEnabled(QStringLiteral("Action13"), false);
+    allowed_.viewEventLog = false;
+    allowed_.readEventLog = false;
 }
 
 void TransferEngine::showLoggedOut()
 {
     linkActive_ = false;
-    if (!observer_)
-        return;
-    observer_->actionEnabled(QStringLiteral("Action1"), true);
-    observer_->actionEnabled(QStringLiteral("Action7"), true);
-    observer_->statusText(0, QStringLiteral("ATSIJUNGES"));
-    observer_->repaintRequested();
-    observer_->actionEnabled(QStringLiteral("Action19"), true);
-    observer_->actionEnabled(QStringLiteral("Action13"), true);
+    allowed_.openRegister = true;
+    allowed_.exitProgram = true;
+    allowed_.viewEventLog = true;
+    allowed_.readEventLog = true;
 }
 
 void TransferEngine::endTransfer(quint8 entry)
@@ -740,14 +767,11 @@ void TransferEngine::endTransfer(quint8 entry)
     modelMismatchAccepted_ = false;
     exchange_.resetRetries();
     const bool cloud = link_.isCloudChoice();
+    allowed_ = TransferCommands{};
+    connection_ = ConnectionPicture::Disconnected;
+    publish();
     if (observer_) {
-        for (const char* a : kTransferActions)
-            observer_->actionEnabled(QString::fromLatin1(a), true);
-        observer_->actionEnabled(QStringLiteral("Action7"), true);
-        observer_->actionChecked(QStringLiteral("Action4"), false);
-        observer_->statusText(0, QStringLiteral("ATSIJUNGES"));
         observer_->transferEnded(entry);
-        observer_->actionImage(QStringLiteral("Action4"), 8);
         QString text = endMessage(entry, cloud);
         if (!endDetail_.isEmpty())
             text += QStringLiteral("\r\n") + endDetail_;

@@ -22,6 +22,10 @@
 // in flight at once and ends the transfer with EndStopped. The closing message of a transfer that
 // did not complete names, on a second line, where it stopped; a read that did not complete is undone
 // unless the observer keeps it (the installation was saved aside when the read started).
+//
+// The windows learn the rest through TransferState: the engine publishes it to the observer at the
+// moments it changes (a tick that sends records, a login, a status image, the end), and never
+// publishes the same state twice, so a live status poll that finds nothing new draws nothing.
 
 #include "transfer/ExchangeSequencer.h"
 #include "transfer/ProtocolTypes.h"
@@ -29,6 +33,7 @@
 #include "transfer/StepCodec.h"
 #include "transfer/StepTable.h"
 #include "transfer/StatusImage.h"
+#include "transfer/TransferState.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -117,6 +122,9 @@ public:
     bool LinkBusy() const;
     bool MessageListSent() const;
 
+    // What the engine last published to its observer.
+    const TransferState& publishedState() const { return published_; }
+
     const StatusImage& statusImage() const { return status_; }
     const QByteArray& logImage() const { return logImage_; }
 
@@ -149,13 +157,15 @@ private:
     void handleGeneric(quint8 step, StepResult result);
     void retryOrGiveUp();
     void setEndCode(EndCode code);
-    void checkPanelModel();
     void showStatusDecoded();
+    bool comparePanelModel();
     void endTransfer(quint8 entry);
     void applyPendingCommands();
-    void disableTransferActions();
-    void showLoggedIn(bool enableTransfers);
+    void showExchanging();
+    void showLoggedIn(bool fullAccess);
     void showLoggedOut();
+    TransferState currentState() const;
+    void publish();
     int configurationModel() const;
     void planProgress();
     void reportProgress(int step, int record, int records);
@@ -212,6 +222,12 @@ private:
 
     QByteArray logImage_;
     StatusImage status_;
+
+    // What the state publishes besides the driver's own variables.
+    TransferCommands allowed_;
+    ConnectionPicture connection_ = ConnectionPicture::Disconnected;
+    PanelIdentity panel_;
+    TransferState published_;
 };
 
 } // namespace qor
