@@ -74,7 +74,7 @@ enum class Step : quint8 {
     Radio868Settings = 62,
 };
 
-inline constexpr Step kFirstBlockStep = Step::Modules;       // steps from here on carry a block of the tables
+inline constexpr Step kFirstBlockStep = Step::Modules; // steps from here on carry a block of the tables
 inline constexpr Step kLastStep = Step::Radio868Settings;
 
 constexpr quint8 stepNumber(Step step) { return static_cast<quint8>(step); }
