@@ -73,39 +73,65 @@ void EditorTransferObserver::progressBars(int upperMax, int upperPos, int lowerM
         form_.sendingDlg_->setBars(upperMax, upperPos, lowerMax, lowerPos);
 }
 
-void EditorTransferObserver::statusText(int panel, const QString& text)
-{
-    form_.setStatusText(panel, text);
-}
+namespace {
 
-void EditorTransferObserver::statusPicture(int panel, int picture)
-{
-    if (panel == 5)
-        form_.setModelPicture(picture);
-}
+// The window's action for each command the engine allows or forbids.
+struct CommandAction {
+    bool TransferCommands::*allowed;
+    const char* action;
+};
 
-void EditorTransferObserver::actionEnabled(const QString& action, bool enabled)
-{
-    if (QAction* a = form_.action(action))
-        a->setEnabled(enabled);
-}
+constexpr CommandAction kCommandActions[] = {
+    {&TransferCommands::openRegister, "Action1"}, {&TransferCommands::readEventLog, "Action13"},
+    {&TransferCommands::viewEventLog, "Action19"}, {&TransferCommands::readAll, "Action5"},
+    {&TransferCommands::writeAll, "Action6"},      {&TransferCommands::writePage, "Action8"},
+    {&TransferCommands::readPage, "Action18"},     {&TransferCommands::exitProgram, "Action7"},
+};
 
-void EditorTransferObserver::actionChecked(const QString& action, bool checked)
+// Status bar panes and pictures.
+constexpr int kLinkPane = 0;
+constexpr int kVersionPane = 2;
+constexpr int kModelNamePane = 3;
+constexpr int kModelIdPane = 4;
+constexpr int kConnectedImage = 7;
+constexpr int kDisconnectedImage = 8;
+constexpr int kSameModelPicture = 15;
+constexpr int kOtherModelPicture = 16;
+
+} // namespace
+
+void EditorTransferObserver::transferStateChanged(const TransferState& state, const TransferState& before)
 {
+    for (const CommandAction& c : kCommandActions) {
+        if (state.allowed.*c.allowed == before.allowed.*c.allowed)
+            continue;
+        if (QAction* a = form_.action(QString::fromLatin1(c.action)))
+            a->setEnabled(state.allowed.*c.allowed);
+    }
+    QAction* connect = form_.action(QStringLiteral("Action4"));
     // setChecked does not emit triggered, so the connect action's handler does not run again.
-    if (QAction* a = form_.action(action))
-        a->setChecked(checked);
-}
-
-void EditorTransferObserver::actionImage(const QString& action, int image)
-{
-    if (QAction* a = form_.action(action))
-        a->setIcon(connectActionImage(image));
-}
-
-void EditorTransferObserver::repaintRequested()
-{
-    form_.RepaintEditor();
+    if (connect && state.liveStatus != before.liveStatus)
+        connect->setChecked(state.liveStatus);
+    if (connect && state.connection != before.connection)
+        connect->setIcon(connectActionImage(state.connection == ConnectionPicture::Connected ? kConnectedImage
+                                                                                              : kDisconnectedImage));
+    if (state.loggedIn != before.loggedIn) {
+        form_.setStatusText(kLinkPane, state.linkText());
+        form_.RepaintEditor();
+    }
+    // What the panel said of itself; a transfer that has not read it yet leaves the panes as they are.
+    const PanelIdentity& panel = state.panel;
+    if (panel.known) {
+        const bool all = !before.panel.known;
+        if (all || panel.version != before.panel.version)
+            form_.setStatusText(kVersionPane, panel.version);
+        if (all || panel.modelName != before.panel.modelName)
+            form_.setStatusText(kModelNamePane, panel.modelName);
+        if (all || panel.modelId != before.panel.modelId)
+            form_.setStatusText(kModelIdPane, panel.modelId);
+    }
+    if (panel.match != before.panel.match && panel.match != PanelModelMatch::NotChecked)
+        form_.setModelPicture(panel.match == PanelModelMatch::Same ? kSameModelPicture : kOtherModelPicture);
 }
 
 void EditorTransferObserver::statusDecoded(const StatusImage& image)

@@ -1,6 +1,7 @@
 #pragma once
 // What the transfer engine shows through the editor window: the progress dialog, the status bar, the
-// enable states of the actions, the model question and the closing message.
+// enable states of the actions, the model question and the closing message. The engine's published
+// state is mapped here onto the window's actions, status panes and pictures.
 
 #include "transfer/TransferObserver.h"
 
@@ -26,12 +27,7 @@ public:
     void progressLine(const QString& line) override;
     void progressBars(int upperMax, int upperPos, int lowerMax, int lowerPos) override;
     void transferProgress(const TransferProgress& progress) override;
-    void statusText(int panel, const QString& text) override;
-    void statusPicture(int panel, int picture) override;
-    void actionEnabled(const QString& action, bool enabled) override;
-    void actionChecked(const QString& action, bool checked) override;
-    void actionImage(const QString& action, int image) override;
-    void repaintRequested() override;
+    void transferStateChanged(const TransferState& state, const TransferState& before) override;
     void statusDecoded(const StatusImage& image) override;
     void modelQuestion(const QString& text) override;
     void connectionDialogNeeded() override;

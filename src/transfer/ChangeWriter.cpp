@@ -3,7 +3,6 @@
 #include "data/Database.h"
 #include "data/ModelProfile.h"
 #include "link/LinkController.h"
-#include "link/Transactor.h"
 #include "transfer/LoginStatusCodec.h"
 #include "transfer/StepCodec.h"
 #include "transfer/StepTable.h"
@@ -18,12 +17,8 @@ Q_LOGGING_CATEGORY(lcChanges, "qor.transfer.changes", QtInfoMsg)
 
 namespace qor {
 
-namespace {
-constexpr int kRetries = 5;
-}
-
 ChangeWriter::ChangeWriter(Database& db, LinkController& link, QObject* parent)
-    : QObject(parent), db_(db), link_(link), blockImage_(64 * 64, '\0')
+    : QObject(parent), db_(db), link_(link), exchange_(link.transactor())
 {
     connect(&link_.transactor(), &Transactor::transactDone, this, &ChangeWriter::onTransactDone);
 }
@@ -90,7 +85,7 @@ bool ChangeWriter::start(const PanelImage& image)
     }
     qCInfo(lcChanges) << blocks_.size() << "blocks differ from the panel image";
     phase_ = Phase::Login;
-    retries_ = kRetries;
+    exchange_.resetRetries();
     send();
     return true;
 }
@@ -103,34 +98,40 @@ void ChangeWriter::cancel()
 
 void ChangeWriter::send()
 {
-    Transactor& tr = link_.transactor();
     switch (phase_) {
-    case Phase::Login: tr.Transact(0, 0, loginData(db_), 0); break;
-    case Phase::Status: tr.Transact(1, quint8(index_), QByteArray(1, '\0'), 0); break;
+    case Phase::Login: exchange_.send(stepNumber(Step::Login), 0, loginData(db_), Direction::Read); break;
+    case Phase::Status:
+        exchange_.send(stepNumber(Step::Status), quint8(index_), QByteArray(1, '\0'), Direction::Read);
+        break;
     case Phase::Write: {
         const PlannedBlock& b = blocks_[index_];
-        tr.Transact(quint16(b.step), quint8(b.record), b.data, 1);
+        exchange_.send(b.step, quint8(b.record), b.data, Direction::Write);
         break;
     }
     case Phase::ReadBack: {
         const PlannedBlock& b = blocks_[index_];
-        tr.Transact(quint16(b.step), quint8(b.record), QByteArray(1, '\0'), 0);
+        exchange_.send(b.step, quint8(b.record), QByteArray(1, '\0'), Direction::Read);
         break;
     }
     case Phase::Idle: break;
     }
 }
 
-void ChangeWriter::retryOrFail(const QString& text)
+QString ChangeWriter::endText(EndCode code) const
 {
-    if (--retries_ > 0) {
+    return TransferEngine::endMessage(code, link_.isCloudChoice());
+}
+
+void ChangeWriter::retryOrFail()
+{
+    if (exchange_.retryAfterNoReply()) {
         send();
         return;
     }
-    finish(false, text);
+    finish(false, endText(EndCode::NoAnswer));
 }
 
-void ChangeWriter::onTransactDone(quint8 result)
+void ChangeWriter::onTransactDone(quint8 transactResult)
 {
     if (phase_ == Phase::Idle)
         return; // an exchange of someone else
@@ -138,35 +139,31 @@ void ChangeWriter::onTransactDone(quint8 result)
         finish(false, cancelledText());
         return;
     }
-    const QByteArray& reply = link_.transactor().ReplyData();
-    const bool cloud = link_.isCloudChoice();
+    const QByteArray& reply = exchange_.reply();
+    const StepResult r = exchange_.stepResult(transactResult);
+    if (r == StepResult::NoReply)
+        return retryOrFail();
     switch (phase_) {
     case Phase::Login: {
-        const quint8 r = loginStepResult(result, reply.isEmpty() ? 0xFF : quint8(reply[0]));
-        if (r == 10)
-            return retryOrFail(TransferEngine::endMessage(TransferEngine::EndNoAnswer, cloud));
-        if (r != 0)
-            return finish(false, TransferEngine::endMessage(
-                                     r == 7 ? TransferEngine::EndKeypadInUse
-                                     : r == 8 ? TransferEngine::EndRemoteDisabled
-                                     : r == 9 ? TransferEngine::EndWrongData
-                                              : TransferEngine::EndRefused,
-                                     cloud));
-        reportProgress(0, 1, 1);
+        switch (r) {
+        case StepResult::Ok: break;
+        case StepResult::KeypadInUse: return finish(false, endText(EndCode::KeypadInUse));
+        case StepResult::RemoteDisabled: return finish(false, endText(EndCode::RemoteDisabled));
+        case StepResult::WrongData: return finish(false, endText(EndCode::WrongData));
+        default: return finish(false, endText(EndCode::Refused)); // a login without writes too
+        }
+        reportProgress(stepNumber(Step::Login), 1, 1);
         phase_ = Phase::Status;
         index_ = 0;
         break;
     }
     case Phase::Status: {
-        const quint8 r = statusStepResult(result);
-        if (r == 10)
-            return retryOrFail(TransferEngine::endMessage(TransferEngine::EndNoAnswer, cloud));
-        CodecContext ctx{db_, 0, 0, blockImage_};
+        CodecContext ctx{db_, 0, directionNumber(Direction::Read), exchange_.blockImage()};
         ctx.status = &status_;
-        const StepCodec& codec = stepCodecs()[1];
-        if (r != 0 || !codec.decode || !codec.decode(ctx, index_, reply))
-            return finish(false, TransferEngine::endMessage(TransferEngine::EndRefused, cloud));
-        reportProgress(1, index_ + 1, StatusImage::kRecords);
+        const StepCodec& codec = stepCodecs()[stepNumber(Step::Status)];
+        if (r != StepResult::Ok || !codec.decode || !codec.decode(ctx, index_, reply))
+            return finish(false, endText(EndCode::Refused));
+        reportProgress(stepNumber(Step::Status), index_ + 1, StatusImage::kRecords);
         if (++index_ < StatusImage::kRecords)
             break;
         if (!image_.sameIdentity(statusModelId(status_), status_.decoded.versionLine))
@@ -176,24 +173,20 @@ void ChangeWriter::onTransactDone(quint8 result)
         break;
     }
     case Phase::Write: {
-        if (result == result::NoReply)
-            return retryOrFail(TransferEngine::endMessage(TransferEngine::EndNoAnswer, cloud));
         const PlannedBlock& b = blocks_[index_];
         // From here the panel may hold the new bytes: until they are checked the image knows nothing.
         image_.blocks.remove({b.step, b.record});
         imageChanged_ = true;
-        if (result != result::Good)
-            return finish(false, TransferEngine::endMessage(TransferEngine::EndRefused, cloud));
+        if (r != StepResult::Ok)
+            return finish(false, endText(EndCode::Refused));
         reportProgress(b.step, 1, 2);
         phase_ = Phase::ReadBack;
         break;
     }
     case Phase::ReadBack: {
-        if (result == result::NoReply)
-            return retryOrFail(TransferEngine::endMessage(TransferEngine::EndNoAnswer, cloud));
         const PlannedBlock& b = blocks_[index_];
-        if (result != result::Good)
-            return finish(false, TransferEngine::endMessage(TransferEngine::EndRefused, cloud));
+        if (r != StepResult::Ok)
+            return finish(false, endText(EndCode::Refused));
         if (!blockBytesEqual(b.step, b.data, reply))
             return finish(false, verifyFailedText() + QStringLiteral(": ") + stepLabel(b.step)
                                      + QString::number(b.record + 1));
@@ -202,13 +195,13 @@ void ChangeWriter::onTransactDone(quint8 result)
         reportProgress(b.step, 2, 2);
         emit progressLine(stepLabel(b.step) + QString::number(b.record + 1) + QStringLiteral("  ........Ok"));
         if (++index_ >= blocks_.size())
-            return finish(true, TransferEngine::endMessage(kEndOfList, cloud));
+            return finish(true, endText(EndCode::Done));
         phase_ = Phase::Write;
         break;
     }
     case Phase::Idle: return;
     }
-    retries_ = kRetries;
+    exchange_.resetRetries();
     send();
 }
 

@@ -10,6 +10,7 @@
 //   A record without a reply is tried again up to 5 times; any other failure ends the run.
 
 #include "data/PanelImage.h"
+#include "transfer/ExchangeSequencer.h"
 #include "transfer/PanelCompare.h"
 #include "transfer/StatusImage.h"
 #include "transfer/TransferObserver.h"
@@ -59,27 +60,28 @@ signals:
 private:
     enum class Phase { Idle, Login, Status, Write, ReadBack };
 
-    void onTransactDone(quint8 result);
+    void onTransactDone(quint8 transactResult);
     void send();
-    void retryOrFail(const QString& text);
+    void retryOrFail();
+    // The closing message of an end code, in the wording of the link in use.
+    QString endText(EndCode code) const;
     void advance();
     void finish(bool ok, const QString& text);
     void reportProgress(int step, int record, int records);
 
     Database& db_;
     LinkController& link_;
+    ExchangeSequencer exchange_;
     Phase phase_ = Phase::Idle;
     QList<PlannedBlock> blocks_;
     int index_ = 0;     // the block or status record in flight
     int verified_ = 0;  // blocks written and read back
-    int retries_ = 0;
     int exchangesDone_ = 0;
     bool cancelled_ = false;
     QString message_;
     PanelImage image_;
     bool imageChanged_ = false;
     StatusImage status_;
-    QByteArray blockImage_;
 };
 
 } // namespace qor

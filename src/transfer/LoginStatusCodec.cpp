@@ -1,6 +1,7 @@
 #include "transfer/LoginStatusCodec.h"
 
 #include "data/Database.h"
+#include "link/Transactor.h"
 #include "transfer/StatusImage.h"
 #include "transfer/StepCodec.h"
 
@@ -19,35 +20,37 @@ QByteArray loginData(Database& db)
     return data;
 }
 
-quint8 loginStepResult(quint8 transactResult, quint8 answer)
+StepResult loginResult(quint8 transactResult, quint8 answer)
 {
+    using R = StepResult;
     switch (transactResult) {
-    case 4:
+    case result::Good:
         switch (answer) {
-        case 0x00: return 0;
-        case 0x01: return 1;
-        case 0x80: return 2;
-        case 0x81: return 7;
-        case 0x82: return 8;
-        case 0x83: return 9;
-        default: return 2;
+        case 0x00: return R::Ok;
+        case 0x01: return R::LoggedInLimited;
+        case 0x80: return R::Refused;
+        case 0x81: return R::KeypadInUse;
+        case 0x82: return R::RemoteDisabled;
+        case 0x83: return R::WrongData;
+        default: return R::Refused;
         }
-    case 5: return 3;
-    case 8: return 8;
-    case 10: return 10;
-    default: return 6;
+    case result::NotSent: return R::NotSentAtLogin;
+    case result::RemoteDisabled: return R::RemoteDisabled;
+    case result::NoReply: return R::NoReply;
+    default: return R::Failed;
     }
 }
 
-quint8 statusStepResult(quint8 transactResult)
+StepResult statusResult(quint8 transactResult)
 {
+    using R = StepResult;
     switch (transactResult) {
-    case 4: return 0;
-    case 5: return 2;
-    case 7: return 7;
-    case 8: return 8;
-    case 10: return 10;
-    default: return 6;
+    case result::Good: return R::Ok;
+    case result::NotSent: return R::Refused;
+    case result::KeypadInUse: return R::KeypadInUse;
+    case result::RemoteDisabled: return R::RemoteDisabled;
+    case result::NoReply: return R::NoReply;
+    default: return R::Failed;
     }
 }
 

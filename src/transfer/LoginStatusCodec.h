@@ -1,6 +1,8 @@
 #pragma once
 // Steps 0 (login) and 1 (live status): the pieces the engine calls around Transact.
 
+#include "transfer/ProtocolTypes.h"
+
 #include <QByteArray>
 
 namespace qor {
@@ -12,13 +14,24 @@ class Database;
 QByteArray loginData(Database& db);
 
 // Step 0's result from the Transact result and, for result 4, the first reply byte (the answer):
-// 0x00 -> 0 logged in, 0x01 -> 1 logged in without read/write all, 0x80 -> 2, 0x81 -> 7, 0x82 -> 8,
-// 0x83 -> 9, any other answer -> 2; Transact 5 -> 3, 8 -> 8, 10 -> 10, anything else -> 6.
-quint8 loginStepResult(quint8 transactResult, quint8 answer);
-// Whether a login step result means the panel accepted the link (0 or 1).
-inline bool loginAccepted(quint8 stepResult) { return stepResult == 0 || stepResult == 1; }
+// 0x00 -> Ok, 0x01 -> LoggedInLimited, 0x80 -> Refused, 0x81 -> KeypadInUse, 0x82 -> RemoteDisabled,
+// 0x83 -> WrongData, any other answer -> Refused; Transact 5 -> NotSentAtLogin, 8 -> RemoteDisabled,
+// 10 -> NoReply, anything else -> Failed.
+StepResult loginResult(quint8 transactResult, quint8 answer);
+// Whether a login step result means the panel accepted the link.
+inline bool loginAccepted(StepResult r) { return r == StepResult::Ok || r == StepResult::LoggedInLimited; }
 
-// Step 1's result from the Transact result: 4 -> 0, 5 -> 2, 7 -> 7, 8 -> 8, 10 -> 10, else 6.
-quint8 statusStepResult(quint8 transactResult);
+// Step 1's result from the Transact result: 4 -> Ok, 5 -> Refused, 7 -> KeypadInUse,
+// 8 -> RemoteDisabled, 10 -> NoReply, else Failed.
+StepResult statusResult(quint8 transactResult);
+
+// The same results as the panel's reply codes (0, 1, 2, 3, 6, 7, 8, 9, 10), as logs and tables of
+// cases write them.
+inline quint8 loginStepResult(quint8 transactResult, quint8 answer)
+{
+    return resultNumber(loginResult(transactResult, answer));
+}
+inline quint8 statusStepResult(quint8 transactResult) { return resultNumber(statusResult(transactResult)); }
+inline bool loginAccepted(quint8 code) { return loginAccepted(static_cast<StepResult>(code)); }
 
 } // namespace qor

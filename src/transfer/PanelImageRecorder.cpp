@@ -18,7 +18,7 @@ void PanelImageRecorder::reset()
 
 void PanelImageRecorder::attach(TransferEngine& engine)
 {
-    engine.setBlockHook([this](int step, int record, quint8, const QByteArray& bytes) {
+    engine.setBlockHook([this](int step, int record, Direction, const QByteArray& bytes) {
         if (keepsStep(step))
             image_.blocks.insert({step, record}, bytes);
     });

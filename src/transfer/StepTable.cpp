@@ -78,7 +78,7 @@ QVector<quint8> allButEventLog()
 {
     QVector<quint8> list;
     for (int s = 0; s < kStepCount; ++s)
-        if (s != 50)
+        if (!isStep(s, Step::EventLog))
             list << quint8(s);
     list << kEndOfList;
     return list;
@@ -98,7 +98,7 @@ QString stepLabel(int step)
 
 int stepWriteSize(int step, int model)
 {
-    if (step == 11 && (model < 1 || model > 7))
+    if (isStep(step, Step::ExitBuzzer) && (model < 1 || model > 7))
         return 32;
     return stepInfo(step).writeSize;
 }

@@ -2,6 +2,8 @@
 // The 63 transfer steps as data: progress label, record count and write size of each, and the step
 // lists that the transfer types run.
 
+#include "transfer/ProtocolTypes.h"
+
 #include <QString>
 #include <QVector>
 
@@ -9,8 +11,8 @@
 
 namespace qor {
 
-inline constexpr int kStepCount = 63;      // steps 0..62
-inline constexpr quint8 kEndOfList = 63;   // list entry that ends a transfer with "Atlikta"
+inline constexpr int kStepCount = stepNumber(kLastStep) + 1;  // steps 0..62
+inline constexpr quint8 kEndOfList = endNumber(EndCode::Done); // list entry that ends a transfer with "Atlikta"
 
 // How a step behaves when the transfer writes to the panel.
 enum class WriteKind : quint8 {

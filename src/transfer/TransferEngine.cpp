@@ -12,6 +12,7 @@
 #include <QLoggingCategory>
 
 #include <algorithm>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcEngine, "qor.transfer.engine", QtInfoMsg)
 
@@ -19,24 +20,18 @@ namespace qor {
 
 namespace {
 
-constexpr int kRetries = 5;
-constexpr int kUpperBarMax = 62;
+constexpr int kUpperBarMax = stepNumber(kLastStep);
 constexpr int kLogImageSize = 1001 * 9;
-constexpr int kBlockImageSize = 64 * 64;
 
-// Actions the tick disables while records are exchanged, and the end of a transfer re-enables.
-const char* const kTransferActions[] = {"Action1", "Action13", "Action19", "Action5",
-                                        "Action6", "Action8", "Action18"};
-
-// Maps a Transact result for steps 2..62.
-quint8 genericResult(quint8 transactResult)
+// Steps a list names but the driver passes over: the event log on a write (the panel only gives it),
+// the PSTN and 4+2 blocks while the installation's model is unknown.
+bool skippedStep(quint8 step, Direction direction, bool knownModel)
 {
-    switch (transactResult) {
-    case result::Good: return 0;
-    case result::NotSent: return 2;
-    case result::NoReply: return 10;
-    default: return 6;
-    }
+    if (isStep(step, Step::EventLog))
+        return direction == Direction::Write;
+    if (isStep(step, Step::Pstn) || isStep(step, Step::ContactId42))
+        return !knownModel;
+    return false;
 }
 
 } // namespace
@@ -47,14 +42,14 @@ TransferEngine::TransferEngine(Database& db, LinkController& link, TransferFlags
     , link_(link)
     , flags_(flags)
     , codecs_(&stepCodecs())
-    , blockImage_(kBlockImageSize, '\0')
+    , exchange_(link.transactor())
     , logImage_(kLogImageSize, '\0')
 {
     tickTimer_.setSingleShot(true);
     connect(&tickTimer_, &QTimer::timeout, this, &TransferEngine::Timer1Timer);
     Transactor& tr = link_.transactor();
     connect(&tr, &Transactor::transactDone, this, &TransferEngine::onTransactDone);
-    connect(&tr, &Transactor::retriesReset, this, [this] { retriesLeft_ = kRetries; });
+    connect(&tr, &Transactor::retriesReset, this, [this] { exchange_.resetRetries(); });
     connect(&tr, &Transactor::progressLine, this, [this](const QString& line) {
         if (observer_)
             observer_->progressLine(line);
@@ -68,51 +63,6 @@ bool TransferEngine::MessageListSent() const { return flags_.MessageListSent; }
 
 void TransferEngine::setLinkBusy(bool busy) { flags_.LinkBusy = busy; }
 
-QString TransferEngine::modelQuestionText()
-{
-    return QStringLiteral("ISPEJIMAS, NAUDOJAMA KITA KONFIGURACIJA\r\nPASIRINKITE PRIES TESDAMI?");
-}
-
-QString TransferEngine::partialReadQuestionText()
-{
-    return QStringLiteral("Nuskaityta tik dalis duomenu.\r\nPalikti nuskaitytas reiksmes?");
-}
-
-QString TransferEngine::stepCaption(int step)
-{
-    if (step == 0)
-        return QStringLiteral("Prisijungimas");
-    if (step == 1)
-        return QStringLiteral("Busena");
-    QString caption = stepLabel(step).trimmed();
-    while (caption.endsWith(u':'))
-        caption.chop(1);
-    return caption;
-}
-
-QString TransferEngine::endMessage(quint8 entry, bool cloud)
-{
-    switch (entry) {
-    case kEndOfList: return QStringLiteral("Atlikta");
-    case EndStopped: return QStringLiteral("Nutraukta");
-    case EndKeypadInUse: return QStringLiteral("Ispejimas, vartotojas naudojasi klaviatura");
-    case EndWrongData: return QStringLiteral("Neteisingi duomenys");
-    case EndRemoteDisabled:
-        return QStringLiteral("Ispejimas, neijungtas nuotolinis prisijungimas\r\narba nera prieigos");
-    case EndNoAnswer:
-        if (cloud)
-            return QStringLiteral("Sistema neatsako !!!\r\nBandykite dar karta ...\r\n"
-                                  "Jei problema neissisprende, patikrinkite ar centrale prijungta prie tinklo\r\n"
-                                  "Patikrinkite ar prijungta prie Cloud serviso");
-        return QStringLiteral("Centrale neatsako !!!\r\n1) Patikrinkite prisijungima.\r\n"
-                              "2) Padidinkite prisijungimo laika.\r\n3) Ijunkite nuotoline prieiga centraleje.\r\n"
-                              "4) Atsijunkite nuo sistemos nustatymu.");
-    case EndRefused: return QStringLiteral("Centrale neatsako!!!\r\nNepavyko prisijungti.");
-    case EndBadData: return QStringLiteral("Neteisingi duomenys ....");
-    default: return {};
-    }
-}
-
 // ---------------------------------------------------------------------------------------------
 // Starting and stopping
 
@@ -125,7 +75,7 @@ bool TransferEngine::requireConnection()
     return false;
 }
 
-bool TransferEngine::StartTransfer(TransferList type, quint8 direction)
+bool TransferEngine::StartTransfer(TransferList type, Direction direction)
 {
     if (!requireConnection())
         return false;
@@ -141,23 +91,25 @@ bool TransferEngine::StartTransfer(TransferList type, quint8 direction)
         return true;
     }
     if (flags_.MessageListSent && listDropsVocabularyWhenSent(type))
-        list.removeAll(quint8(52));
+        list.removeAll(stepNumber(Step::Vocabulary));
     const bool restart = state_ != State::Idle;
     stepList_ = list;
     stepPos_ = 0;
-    direction_ = direction ? 1 : 0;
-    qCDebug(lcEngine) << "start type" << transferListNumber(type) << "direction" << direction_;
+    direction_ = direction;
+    qCDebug(lcEngine) << "start type" << transferListNumber(type) << "direction" << directionNumber(direction_);
     if (!restart) {
         planProgress();
+        panel_ = {}; // nothing is known of the panel that answers this time
         // A read changes the tables record by record: what they held is kept aside until the read
         // has completed, so one that does not can be undone.
-        const bool readsBlocks = std::any_of(list.cbegin(), list.cend(), [](quint8 e) { return e >= 2 && e <= 62; });
-        if (direction_ == 0 && readsBlocks && !connectChecked_)
+        const bool readsBlocks = std::any_of(list.cbegin(), list.cend(), [](quint8 e) { return isBlockStep(e); });
+        if (direction_ == Direction::Read && readsBlocks && !connectChecked_)
             snapshot_.take(db_);
         else
             snapshot_.clear();
     }
     scheduleTick();
+    publish();
     return true;
 }
 
@@ -167,9 +119,9 @@ void TransferEngine::stopTransfer()
         return;
     if (state_ == State::Exchanging) {
         link_.transactor().cancel();
-        failStep_ = exchStep_;
-        failRecord_ = exchRecord_ + 1;
-    } else if (stepPos_ < stepList_.size() && stepList_[stepPos_] <= 62) {
+        failStep_ = exchange_.step();
+        failRecord_ = exchange_.record() + 1;
+    } else if (stepPos_ < stepList_.size() && isStep(stepList_[stepPos_])) {
         failStep_ = stepList_[stepPos_];
         failRecord_ = recordIndex_ + 1;
     }
@@ -178,7 +130,7 @@ void TransferEngine::stopTransfer()
     if (failure_ == Failure::None)
         failure_ = Failure::Stopped;
     qCInfo(lcEngine) << "stopped by the user at step" << failStep_ << "record" << failRecord_;
-    endTransfer(EndStopped);
+    endTransfer(endNumber(EndCode::Stopped));
 }
 
 void TransferEngine::planProgress()
@@ -198,7 +150,7 @@ void TransferEngine::planProgress()
     const bool knownModel = model >= 1 && model <= kModelCount;
     for (int i = 0; i < stepList_.size(); ++i) {
         const quint8 e = stepList_[i];
-        if (e > 62 || (e == 50 && direction_ == 1) || ((e == 48 || e == 49) && !knownModel))
+        if (!isStep(e) || skippedStep(e, direction_, knownModel))
             continue;
         plannedSteps_ << e;
         stepNumberAt_[i] = int(plannedSteps_.size());
@@ -218,7 +170,7 @@ void TransferEngine::reportProgress(int step, int record, int records)
     p.records = records;
     p.stepNumber = stepPos_ < stepNumberAt_.size() ? stepNumberAt_[stepPos_] : 0;
     p.stepCount = int(plannedSteps_.size());
-    p.writing = direction_ == 1;
+    p.writing = direction_ == Direction::Write;
     if (plannedRecords_ > 0)
         p.percent = std::clamp(doneRecords_ * 100 / plannedRecords_, 0, 100);
     const qint64 elapsed = clock_.elapsed();
@@ -237,28 +189,8 @@ void TransferEngine::noteFailure(quint8 entry, quint8 transactResult)
     if (transactResult != result::NoReply && transactResult != result::NotSent)
         return; // the panel answered: the closing message says what it answered
     failure_ = anyAnswer_ ? Failure::LinkLost : Failure::NoAnswerAtLogin;
-    failStep_ = exchStep_;
-    failRecord_ = exchRecord_ + 1;
-}
-
-QString TransferEngine::buildEndDetail(quint8 entry) const
-{
-    if (entry == kEndOfList)
-        return {};
-    QStringList parts;
-    const QString where = stepCaption(failStep_) + u' ' + QString::number(failRecord_);
-    switch (failure_) {
-    case Failure::LinkLost: parts << QStringLiteral("rysys nutruko: ") + where; break;
-    case Failure::NoAnswerAtLogin: parts << QStringLiteral("centrale neatsake prisijungiant"); break;
-    case Failure::Stopped: parts << QStringLiteral("nutraukta: ") + where; break;
-    case Failure::None: break;
-    }
-    if (direction_ == 1) {
-        const int blocks = int(std::count_if(plannedSteps_.cbegin(), plannedSteps_.cend(),
-                                             [](quint8 e) { return e >= 2; }));
-        parts << QStringLiteral("i centrale irasyta: %1 is %2 bloku").arg(completedDataSteps_).arg(blocks);
-    }
-    return parts.join(QStringLiteral("; "));
+    failStep_ = exchange_.step();
+    failRecord_ = exchange_.record() + 1;
 }
 
 void TransferEngine::settlePartialRead(quint8 entry)
@@ -283,13 +215,14 @@ void TransferEngine::stopTimer()
     }
     tickTimer_.stop();
     state_ = State::Idle;
+    publish();
 }
 
 void TransferEngine::releaseConnect()
 {
     connectChecked_ = false;
     stopTimer();
-    StartTransfer(TransferList::Disconnect, 0);
+    StartTransfer(TransferList::Disconnect, Direction::Read);
 }
 
 void TransferEngine::scheduleTick()
@@ -319,20 +252,51 @@ void TransferEngine::answerModelQuestion(bool yes)
     if (yes)
         modelMismatchAccepted_ = true;
     else
-        setEndCode(EndRefused);
+        setEndCode(EndCode::Refused);
     scheduleTick();
 }
 
 // ---------------------------------------------------------------------------------------------
 // The tick
 
-void TransferEngine::disableTransferActions()
+void TransferEngine::showExchanging()
+{
+    // Nothing that starts another transfer or changes the installation while records go out; the
+    // program can still be left (until the panel has accepted the login).
+    const bool exit = allowed_.exitProgram;
+    allowed_ = TransferCommands{false, false, false, false, false, false, false, exit};
+    connection_ = ConnectionPicture::Connected;
+    publish();
+}
+
+TransferState TransferEngine::currentState() const
+{
+    TransferState s;
+    s.running = state_ != State::Idle;
+    s.direction = direction_;
+    if (s.running) {
+        // The step running, or the last one that ran while the list passes over skipped entries.
+        for (int i = std::min<int>(stepPos_, int(stepNumberAt_.size()) - 1); i >= 0 && s.stepNumber == 0; --i)
+            s.stepNumber = stepNumberAt_[i];
+        s.stepCount = int(plannedSteps_.size());
+    }
+    s.loggedIn = linkActive_;
+    s.liveStatus = connectChecked_;
+    s.allowed = allowed_;
+    s.connection = connection_;
+    s.panel = panel_;
+    return s;
+}
+
+void TransferEngine::publish()
 {
     if (!observer_)
         return;
-    for (const char* a : kTransferActions)
-        observer_->actionEnabled(QString::fromLatin1(a), false);
-    observer_->actionImage(QStringLiteral("Action4"), 7);
+    TransferState now = currentState();
+    if (now == published_)
+        return;
+    const TransferState before = std::exchange(published_, std::move(now));
+    observer_->transferStateChanged(published_, before);
 }
 
 void TransferEngine::Timer1Timer()
@@ -344,48 +308,43 @@ void TransferEngine::Timer1Timer()
         // The link object went away (a port that could not be reopened was discarded): the transfer
         // cannot go on, and it must not hang with the actions disabled.
         qCWarning(lcEngine) << "no link object; the transfer ends";
-        if (failure_ == Failure::None && stepPos_ < stepList_.size() && stepList_[stepPos_] <= 62) {
+        if (failure_ == Failure::None && stepPos_ < stepList_.size() && isStep(stepList_[stepPos_])) {
             failure_ = anyAnswer_ ? Failure::LinkLost : Failure::NoAnswerAtLogin;
             failStep_ = stepList_[stepPos_];
             failRecord_ = recordIndex_ + 1;
         }
-        endTransfer(EndNoAnswer);
+        endTransfer(endNumber(EndCode::NoAnswer));
         return;
     }
-    disableTransferActions();
+    showExchanging();
 
     if (stepPos_ >= stepList_.size()) {
         endTransfer(kEndOfList); // a list always ends with 63; this only guards the index
         return;
     }
     const quint8 e = stepList_[stepPos_];
-    if (e == kEndOfList || e >= EndKeypadInUse) {
+    if (isEndEntry(e)) {
         endTransfer(e);
         return;
     }
-    if (e > 62) { // never in a list; skip it rather than run off the step table
+    if (!isStep(e)) { // never in a list; skip it rather than run off the step table
         ++stepPos_;
         scheduleTick();
         return;
     }
 
     const int model = configurationModel();
-    if (e == 50 && direction_ == 1) {
-        ++stepPos_;
-        recordIndex_ = 0;
-        scheduleTick();
-        return;
-    }
-    if ((e == 48 || e == 49) && (model < 1 || model > kModelCount)) {
+    if (skippedStep(e, direction_, model >= 1 && model <= kModelCount)) {
         ++stepPos_;
         recordIndex_ = 0;
         scheduleTick();
         return;
     }
 
-    const quint8 dir = (e == 0 || e == 1) ? 0 : direction_;
-    const quint8 record = e == 0 ? 0 : recordIndex_;
-    quint8 result = 0;
+    const bool alwaysRead = isStep(e, Step::Login) || isStep(e, Step::Status);
+    const Direction dir = alwaysRead ? Direction::Read : direction_;
+    const quint8 record = isStep(e, Step::Login) ? 0 : recordIndex_;
+    StepResult result = StepResult::Ok;
     if (RunStep(e, record, dir, &result))
         return; // the rest of the tick runs when the exchange reports
     handleResult(e, result);
@@ -395,12 +354,12 @@ void TransferEngine::onTransactDone(quint8 transactResult)
 {
     if (state_ != State::Exchanging)
         return; // an exchange the engine did not start
-    const quint8 result = finishStep(exchStep_, exchRecord_, exchDirection_, transactResult);
+    const StepResult result = finishStep(transactResult);
     state_ = State::TickPending; // the tick resumes where it left off
     lastTransact_ = transactResult;
     if (transactResult != result::NoReply && transactResult != result::NotSent)
         anyAnswer_ = true;
-    handleResult(quint8(exchStep_), result);
+    handleResult(quint8(exchange_.step()), result);
     lastTransact_ = result::Good;
     if (pendingStart_ || pendingStop_)
         applyPendingCommands();
@@ -416,31 +375,30 @@ int TransferEngine::configurationModel() const
     return pos < 0 ? 0 : ModelIndex(master.text(pos, u"_TipoCentrale"));
 }
 
-CodecContext TransferEngine::codecContext(quint8 direction)
+CodecContext TransferEngine::codecContext(Direction direction)
 {
-    CodecContext ctx{db_, configurationModel(), direction, blockImage_};
+    CodecContext ctx{db_, configurationModel(), directionNumber(direction), exchange_.blockImage()};
     ctx.logImage = &logImage_;
     ctx.status = &status_;
     return ctx;
 }
 
-bool TransferEngine::RunStep(int step, quint8 recordIndex, quint8 direction, quint8* result)
+bool TransferEngine::RunStep(int step, quint8 recordIndex, Direction direction, StepResult* result)
 {
-    *result = 0;
-    if (step < 0 || step > 62)
+    *result = StepResult::Ok;
+    if (!isStep(step))
         return false;
     const StepInfo& info = stepInfo(step);
     const StepCodec& codec = (*codecs_)[size_t(step)];
     QByteArray data;
-    quint8 frameRecord = recordIndex;
 
-    if (step == 0) {
+    if (isStep(step, Step::Login)) {
         data = loginData(db_);
-        direction = 0;
-    } else if (step == 1) {
+        direction = Direction::Read;
+    } else if (isStep(step, Step::Status)) {
         data = QByteArray(1, '\0');
-        direction = 0;
-    } else if (direction == 1) {
+        direction = Direction::Read;
+    } else if (direction == Direction::Write) {
         switch (info.write) {
         case WriteKind::NoExchange:
             return false; // counts as done
@@ -454,63 +412,58 @@ bool TransferEngine::RunStep(int step, quint8 recordIndex, quint8 direction, qui
             data = QByteArray(stepWriteSize(step, ctx.model), '\0');
             if (!codec.encode || !codec.encode(ctx, recordIndex, data)) {
                 qCWarning(lcEngine) << "step" << step << "record" << recordIndex << "could not be built";
-                *result = 6;
+                *result = StepResult::Failed;
                 return false;
             }
             break;
         }
         }
-    } else if (step == 50) {
-        // The event log carries its page in the DATA byte, not in COMMAND1.
-        data = QByteArray(1, char(recordIndex));
-        frameRecord = 0;
+    } else if (isStep(step, Step::EventLog)) {
+        data = QByteArray(1, char(recordIndex)); // the page
     } else {
         data = QByteArray(1, '\0');
     }
 
-    exchStep_ = step;
-    exchRecord_ = recordIndex;
-    exchDirection_ = direction;
-    exchData_ = data;
     state_ = State::Exchanging;
-    link_.transactor().Transact(quint16(step), frameRecord, data, direction);
+    exchange_.send(step, recordIndex, data, direction);
     return true;
 }
 
-quint8 TransferEngine::finishStep(int step, quint8 recordIndex, quint8 direction, quint8 transactResult)
+StepResult TransferEngine::finishStep(quint8 transactResult)
 {
-    const QByteArray& reply = link_.transactor().ReplyData();
-    if (step == 0) {
-        const quint8 answer = reply.isEmpty() ? 0xFF : quint8(reply[0]);
-        const quint8 r = loginStepResult(transactResult, answer);
+    const int step = exchange_.step();
+    const quint8 recordIndex = exchange_.record();
+    const Direction direction = exchange_.direction();
+    const QByteArray& reply = exchange_.reply();
+    StepResult r = exchange_.stepResult(transactResult);
+    if (isStep(step, Step::Login)) {
         if (transactResult == result::Good) {
             if (loginAccepted(r))
-                showLoggedIn(r == 0);
+                showLoggedIn(r == StepResult::Ok);
             else
                 showLoggedOut();
+            publish();
         }
         return r;
     }
-    if (step == 1) {
-        quint8 r = statusStepResult(transactResult);
-        if (r == 0) {
-            CodecContext ctx = codecContext(0);
-            const StepCodec& codec = (*codecs_)[1];
+    if (isStep(step, Step::Status)) {
+        if (r == StepResult::Ok) {
+            CodecContext ctx = codecContext(Direction::Read);
+            const StepCodec& codec = (*codecs_)[size_t(step)];
             if (!codec.decode || !codec.decode(ctx, recordIndex, reply))
-                r = 6;
+                r = StepResult::Failed;
         }
         return r;
     }
-    quint8 r = genericResult(transactResult);
-    if (r == 0)
-        reportBlock(step, recordIndex, direction, reply);
-    if (r == 0 && direction == 0) {
+    if (r == StepResult::Ok && blockHook_)
+        blockHook_(step, recordIndex, direction, direction == Direction::Write ? exchange_.data() : reply);
+    if (r == StepResult::Ok && direction == Direction::Read) {
         const StepCodec& codec = (*codecs_)[size_t(step)];
-        CodecContext ctx = codecContext(0);
+        CodecContext ctx = codecContext(Direction::Read);
         tablesTouched_ = true;
         if (!codec.decode || !codec.decode(ctx, recordIndex, reply)) {
             qCWarning(lcEngine) << "step" << step << "record" << recordIndex << "could not be decoded";
-            return 6;
+            return StepResult::Failed;
         }
         if (ctx.endStepAfterThisRecord) {
             // The rest of the step is known to be empty: it counts as done.
@@ -523,20 +476,14 @@ quint8 TransferEngine::finishStep(int step, quint8 recordIndex, quint8 direction
     return r;
 }
 
-void TransferEngine::reportBlock(int step, quint8 recordIndex, quint8 direction, const QByteArray& reply)
-{
-    if (blockHook_)
-        blockHook_(step, recordIndex, direction, direction == 1 ? exchData_ : reply);
-}
-
 // ---------------------------------------------------------------------------------------------
 // The driver's handling of a step result
 
-void TransferEngine::handleResult(quint8 entry, quint8 result)
+void TransferEngine::handleResult(quint8 entry, StepResult result)
 {
-    if (entry == 0)
+    if (isStep(entry, Step::Login))
         handleLogin(result);
-    else if (entry == 1)
+    else if (isStep(entry, Step::Status))
         handleStatus(result);
     else
         handleGeneric(entry, result);
@@ -546,55 +493,54 @@ void TransferEngine::handleResult(quint8 entry, quint8 result)
         scheduleTick();
 }
 
-void TransferEngine::setEndCode(quint8 code)
+void TransferEngine::setEndCode(EndCode code)
 {
-    noteFailure(code, lastTransact_);
+    noteFailure(endNumber(code), lastTransact_);
     if (stepList_.isEmpty())
-        stepList_.append(code);
+        stepList_.append(endNumber(code));
     else
-        stepList_[0] = code;
+        stepList_[0] = endNumber(code);
     stepPos_ = 0;
 }
 
 void TransferEngine::retryOrGiveUp()
 {
-    --retriesLeft_;
-    if (retriesLeft_ <= 0) {
-        setEndCode(EndNoAnswer);
-        retriesLeft_ = kRetries;
-    }
+    if (!exchange_.retryAfterNoReply())
+        setEndCode(EndCode::NoAnswer);
     // otherwise the same record is tried again at the next tick
 }
 
-void TransferEngine::handleLogin(quint8 result)
+void TransferEngine::handleLogin(StepResult result)
 {
-    switch (result & 0x7F) {
-    case 0:
+    using R = StepResult;
+    switch (result) {
+    case R::Ok:
         ++doneRecords_;
-        reportProgress(0, 1, 1);
+        reportProgress(stepNumber(Step::Login), 1, 1);
         ++stepPos_;
         linkActive_ = true;
-        retriesLeft_ = kRetries;
+        exchange_.resetRetries();
         break;
-    case 2: setEndCode(EndRefused); retriesLeft_ = kRetries; break;
-    case 3: setEndCode(EndNoAnswer); retriesLeft_ = kRetries; break;
-    case 7: setEndCode(EndKeypadInUse); retriesLeft_ = kRetries; break;
-    case 8: setEndCode(EndRemoteDisabled); retriesLeft_ = kRetries; break;
-    case 9: setEndCode(EndWrongData); retriesLeft_ = kRetries; break;
-    case 10: retryOrGiveUp(); break;
-    default: setEndCode(EndNoAnswer); break;
+    case R::Refused: setEndCode(EndCode::Refused); exchange_.resetRetries(); break;
+    case R::NotSentAtLogin: setEndCode(EndCode::NoAnswer); exchange_.resetRetries(); break;
+    case R::KeypadInUse: setEndCode(EndCode::KeypadInUse); exchange_.resetRetries(); break;
+    case R::RemoteDisabled: setEndCode(EndCode::RemoteDisabled); exchange_.resetRetries(); break;
+    case R::WrongData: setEndCode(EndCode::WrongData); exchange_.resetRetries(); break;
+    case R::NoReply: retryOrGiveUp(); break;
+    default: setEndCode(EndCode::NoAnswer); break; // logged in without read/write all, or a bad reply
     }
 }
 
-void TransferEngine::handleStatus(quint8 result)
+void TransferEngine::handleStatus(StepResult result)
 {
-    switch (result & 0x7F) {
-    case 0:
-        retriesLeft_ = kRetries;
+    using R = StepResult;
+    switch (result) {
+    case R::Ok:
+        exchange_.resetRetries();
         ++recordIndex_;
         setLinkBusy(true);
         ++doneRecords_;
-        reportProgress(1, recordIndex_, StatusImage::kRecords);
+        reportProgress(stepNumber(Step::Status), recordIndex_, StatusImage::kRecords);
         if (recordIndex_ >= StatusImage::kRecords) {
             recordIndex_ = 0;
             if (connectChecked_)
@@ -602,15 +548,14 @@ void TransferEngine::handleStatus(quint8 result)
             else
                 ++stepPos_;
             showStatusDecoded();
-            checkPanelModel();
             emit statusRead();
         }
         break;
-    case 2: setEndCode(EndRefused); retriesLeft_ = kRetries; break;
-    case 7: setEndCode(EndKeypadInUse); break;
-    case 8: setEndCode(EndRemoteDisabled); break;
-    case 10: retryOrGiveUp(); break;
-    default: setEndCode(EndRefused); break;
+    case R::Refused: setEndCode(EndCode::Refused); exchange_.resetRetries(); break;
+    case R::KeypadInUse: setEndCode(EndCode::KeypadInUse); break;
+    case R::RemoteDisabled: setEndCode(EndCode::RemoteDisabled); break;
+    case R::NoReply: retryOrGiveUp(); break;
+    default: setEndCode(EndCode::Refused); break;
     }
 }
 
@@ -618,53 +563,57 @@ void TransferEngine::showStatusDecoded()
 {
     // What the decoded image changes in the main window; the status panel draws the rest.
     showLoggedIn(false);
-    if (observer_) {
-        observer_->statusText(2, status_.decoded.versionLine);
-        observer_->statusDecoded(status_);
-    }
-}
-
-void TransferEngine::checkPanelModel()
-{
     panelModelId_ = statusModelId(status_);
-    if (observer_) {
-        observer_->statusText(4, QStringLiteral("ID:") + QString::number(panelModelId_));
-        QString name;
-        if (panelModelId_ == 0)
-            name = QStringLiteral("Nepatvirtinta");
-        else if (panelModelId_ == 1 || panelModelId_ == 2)
-            name = modelText(panelModelId_);
-        observer_->statusText(3, name);
-    }
-    const int c = configurationModel();
-    const bool known = c >= 1 && c <= kModelCount;
-    bool ask = false;
-    if (panelModelId_ == 0) {
-        ask = known && !modelMismatchAccepted_;
-    } else if (panelModelId_ <= kModelCount) {
-        if (panelModelId_ != c && !modelMismatchAccepted_)
-            ask = true;
-        else if (observer_)
-            observer_->statusPicture(5, panelModelId_ == c ? 15 : 16);
-    }
+    panel_.known = true;
+    panel_.version = status_.decoded.versionLine;
+    panel_.modelId = QStringLiteral("ID:") + QString::number(panelModelId_);
+    if (panelModelId_ == 0)
+        panel_.modelName = QStringLiteral("Nepatvirtinta");
+    else if (panelModelId_ == 1 || panelModelId_ == 2)
+        panel_.modelName = modelText(panelModelId_);
+    else
+        panel_.modelName.clear();
+    const bool ask = comparePanelModel();
+    publish();
+    if (observer_)
+        observer_->statusDecoded(status_);
     if (!ask)
         return;
     tickTimer_.stop();
     state_ = State::AwaitingAnswer;
-    if (observer_) {
-        observer_->statusPicture(5, 16);
+    if (observer_)
         observer_->modelQuestion(modelQuestionText()); // may answer at once
-    } else {
+    else
         answerModelQuestion(false);
-    }
 }
 
-void TransferEngine::handleGeneric(quint8 step, quint8 result)
+bool TransferEngine::comparePanelModel()
+{
+    const int c = configurationModel();
+    const bool known = c >= 1 && c <= kModelCount;
+    if (panelModelId_ == 0) {
+        // An unconfirmed model: asked about when the installation's is known; the picture stays.
+        if (!known || modelMismatchAccepted_)
+            return false;
+        panel_.match = PanelModelMatch::Different;
+        return true;
+    }
+    if (panelModelId_ > kModelCount)
+        return false;
+    if (panelModelId_ != c && !modelMismatchAccepted_) {
+        panel_.match = PanelModelMatch::Different;
+        return true;
+    }
+    panel_.match = panelModelId_ == c ? PanelModelMatch::Same : PanelModelMatch::Different;
+    return false;
+}
+
+void TransferEngine::handleGeneric(quint8 step, StepResult result)
 {
     const StepInfo& info = stepInfo(step);
     switch (result) {
-    case 0: {
-        retriesLeft_ = kRetries;
+    case StepResult::Ok: {
+        exchange_.resetRetries();
         ++recordIndex_;
         setLinkBusy(true);
         ++doneRecords_;
@@ -673,7 +622,7 @@ void TransferEngine::handleGeneric(quint8 step, quint8 result)
         int lowerPos = recordIndex_;
         int lowerMax = info.records;
         QString line = QString::fromLatin1(info.label) + QString::number(recordIndex_);
-        if (step == 50) {
+        if (isStep(step, Step::EventLog)) {
             // Pages read of pages expected; when the log ends early, the pages it really had.
             if (pagesRead_ > 0 && recordIndex_ >= info.records)
                 lowerPos = lowerMax = pagesRead_;
@@ -687,7 +636,7 @@ void TransferEngine::handleGeneric(quint8 step, quint8 result)
             recordIndex_ = 0;
             pagesRead_ = 0;
             ++completedDataSteps_;
-            if (step == 52)
+            if (isStep(step, Step::Vocabulary))
                 flags_.MessageListSent = true;
         }
         if (observer_) {
@@ -696,49 +645,44 @@ void TransferEngine::handleGeneric(quint8 step, quint8 result)
         }
         break;
     }
-    case 2:
-        setEndCode(EndRefused);
-        retriesLeft_ = kRetries;
+    case StepResult::Refused:
+        setEndCode(EndCode::Refused);
+        exchange_.resetRetries();
         break;
-    case 10:
+    case StepResult::NoReply:
         retryOrGiveUp();
         break;
-    default:
-        setEndCode(step >= 52 && step <= 56 ? EndBadData : EndRefused);
+    default: {
+        // The vocabulary and the network blocks end with the bad-data message, the others as refused.
+        const bool badData = step >= stepNumber(Step::Vocabulary) && step <= stepNumber(Step::Priorities);
+        setEndCode(badData ? EndCode::BadData : EndCode::Refused);
         break;
+    }
     }
 }
 
 // ---------------------------------------------------------------------------------------------
 // Login effects and the end of a transfer
 
-void TransferEngine::showLoggedIn(bool enableTransfers)
+void TransferEngine::showLoggedIn(bool fullAccess)
 {
     linkActive_ = true;
-    if (!observer_)
-        return;
-    observer_->actionEnabled(QStringLiteral("Action7"), false);
-    observer_->statusText(0, QStringLiteral("PRISIJUNGES"));
-    observer_->repaintRequested();
-    if (enableTransfers) {
-        observer_->actionEnabled(QStringLiteral("Action5"), true);
-        observer_->actionEnabled(QStringLiteral("Action6"), true);
+    allowed_.exitProgram = false;
+    if (fullAccess) {
+        allowed_.readAll = true;
+        allowed_.writeAll = true;
     }
-    observer_->actionEnabled(QStringLiteral("Action19"), false);
-    observer_->actionEnabled(QStringLiteral("Action13"), false);
+    allowed_.viewEventLog = false;
+    allowed_.readEventLog = false;
 }
 
 void TransferEngine::showLoggedOut()
 {
     linkActive_ = false;
-    if (!observer_)
-        return;
-    observer_->actionEnabled(QStringLiteral("Action1"), true);
-    observer_->actionEnabled(QStringLiteral("Action7"), true);
-    observer_->statusText(0, QStringLiteral("ATSIJUNGES"));
-    observer_->repaintRequested();
-    observer_->actionEnabled(QStringLiteral("Action19"), true);
-    observer_->actionEnabled(QStringLiteral("Action13"), true);
+    allowed_.openRegister = true;
+    allowed_.exitProgram = true;
+    allowed_.viewEventLog = true;
+    allowed_.readEventLog = true;
 }
 
 void TransferEngine::endTransfer(quint8 entry)
@@ -748,7 +692,7 @@ void TransferEngine::endTransfer(quint8 entry)
     state_ = State::Idle;
     if (observer_)
         observer_->progressHidden();
-    direction_ = 0;
+    direction_ = Direction::Read;
     stepPos_ = 0;
     recordIndex_ = 0;
     link_.closeAfterTransfer();
@@ -756,20 +700,17 @@ void TransferEngine::endTransfer(quint8 entry)
     linkActive_ = false;
     connectChecked_ = false;
     modelMismatchAccepted_ = false;
-    retriesLeft_ = kRetries;
+    exchange_.resetRetries();
     const bool cloud = link_.isCloudChoice();
+    allowed_ = TransferCommands{};
+    connection_ = ConnectionPicture::Disconnected;
+    publish();
     if (observer_) {
-        for (const char* a : kTransferActions)
-            observer_->actionEnabled(QString::fromLatin1(a), true);
-        observer_->actionEnabled(QStringLiteral("Action7"), true);
-        observer_->actionChecked(QStringLiteral("Action4"), false);
-        observer_->statusText(0, QStringLiteral("ATSIJUNGES"));
         observer_->transferEnded(entry);
-        observer_->actionImage(QStringLiteral("Action4"), 8);
         QString text = endMessage(entry, cloud);
         if (!endDetail_.isEmpty())
             text += QStringLiteral("\r\n") + endDetail_;
-        observer_->closingMessage(text, entry == kEndOfList ? MessageKind::Information : MessageKind::Warning);
+        observer_->closingMessage(text, entry == endNumber(EndCode::Done) ? MessageKind::Information : MessageKind::Warning);
     }
     settlePartialRead(entry);
     qCDebug(lcEngine) << "transfer ended with" << entry;

@@ -22,11 +22,18 @@
 // in flight at once and ends the transfer with EndStopped. The closing message of a transfer that
 // did not complete names, on a second line, where it stopped; a read that did not complete is undone
 // unless the observer keeps it (the installation was saved aside when the read started).
+//
+// The windows learn the rest through TransferState: the engine publishes it to the observer at the
+// moments it changes (a tick that sends records, a login, a status image, the end), and never
+// publishes the same state twice, so a live status poll that finds nothing new draws nothing.
 
+#include "transfer/ExchangeSequencer.h"
+#include "transfer/ProtocolTypes.h"
 #include "transfer/ReadSnapshot.h"
 #include "transfer/StepCodec.h"
 #include "transfer/StepTable.h"
 #include "transfer/StatusImage.h"
+#include "transfer/TransferState.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -48,14 +55,15 @@ class TransferEngine : public QObject {
 public:
     enum class State { Idle, TickPending, Exchanging, AwaitingAnswer };
 
-    // End codes written over StepList[0]; EndStopped only ends a transfer the user stopped.
-    static constexpr quint8 EndStopped = 249;
-    static constexpr quint8 EndKeypadInUse = 250;
-    static constexpr quint8 EndWrongData = 251;
-    static constexpr quint8 EndRemoteDisabled = 252;
-    static constexpr quint8 EndNoAnswer = 253;
-    static constexpr quint8 EndRefused = 254;
-    static constexpr quint8 EndBadData = 255;
+    // The end codes as the numbers transferFinished() carries; EndStopped only ends a transfer the
+    // user stopped.
+    static constexpr quint8 EndStopped = endNumber(EndCode::Stopped);
+    static constexpr quint8 EndKeypadInUse = endNumber(EndCode::KeypadInUse);
+    static constexpr quint8 EndWrongData = endNumber(EndCode::WrongData);
+    static constexpr quint8 EndRemoteDisabled = endNumber(EndCode::RemoteDisabled);
+    static constexpr quint8 EndNoAnswer = endNumber(EndCode::NoAnswer);
+    static constexpr quint8 EndRefused = endNumber(EndCode::Refused);
+    static constexpr quint8 EndBadData = endNumber(EndCode::BadData);
 
     TransferEngine(Database& db, LinkController& link, TransferFlags& flags, QObject* parent = nullptr);
     ~TransferEngine() override;
@@ -65,7 +73,7 @@ public:
     void setCodecs(const StepCodecTable* codecs) { codecs_ = codecs; }
     // Called after every record of steps 2..62 that the panel accepted: the DATA sent for a write, the
     // reply DATA for a read (before it is decoded). The panel image is built from it.
-    using BlockHook = std::function<void(int step, int record, quint8 direction, const QByteArray& bytes)>;
+    using BlockHook = std::function<void(int step, int record, Direction direction, const QByteArray& bytes)>;
     void setBlockHook(BlockHook hook) { blockHook_ = std::move(hook); }
     // Delay between the end of one record and the next tick. 0 = as soon as the event loop runs.
     void setTickIntervalMs(int ms) { tickIntervalMs_ = ms; }
@@ -73,7 +81,12 @@ public:
     // Loads the step list of `list` and starts the step timer. False when no connection is chosen (the
     // connection dialog is asked for) or the value names no list; true otherwise, also when no link
     // object exists and nothing starts.
-    bool StartTransfer(TransferList list, quint8 direction);
+    bool StartTransfer(TransferList list, Direction direction);
+    // The same with the direction as qorctl and the frames number it (0 read, any other a write).
+    bool StartTransfer(TransferList list, quint8 direction)
+    {
+        return StartTransfer(list, directionFromNumber(direction));
+    }
     // StartTransfer's first check on its own: false, with the connection dialog asked for, when no
     // connection is chosen.
     bool requireConnection();
@@ -93,7 +106,7 @@ public:
 
     // Starts one record of a step. Returns true when an exchange went out (its result comes back
     // through the transactor); false when the step finished at once with *result.
-    bool RunStep(int step, quint8 recordIndex, quint8 direction, quint8* result);
+    bool RunStep(int step, quint8 recordIndex, Direction direction, StepResult* result);
 
     // Driver state.
     State state() const { return state_; }
@@ -101,19 +114,23 @@ public:
     const QVector<quint8>& StepList() const { return stepList_; }
     quint16 StepPos() const { return stepPos_; }
     quint8 RecordIndex() const { return recordIndex_; }
-    quint8 Direction() const { return direction_; }
-    int RetriesLeft() const { return retriesLeft_; }
+    Direction direction() const { return direction_; }
+    int RetriesLeft() const { return exchange_.retriesLeft(); }
     bool LinkActive() const { return linkActive_; }
     bool ModelMismatchAccepted() const { return modelMismatchAccepted_; }
     int PanelModelId() const { return panelModelId_; }
     bool LinkBusy() const;
     bool MessageListSent() const;
 
+    // What the engine last published to its observer.
+    const TransferState& publishedState() const { return published_; }
+
     const StatusImage& statusImage() const { return status_; }
     const QByteArray& logImage() const { return logImage_; }
 
     // The closing message of an end entry (63, 249..255); `cloud` chooses the wording of 253.
     static QString endMessage(quint8 entry, bool cloud);
+    static QString endMessage(EndCode code, bool cloud) { return endMessage(endNumber(code), cloud); }
     static QString modelQuestionText();
     static QString partialReadQuestionText();
     // A step as the progress shows it: its label without the trailing colon, or the login and
@@ -133,28 +150,29 @@ signals:
 private:
     void scheduleTick();
     void onTransactDone(quint8 result);
-    quint8 finishStep(int step, quint8 recordIndex, quint8 direction, quint8 transactResult);
-    void reportBlock(int step, quint8 recordIndex, quint8 direction, const QByteArray& reply);
-    void handleResult(quint8 entry, quint8 result);
-    void handleLogin(quint8 result);
-    void handleStatus(quint8 result);
-    void handleGeneric(quint8 step, quint8 result);
+    StepResult finishStep(quint8 transactResult);
+    void handleResult(quint8 entry, StepResult result);
+    void handleLogin(StepResult result);
+    void handleStatus(StepResult result);
+    void handleGeneric(quint8 step, StepResult result);
     void retryOrGiveUp();
-    void setEndCode(quint8 code);
-    void checkPanelModel();
+    void setEndCode(EndCode code);
     void showStatusDecoded();
+    bool comparePanelModel();
     void endTransfer(quint8 entry);
     void applyPendingCommands();
-    void disableTransferActions();
-    void showLoggedIn(bool enableTransfers);
+    void showExchanging();
+    void showLoggedIn(bool fullAccess);
     void showLoggedOut();
+    TransferState currentState() const;
+    void publish();
     int configurationModel() const;
     void planProgress();
     void reportProgress(int step, int record, int records);
     void noteFailure(quint8 entry, quint8 transactResult);
     QString buildEndDetail(quint8 entry) const;
     void settlePartialRead(quint8 entry);
-    CodecContext codecContext(quint8 direction);
+    CodecContext codecContext(Direction direction);
     void setLinkBusy(bool busy);
 
     Database& db_;
@@ -170,22 +188,18 @@ private:
     QVector<quint8> stepList_;
     quint16 stepPos_ = 0;
     quint8 recordIndex_ = 0;
-    quint8 direction_ = 0;
-    int retriesLeft_ = 5;
+    Direction direction_ = Direction::Read;
     bool linkActive_ = false;
     bool modelMismatchAccepted_ = false;
     int panelModelId_ = 0;
     bool connectChecked_ = false;
 
-    // The exchange in flight.
-    int exchStep_ = 0;
-    quint8 exchRecord_ = 0;
-    quint8 exchDirection_ = 0;
-    QByteArray exchData_;
+    // The record in flight, the retries and the block image.
+    ExchangeSequencer exchange_;
     BlockHook blockHook_;
 
     // Commands that arrived while an exchange was out.
-    std::optional<std::pair<TransferList, quint8>> pendingStart_;
+    std::optional<std::pair<TransferList, Direction>> pendingStart_;
     bool pendingStop_ = false;
 
     // What the progress and the closing message report.
@@ -206,9 +220,14 @@ private:
     QElapsedTimer clock_;
     ReadSnapshot snapshot_;
 
-    QByteArray blockImage_;
     QByteArray logImage_;
     StatusImage status_;
+
+    // What the state publishes besides the driver's own variables.
+    TransferCommands allowed_;
+    ConnectionPicture connection_ = ConnectionPicture::Disconnected;
+    PanelIdentity panel_;
+    TransferState published_;
 };
 
 } // namespace qor

@@ -3,6 +3,8 @@
 // dialog, the status bar, the actions and message boxes; qorctl with stdout and stderr. Every call
 // has an empty default so an observer implements only what it shows.
 
+#include "transfer/TransferState.h"
+
 #include <QString>
 
 namespace qor {
@@ -41,14 +43,14 @@ public:
     // The overall position (all records of the list), the current step and the time left.
     virtual void transferProgress(const TransferProgress& progress) { (void)progress; }
 
-    // Main window: status bar panel texts and pictures, actions by object name ("Action1", ...).
-    virtual void statusText(int panel, const QString& text) { (void)panel; (void)text; }
-    virtual void statusPicture(int panel, int picture) { (void)panel; (void)picture; }
-    virtual void actionEnabled(const QString& action, bool enabled) { (void)action; (void)enabled; }
-    virtual void actionChecked(const QString& action, bool checked) { (void)action; (void)checked; }
-    virtual void actionImage(const QString& action, int image) { (void)action; (void)image; }
-    // The toolbar and the editor should repaint (login state changed).
-    virtual void repaintRequested() {}
+    // The engine's state differs from the one published before (`before`; a default TransferState
+    // for the first call). Nothing is published while nothing changes, so an observer may redraw
+    // whatever differs without checking.
+    virtual void transferStateChanged(const TransferState& state, const TransferState& before)
+    {
+        (void)state;
+        (void)before;
+    }
 
     // A complete status image has been read and decoded (after the 7th status record).
     virtual void statusDecoded(const StatusImage& image) { (void)image; }

@@ -148,6 +148,30 @@ TEST_F(EditorWindowTest, LeavingTheStatusPageStopsLiveStatus)
     EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Atlikta")});
 }
 
+TEST_F(EditorWindowTest, LiveStatusRedrawsTheConnectActionOnlyWhenItChanges)
+{
+    showPage(TForm6::PageStatus);
+    QSignalSpy status(engine.get(), &TransferEngine::statusRead);
+    QSignalSpy done(engine.get(), &TransferEngine::transferFinished);
+    action("Action4")->trigger();
+    ASSERT_TRUE(status.wait(kWaitMs));
+    EXPECT_EQ(form->statusText(0), QStringLiteral("PRISIJUNGES"));
+    EXPECT_EQ(form->statusText(4), QStringLiteral("ID:3"));
+
+    // Polls that find the panel as it was leave the toolbar alone.
+    QSignalSpy changed(action("Action4"), &QAction::changed);
+    for (int i = 0; i < 50 && status.size() < 4; ++i)
+        status.wait(kWaitMs / 10);
+    ASSERT_GE(status.size(), 4);
+    EXPECT_EQ(changed.size(), 0);
+
+    showPage(TForm6::PageUsers);
+    ASSERT_TRUE(done.wait(kWaitMs));
+    EXPECT_FALSE(action("Action4")->isChecked());
+    EXPECT_EQ(form->statusText(0), QStringLiteral("ATSIJUNGES"));
+    EXPECT_EQ(form->modelPicture(), 15);
+}
+
 TEST_F(EditorWindowTest, ModelQuestionAnsweredNoEndsTheTransfer)
 {
     panel.setModelId(5);

@@ -43,15 +43,32 @@ struct RecordingObserver : TransferObserver {
     int questions = 0;
     int connectionDialogs = 0;
     int statusImages = 0;
-    std::map<int, QStringList> statusTexts;
-    QList<int> pictures5;
+    QList<TransferState> states;
 
     void progressLine(const QString& line) override { lines << line; }
-    void statusText(int panel, const QString& text) override { statusTexts[panel] << text; }
-    void statusPicture(int panel, int picture) override
+    void transferStateChanged(const TransferState& state, const TransferState&) override { states << state; }
+    // The panel's model ids and names as published, each time one of them changed.
+    QStringList modelIds() const
     {
-        if (panel == 5)
-            pictures5 << picture;
+        QStringList ids;
+        for (const TransferState& s : states)
+            if (s.panel.known && (ids.isEmpty() || ids.last() != s.panel.modelId))
+                ids << s.panel.modelId;
+        return ids;
+    }
+    QString lastModelName() const
+    {
+        for (auto it = states.crbegin(); it != states.crend(); ++it)
+            if (it->panel.known)
+                return it->panel.modelName;
+        return {};
+    }
+    PanelModelMatch lastMatch() const
+    {
+        for (auto it = states.crbegin(); it != states.crend(); ++it)
+            if (it->panel.match != PanelModelMatch::NotChecked)
+                return it->panel.match;
+        return PanelModelMatch::NotChecked;
     }
     void statusDecoded(const StatusImage&) override { ++statusImages; }
     void connectionDialogNeeded() override { ++connectionDialogs; }
@@ -167,7 +184,7 @@ TEST_F(EngineTest, ReadAllRunsEveryStepButTheEventLogThenSaysDone)
     EXPECT_FALSE(engine->LinkActive());
     EXPECT_EQ(engine->StepPos(), 0);
     EXPECT_EQ(engine->PanelModelId(), 3);
-    EXPECT_EQ(observer.pictures5.last(), 15);
+    EXPECT_EQ(observer.lastMatch(), PanelModelMatch::Same);
 }
 
 TEST_F(EngineTest, WriteSkipsTheEventLogAndSendsNothingForTheTypeSteps)
@@ -305,14 +322,14 @@ TEST_F(EngineTest, ModelMismatchYesContinuesNoEnds)
     EXPECT_EQ(observer.questions, 1);
     EXPECT_EQ(observer.messages.last(), QStringLiteral("Centrale neatsako!!!\r\nNepavyko prisijungti."));
     EXPECT_EQ(framesOfStep(2), 0);
-    EXPECT_EQ(observer.pictures5.last(), 16);
+    EXPECT_EQ(observer.lastMatch(), PanelModelMatch::Different);
 
     observer.answer = RecordingObserver::Answer::Later; // the answer comes after the question returned
     ASSERT_EQ(run(TransferList::Modules, 0), 63);
     EXPECT_EQ(observer.questions, 2);
     EXPECT_EQ(framesOfStep(2), 2);
     EXPECT_FALSE(engine->ModelMismatchAccepted()); // cleared at the end of the transfer
-    EXPECT_EQ(observer.statusTexts[4].last(), QStringLiteral("ID:5"));
+    EXPECT_EQ(observer.modelIds().last(), QStringLiteral("ID:5"));
 }
 
 TEST_F(EngineTest, UnconfirmedPanelModelAsksAndNamesItNepatvirtinta)
@@ -321,8 +338,8 @@ TEST_F(EngineTest, UnconfirmedPanelModelAsksAndNamesItNepatvirtinta)
     observer.answer = RecordingObserver::Answer::Yes;
     ASSERT_EQ(run(TransferList::Modules, 0), 63);
     EXPECT_EQ(observer.questions, 1);
-    EXPECT_EQ(observer.statusTexts[3].last(), QStringLiteral("Nepatvirtinta"));
-    EXPECT_EQ(observer.statusTexts[4].last(), QStringLiteral("ID:0"));
+    EXPECT_EQ(observer.lastModelName(), QStringLiteral("Nepatvirtinta"));
+    EXPECT_EQ(observer.modelIds().last(), QStringLiteral("ID:0"));
 }
 
 TEST_F(EngineTest, MessageListIsDroppedFromStarredListsOnceSent)
@@ -361,8 +378,7 @@ TEST_F(EngineTest, LiveStatusLoopsUntilReleased)
     EXPECT_EQ(done.first().first().toInt(), 63);
     EXPECT_EQ(observer.messages, QStringList{QStringLiteral("Atlikta")});
     EXPECT_TRUE(observer.lines.isEmpty()); // status records never write progress lines
-    EXPECT_GE(observer.statusTexts[4].size(), 3);
-    EXPECT_EQ(observer.statusTexts[4].first(), QStringLiteral("ID:3"));
+    EXPECT_EQ(observer.modelIds(), QStringList{QStringLiteral("ID:3")}); // told once, not at every poll
     EXPECT_EQ(observer.statusImages, status.size());
     EXPECT_EQ(framesOfStep(0), 0);
 }

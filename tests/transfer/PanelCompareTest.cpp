@@ -312,6 +312,39 @@ TEST_F(PanelCompareTest, SendChangesRefusesAndWritesNothing)
     }
 }
 
+// A record without a reply is sent five times in all, by a transfer and by "send changes" alike.
+TEST_F(PanelCompareTest, TransferAndSendTryASilentRecordEquallyOften)
+{
+    ASSERT_EQ(transfer(TransferList::WriteAll, 1), kEndOfList);
+    const PanelImage good = image;
+    auto logins = [this] {
+        return std::count_if(panel.receivedFrames().cbegin(), panel.receivedFrames().cend(),
+                             [](const QByteArray& f) { return f.size() > 4 && f[4] == 0; });
+    };
+    struct Case {
+        int silent; // requests the panel leaves unanswered
+        bool ok;
+    };
+    for (const Case c : {Case{4, true}, Case{5, false}}) {
+        SCOPED_TRACE(c.silent);
+        image = good;
+        ASSERT_TRUE(setSiren(siren() + 1));
+        panel.setFailureMode(SimFailureMode::silentFirst(c.silent));
+        panel.clearLog();
+        ChangeWriter writer(db, link);
+        EXPECT_EQ(send(writer), c.ok) << writer.message().toStdString();
+        if (!c.ok) {
+            EXPECT_EQ(writer.message(), TransferEngine::endMessage(EndCode::NoAnswer, false));
+        }
+        EXPECT_EQ(logins(), 5);
+
+        panel.setFailureMode(SimFailureMode::silentFirst(c.silent));
+        panel.clearLog();
+        EXPECT_EQ(transfer(TransferList::Misc, 1), c.ok ? kEndOfList : TransferEngine::EndNoAnswer);
+        EXPECT_EQ(logins(), 5);
+    }
+}
+
 TEST_F(PanelCompareTest, AFailedCompareOrSendKeepsInstallationAndImage)
 {
     ASSERT_EQ(transfer(TransferList::WriteAll, 1), kEndOfList);
