@@ -87,6 +87,29 @@ QString EditHistory::captionOf(int table, int field) const
     return fieldCaption(db_.tableAt(table).name(), fieldName(db_, table, field));
 }
 
+void EditHistory::transferStarted()
+{
+    transfer_ = std::make_unique<ChangeRecording>(db_);
+}
+
+void EditHistory::transferEnded(const QString& text)
+{
+    if (!transfer_)
+        return;
+    ChangeSet changes = transfer_->take();
+    transfer_.reset();
+    if (changes.isEmpty())
+        return;
+    stack_->push(new EditStep(db_, std::move(changes), text));
+    holdsTransfer_ = true;
+}
+
+void EditHistory::saved()
+{
+    if (std::exchange(holdsTransfer_, false))
+        stack_->clear();
+}
+
 void EditHistory::onEdited(const ChangeSet& changes, int table, int field)
 {
     stack_->push(new EditStep(db_, changes, captionOf(table, field)));
@@ -99,6 +122,7 @@ void EditHistory::onCurrentChanged()
         return;
     installation_ = now;
     stack_->clear();
+    holdsTransfer_ = false;
 }
 
 void EditHistory::updateTexts()

@@ -1,5 +1,7 @@
 #include "editor/EditorTransferObserver.h"
 
+#include "editor/EditHistory.h"
+
 #include "editor/Messages.h"
 #include "editor/TForm6.h"
 #include "editor/TSendingDlg.h"
@@ -102,6 +104,14 @@ constexpr int kOtherModelPicture = 16;
 
 void EditorTransferObserver::transferStateChanged(const TransferState& state, const TransferState& before)
 {
+    // What a transfer reads into the installation is one step of the edit history (live status reads
+    // nothing into it).
+    if (EditHistory* history = form_.editHistory(); history && state.running != before.running) {
+        if (state.running && !state.liveStatus)
+            history->transferStarted();
+        else
+            history->transferEnded(QStringLiteral("nuskaitymas is centrales"));
+    }
     for (const CommandAction& c : kCommandActions) {
         if (state.allowed.*c.allowed == before.allowed.*c.allowed)
             continue;

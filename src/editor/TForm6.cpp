@@ -179,8 +179,8 @@ void TForm6::createActions()
     });
     connect(action(QStringLiteral("Action20")), &QAction::triggered, this, [this] {
         commitEditing();
-        if (register_)
-            saveResolvingRefusal(this, *register_);
+        if (register_ && saveResolvingRefusal(this, *register_) && editHistory_)
+            editHistory_->saved();
     });
     connect(action(QStringLiteral("Action18")), &QAction::triggered, this, [this] { onPageTransfer(0); });
     connect(action(QStringLiteral("Action8")), &QAction::triggered, this, [this] { onPageTransfer(1); });
@@ -346,7 +346,7 @@ void TForm6::createPages()
     installGridRules(*this);
     installEditorFollowers(*this);
     installPanelRules(*this);
-    installEditHistory(*this);
+    editHistory_ = installEditHistory(*this);
 
     connect(pageControl_, &QTabWidget::currentChanged, this, &TForm6::applyPageRules);
 

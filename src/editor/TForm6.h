@@ -36,6 +36,7 @@ class Settings;
 class TComSet;
 class TForm1;
 class TSendingDlg;
+class EditHistory;
 class TransferEngine;
 struct StatusImage;
 
@@ -76,6 +77,8 @@ public:
     RowFilterProxy* device800View() const { return device800View_; }
     Database& database() const { return db_; }
     TransferEngine& engine() const { return engine_; }
+    // Undo and redo of the edits and transfers made in this window.
+    EditHistory* editHistory() const { return editHistory_; }
     TSendingDlg* sendingDlg() const;
 
     // Status bar.
@@ -162,6 +165,7 @@ private:
     Database& db_;
     Settings& settings_;
     TransferEngine& engine_;
+    EditHistory* editHistory_ = nullptr;
     std::unique_ptr<EditorTransferObserver> observer_;
     Register* register_ = nullptr;
     QPointer<TComSet> comSet_;

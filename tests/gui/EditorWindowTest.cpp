@@ -119,6 +119,39 @@ TEST_F(EditorWindowTest, UsersTabWrittenAndReadBackThroughThePanel)
         EXPECT_TRUE(action(a)->isEnabled()) << a;
 }
 
+// What a read brings into the installation is one step of the edit history: undone and redone as a
+// whole, until the installation is saved.
+TEST_F(EditorWindowTest, AReadFromThePanelIsOneStepThatCanBeUndoneUntilTheSave)
+{
+    useFile();
+    Table& users = db.table(u"CDSet_Utenti");
+    showPage(TForm6::PageUsers);
+    users.setValue(1, u"_Nome", QStringLiteral("ALFA"));
+    users.setValue(2, u"_Nome", QStringLiteral("GAMA"));
+    ASSERT_EQ(runTransfer("Action8"), 63);
+    users.setValue(1, u"_Nome", QStringLiteral("BETA"));
+    users.setValue(2, u"_Nome", QStringLiteral("DELTA"));
+    QAction* undo = form->findChild<QAction*>(QStringLiteral("ActionUndo"));
+    QAction* redo = form->findChild<QAction*>(QStringLiteral("ActionRedo"));
+    ASSERT_TRUE(undo && redo);
+    EXPECT_FALSE(undo->isEnabled()) << "a write changes nothing here";
+
+    ASSERT_EQ(runTransfer("Action18"), 63);
+    ASSERT_EQ(users.text(1, u"_Nome"), QStringLiteral("ALFA"));
+    ASSERT_TRUE(undo->isEnabled());
+    EXPECT_EQ(undo->text(), QStringLiteral("Anuliuoti: nuskaitymas is centrales"));
+    undo->trigger();
+    EXPECT_EQ(users.text(1, u"_Nome"), QStringLiteral("BETA"));
+    EXPECT_EQ(users.text(2, u"_Nome"), QStringLiteral("DELTA"));
+    redo->trigger();
+    EXPECT_EQ(users.text(1, u"_Nome"), QStringLiteral("ALFA"));
+    EXPECT_EQ(users.text(2, u"_Nome"), QStringLiteral("GAMA"));
+
+    action("Action20")->trigger();
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_FALSE(redo->isEnabled());
+}
+
 TEST_F(EditorWindowTest, WithoutAConnectionTheDialogOpensAndNothingStarts)
 {
     link.setChoice(QString());
