@@ -6,6 +6,7 @@
 #include "data/FieldCatalogue.h"
 #include "data/InputRules.h"
 #include "data/ModelProfile.h"
+#include "data/PanelEdits.h"
 #include "data/Table.h"
 #include "data/ValueLists.h"
 
@@ -558,6 +559,12 @@ int applyAssignments(Database& db, const QStringList& words)
         const auto v = typedValue(table, *p->field, w.mid(eq + 1), modelIndex, &why);
         if (!v)
             return fail(QStringLiteral("%1: %2").arg(p->text, why));
+        // A message is a word of the installation's vocabulary; its index follows it.
+        if (hasMessageWords(db.table(table.name)) && p->field->name.startsWith(QLatin1String("_Msg"))
+            && vocabularyPosition(db, v->toString()) < 0)
+            return fail(QStringLiteral("%1: %2 is not a word of the vocabulary (qorctl get --installation ID "
+                                       "CDSet_Messaggi lists them)")
+                            .arg(p->text, v->toString()));
         changes.append({*p, *v});
     }
     for (const Change& c : changes) {

@@ -168,6 +168,22 @@ bool numberedByRecord(const Table& t)
 
 } // namespace
 
+bool hasMessageWords(const Table& t)
+{
+    return t.name() == u"CDSet_Ingressi" || t.name() == u"CDSet_Uscite" || t.name() == u"CDSet_Parziali"
+           || t.name() == u"CDSet_Group";
+}
+
+int vocabularyPosition(Database& db, const QString& word)
+{
+    Table& words = db.table(u"CDSet_Messaggi");
+    const int field = words.requireField(u"_Messaggio");
+    for (int i = 0; i < words.count(); ++i)
+        if (words.value(i, field).toString() == word)
+            return i;
+    return -1;
+}
+
 QString copyGuard(const Table& t, int field)
 {
     const QString& f = fieldName(t, field);
@@ -217,6 +233,18 @@ void afterPersonSet(Table& t, int pos, int field, bool stored)
                     t.setValue(pos, QStringLiteral("_In%1").arg(k), zones.intValue(i, u"_ID"), ChangeOrigin::User);
                     break;
                 }
+        }
+        return;
+    }
+    if (hasMessageWords(t)) {
+        if (const int n = numbered(f, u"_Msg", 1, 4)) {
+            if (const int index = vocabularyPosition(db, t.text(pos, f)); index >= 0)
+                t.setValue(pos, QStringLiteral("_IMsg%1").arg(n), index, ChangeOrigin::User);
+        } else if (const int m = numbered(f, u"_IMsg", 1, 4)) {
+            Table& words = db.table(u"CDSet_Messaggi");
+            const int index = t.intValue(pos, f, -1);
+            if (index >= 0 && index < words.count())
+                t.setValue(pos, QStringLiteral("_Msg%1").arg(m), words.text(index, u"_Messaggio"), ChangeOrigin::User);
         }
         return;
     }

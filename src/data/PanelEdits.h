@@ -37,9 +37,16 @@ void ApplyDeviceType(Table& devices, int pos);
 // empty when any row takes the copy.
 QString copyGuard(const Table& table, int field);
 
+// The tables whose rows say their messages as words of the vocabulary: _Msg1.._Msg4 hold the word and
+// _IMsg1.._IMsg4 its position in the vocabulary, which is what the panel keeps.
+bool hasMessageWords(const Table& table);
+// The position of the word in the vocabulary (CDSet_Messaggi in record order), -1 when it is not one.
+int vocabularyPosition(Database& db, const QString& word);
+
 // Runs before a person's value is stored into field of row pos; may change the value to store.
 void beforePersonSets(Table& table, int pos, int field, QVariant& value);
-// Runs after a person's value was stored into field of row pos (stored: the value was taken).
+// Runs after a person's value was stored into field of row pos (stored: the value was taken). A message
+// word and its index are one value: setting either sets the other.
 void afterPersonSet(Table& table, int pos, int field, bool stored);
 
 } // namespace qor

@@ -64,4 +64,22 @@ TEST_F(QorctlEdit, DeviceTypeAndLinkedUserFollowAsInTheEditor)
                              "CDSet_Ingressi[1]._LinkUserID=7"));
 }
 
+// A message is one value for every writer: the word a script sets carries its index (what the panel
+// keeps), an index carries its word, and a text that is no word of the vocabulary is refused.
+TEST_F(QorctlEdit, AMessageWordAndItsIndexAreOneValue)
+{
+    create(3);
+    set(QStringLiteral("CDSet_Group[1]._Msg1=PIRMAS"));
+    set(QStringLiteral("CDSet_Ingressi[2]._IMsg2=34"));
+    EXPECT_EQ(get({QStringLiteral("CDSet_Messaggi[179]._Messaggio"), QStringLiteral("CDSet_Group[1]._IMsg1"),
+                   QStringLiteral("CDSet_Messaggi[34]._Messaggio"), QStringLiteral("CDSet_Ingressi[2]._Msg2")}),
+              QStringLiteral("CDSet_Messaggi[179]._Messaggio=PIRMAS\nCDSet_Group[1]._IMsg1=179\n"
+                             "CDSet_Messaggi[34]._Messaggio=MAZAS KAMBARYS\nCDSet_Ingressi[2]._Msg2=MAZAS KAMBARYS"));
+
+    const RunResult r = box.qorctl({QStringLiteral("set"), kId, QStringLiteral("1"), QStringLiteral("CDSet_Group[1]._Msg1=NEZODIS")});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("NEZODIS is not a word of the vocabulary"))) << qPrintable(r.err);
+    EXPECT_EQ(get({QStringLiteral("CDSet_Group[1]._Msg1")}), QStringLiteral("PIRMAS")) << "one field alone: its value";
+}
+
 } // namespace
