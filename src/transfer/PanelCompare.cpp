@@ -455,15 +455,56 @@ bool blockBytesEqual(int step, const QByteArray& encoded, const QByteArray& pane
     return a == b;
 }
 
+namespace {
+
+// Decodes every block of the image into db as a read would, in step order (multi-record steps gather
+// their records first). False, with the block in *failed, when one does not decode.
+bool decodeImage(Database& db, const PanelImage& image, std::pair<int, int>* failed)
+{
+    QByteArray blockImage(kBlockImageSize, '\0');
+    CodecContext ctx = contextFor(db, 0, blockImage);
+    const StepCodecTable& codecs = stepCodecs();
+    for (auto it = image.blocks.cbegin(); it != image.blocks.cend(); ++it) {
+        const auto [step, record] = it.key();
+        const StepCodec& codec = codecs[size_t(step)];
+        if (!codec.decode)
+            continue;
+        QByteArray reply = it.value().left(kReplySize);
+        reply.append(QByteArray(kReplySize - reply.size(), '\0'));
+        if (!codec.decode(ctx, record, reply)) {
+            if (failed)
+                *failed = it.key();
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 std::optional<QList<PlannedBlock>> changedBlocks(Database& installation, const PanelImage& image, QString* why)
 {
     auto all = encodedBlocks(installation, why);
     if (!all)
         return std::nullopt;
+    // What the panel's bytes mean, encoded again by the same codecs: padding, reserved bytes and values
+    // the program normalises then make no block differ, only what the installation would change.
+    ScratchInstallation panel(installation);
+    QHash<std::pair<int, int>, QByteArray> meant;
+    if (decodeImage(panel.db(), image, nullptr))
+        if (const auto again = encodedBlocks(panel.db(), nullptr))
+            for (const PlannedBlock& b : *again)
+                meant.insert({b.step, b.record}, b.data);
     QList<PlannedBlock> out;
     for (const PlannedBlock& b : *all) {
         const auto it = image.blocks.constFind({b.step, b.record});
-        if (it == image.blocks.cend() || !blockBytesEqual(b.step, b.data, *it))
+        if (it == image.blocks.cend()) {
+            out.append(b);
+            continue;
+        }
+        // A block the image holds but the codecs could not read back is compared as the panel sent it.
+        const auto m = meant.constFind({b.step, b.record});
+        if (!blockBytesEqual(b.step, b.data, m != meant.cend() ? *m : *it))
             out.append(b);
     }
     return out;
@@ -489,19 +530,9 @@ bool panelImageUsable(Database& installation, const PanelImage& image, QString* 
     }
     // The bytes came from the panel: they must decode as a read would, into a copy nobody uses.
     ScratchInstallation scratch(installation);
-    QByteArray blockImage(kBlockImageSize, '\0');
-    CodecContext ctx = contextFor(scratch.db(), 0, blockImage);
-    const StepCodecTable& codecs = stepCodecs();
-    for (auto it = image.blocks.cbegin(); it != image.blocks.cend(); ++it) {
-        const auto [step, record] = it.key();
-        const StepCodec& codec = codecs[size_t(step)];
-        if (!codec.decode)
-            continue;
-        QByteArray reply = it.value().left(kReplySize);
-        reply.append(QByteArray(kReplySize - reply.size(), '\0'));
-        if (!codec.decode(ctx, record, reply))
-            return refuse(QStringLiteral("block %1/%2 of the image does not decode").arg(step).arg(record));
-    }
+    std::pair<int, int> failed;
+    if (!decodeImage(scratch.db(), image, &failed))
+        return refuse(QStringLiteral("block %1/%2 of the image does not decode").arg(failed.first).arg(failed.second));
     return true;
 }
 

@@ -86,8 +86,11 @@ struct PlannedBlock {
 // clock every time and the panel keeps running.
 bool blockBytesEqual(int step, const QByteArray& encoded, const QByteArray& panel);
 
-// The blocks of the write list whose encoding differs from the image (or that the image lacks), in the
-// order a full write sends them. Nothing (and *why) when a block cannot be built.
+// The blocks of the write list whose encoding differs from what the image means (or that the image
+// lacks), in the order a full write sends them, each encoded as a full write encodes it. What the image
+// means is its blocks decoded into a copy of the installation and encoded again, so bytes the program
+// does not model (padding, reserved bytes, values it normalises) make no block differ. Nothing (and
+// *why) when a block cannot be built.
 std::optional<QList<PlannedBlock>> changedBlocks(Database& installation, const PanelImage& image, QString* why);
 // Every block a full write would send (the encoded installation).
 std::optional<QList<PlannedBlock>> encodedBlocks(Database& installation, QString* why);

@@ -389,4 +389,44 @@ TEST_F(PanelCompareTest, ReadAllAndPageTransfersKeepTheImage)
     EXPECT_TRUE(changed->isEmpty());
 }
 
+// A panel in the field holds bytes the program never writes itself (reserved and padding bytes, values
+// it normalises). They must not make a block "changed": only what the installation would change counts.
+TEST_F(PanelCompareTest, BytesTheProgramDoesNotModelMakeNoBlockDiffer)
+{
+    ASSERT_EQ(transfer(TransferList::WriteAll, 1), kEndOfList);
+    QString why;
+    const QByteArray general = image.blocks.value({29, 0});
+    ASSERT_FALSE(general.isEmpty());
+    int unmodelled = 0;
+    for (int i = 0; i < general.size(); ++i) {
+        if (i >= 29 && i <= 35)
+            continue; // the panel's clock
+        PanelImage worn = image;
+        worn.blocks[{29, 0}][i] = char(general[i] ^ 0x5a);
+        const auto changed = changedBlocks(db, worn, &why);
+        ASSERT_TRUE(changed) << why.toStdString();
+        if (!changed->isEmpty())
+            continue; // a byte that means something: the installation would change it back
+        ++unmodelled;
+    }
+    EXPECT_GT(unmodelled, 0) << "the general parameters have bytes no field reads";
+
+    // One edit still makes exactly its block differ, encoded as write-all encodes it.
+    PanelImage worn = image;
+    worn.blocks[{29, 0}][general.size() - 1] = char(0x5a);
+    ASSERT_TRUE(setSiren(siren() + 1));
+    const auto changed = changedBlocks(db, worn, &why);
+    ASSERT_TRUE(changed);
+    ASSERT_EQ(changed->size(), 1);
+    EXPECT_EQ(changed->first().step, 29);
+    const auto all = encodedBlocks(db, &why);
+    ASSERT_TRUE(all);
+    for (const PlannedBlock& b : *all) {
+        if (b.step == 29) {
+            EXPECT_TRUE(blockBytesEqual(29, b.data, changed->first().data));
+            EXPECT_FALSE(blockBytesEqual(29, b.data, worn.blocks.value({29, 0}))) << "the raw bytes differ";
+        }
+    }
+}
+
 } // namespace
