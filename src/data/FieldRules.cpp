@@ -323,6 +323,16 @@ void FieldRules::userNameChanged(int userPos)
     const int uid = idValue.toInt();
     const QString name = users_->text(userPos, u"_Nome");
 
+    // Inputs linked to this user show its name. A read links the inputs before it reads the users'
+    // names, so the names follow here; the link itself (_LinkUserID) stays as it is.
+    const int linkedId = inputs_->requireField(u"_LinkUserID");
+    const int linkedName = inputs_->requireField(u"_LinkUser");
+    for (int i = 0, n = inputs_->count(); i < n; ++i) {
+        const QVariant id = inputs_->value(i, linkedId);
+        if (!id.isNull() && id.toInt() == uid && inputs_->value(i, linkedName).toString() != name)
+            inputs_->setRaw(i, linkedName, name);
+    }
+
     // Find the outputs that hold a link to this user before moving any cursor.
     const int linkId = userLinks_->requireField(u"_ID");
     const int linkName = userLinks_->requireField(u"_Nome");

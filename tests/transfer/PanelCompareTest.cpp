@@ -429,4 +429,36 @@ TEST_F(PanelCompareTest, BytesTheProgramDoesNotModelMakeNoBlockDiffer)
     }
 }
 
+// Users renamed at the keypad: a read links the inputs (step 5) before it reads the users' names, yet the
+// linked names end as the users' final names, and a compare right after the read finds nothing.
+TEST_F(PanelCompareTest, AfterAReadTheLinkedNamesAreTheUsersNames)
+{
+    Table& inputs = db.table(u"CDSet_Ingressi");
+    Table& users = db.table(u"CDSet_Utenti");
+    ASSERT_TRUE(inputs.setValue(2, u"_LinkUser", users.text(4, u"_Nome"), ChangeOrigin::User));
+    ASSERT_EQ(inputs.intValue(2, u"_LinkUserID"), users.intValue(4, u"_ID"));
+    ASSERT_TRUE(users.setValue(4, u"_Nome", QStringLiteral("JONAS"), ChangeOrigin::User));
+    ASSERT_EQ(transfer(TransferList::WriteAll, 1), kEndOfList); // the panel now knows user 5 as JONAS
+    ASSERT_TRUE(users.setValue(4, u"_Nome", QStringLiteral("PETRAS"), ChangeOrigin::User));
+    ASSERT_TRUE(inputs.setValue(2, u"_LinkUser", QStringLiteral("PETRAS"), ChangeOrigin::User));
+
+    ASSERT_EQ(transfer(TransferList::ReadAll, 0), kEndOfList);
+    EXPECT_EQ(users.text(4, u"_Nome"), QStringLiteral("JONAS"));
+    EXPECT_EQ(inputs.text(2, u"_LinkUser"), QStringLiteral("JONAS"));
+    for (int i = 0; i < inputs.count(); ++i) {
+        const int id = inputs.intValue(i, u"_LinkUserID");
+        const int u = users.findById(id);
+        if (u >= 0) {
+            EXPECT_EQ(inputs.text(i, u"_LinkUser"), users.text(u, u"_Nome")) << "input " << i + 1;
+        }
+    }
+
+    PanelComparer comparer(db, link);
+    ASSERT_EQ(compare(comparer), kEndOfList);
+    QStringList lines;
+    for (const Difference& d : comparer.differences())
+        lines << d.line();
+    EXPECT_TRUE(lines.isEmpty()) << lines.join(u'\n').toStdString();
+}
+
 } // namespace
