@@ -109,6 +109,20 @@ bool shownOnly(const QString& table, const QString& field)
     return info && info->derived;
 }
 
+// The codes whose length the installation's code length setting decides.
+bool isCodeField(const QString& table, const QString& field)
+{
+    return (table == u"CDSet_Utenti" && field == u"_Codice")
+           || (table == u"CDSet_Vardex" && (field == u"_PswInstallatore" || field == u"_PswReset"));
+}
+
+// Whether the installation under the master's cursor uses four-digit codes ("xxxx").
+bool usesFourDigitCodes(Database& db)
+{
+    Table& general = db.table(u"CDSet_ParVari");
+    return general.count() > 0 && general.intValue(0, u"_Lunghezza_codici") == 1;
+}
+
 // A value as the panel sees it: an empty number or flag goes out as 0, an empty text as no characters.
 QString comparable(const FieldDef& def, const QVariant& v)
 {
@@ -338,6 +352,7 @@ QList<Difference> differences(Database& file, Database& panel)
     const std::vector<bool> same = sameRows(file, panel, fileRows, panelRows);
     RowPlaces filePlaces(file, fileRows);
     RowPlaces panelPlaces(panel, panelRows);
+    const bool fourDigits = usesFourDigitCodes(file) && usesFourDigitCodes(panel);
     for (int t = 0; t < file.tableCount(); ++t) {
         Table& ft = file.tableAt(t);
         Table& pt = panel.tableAt(t);
@@ -351,6 +366,9 @@ QList<Difference> differences(Database& file, Database& panel)
             if (fv.isNull() == pv.isNull() && fv == pv)
                 return true; // the usual case, without making texts
             const FieldDef& def = ft.def().fields[size_t(f)];
+            // A panel in four-digit mode holds the first four digits of a code, and so does a write.
+            if (fourDigits && isCodeField(ft.name(), def.name))
+                return comparable(def, fv).left(4) == comparable(def, pv).left(4);
             return comparable(def, fv) == comparable(def, pv);
         };
 

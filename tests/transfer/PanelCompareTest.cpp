@@ -461,4 +461,31 @@ TEST_F(PanelCompareTest, AfterAReadTheLinkedNamesAreTheUsersNames)
     EXPECT_TRUE(lines.isEmpty()) << lines.join(u'\n').toStdString();
 }
 
+// A panel in four-digit mode holds four digits of each code: a compare reads codes as the panel holds
+// them, so the digits it cannot hold are no difference and the ones it holds are.
+TEST_F(PanelCompareTest, CodesCompareAsThePanelHoldsThemInFourDigitMode)
+{
+    Table& users = db.table(u"CDSet_Utenti");
+    ASSERT_TRUE(general().setValue(0, u"_Lunghezza_codici", 1, ChangeOrigin::User));
+    ASSERT_TRUE(users.setValue(2, u"_Codice", QStringLiteral("123456"), ChangeOrigin::User));
+    ASSERT_EQ(transfer(TransferList::WriteAll, 1), kEndOfList);
+
+    const struct {
+        const char* code;
+        bool differs;
+    } cases[] = {{"123456", false}, {"123499", false}, {"993456", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        ASSERT_TRUE(users.setValue(2, u"_Codice", QString::fromLatin1(c.code), ChangeOrigin::User));
+        PanelComparer comparer(db, link);
+        ASSERT_EQ(compare(comparer), kEndOfList);
+        QStringList lines;
+        for (const Difference& d : comparer.differences())
+            lines << d.line(true);
+        EXPECT_EQ(lines, c.differs ? QStringList{QStringLiteral("CDSet_Utenti[3]._Codice: file=%1 panel=1234--")
+                                                     .arg(QString::fromLatin1(c.code))}
+                                   : QStringList{});
+    }
+}
+
 } // namespace
