@@ -9,6 +9,7 @@
 #include "data/PanelEdits.h"
 #include "data/Table.h"
 #include "data/ValueLists.h"
+#include "transfer/PanelCompare.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -565,6 +566,13 @@ int applyAssignments(Database& db, const QStringList& words)
             return fail(QStringLiteral("%1: %2 is not a word of the vocabulary (qorctl get --installation ID "
                                        "CDSet_Messaggi lists them)")
                             .arg(p->text, v->toString()));
+        // The file keeps the whole text; the panel gets what its field holds, which is said.
+        if (p->field->type == FieldType::Text)
+            if (const auto held = panelTextLength(db, table.name, p->field->name); held && v->toString().size() > *held)
+                printText(stderr, QStringLiteral("qorctl: %1: the panel holds %2 characters of it; it will get \"%3\"")
+                                      .arg(p->text)
+                                      .arg(*held)
+                                      .arg(v->toString().left(*held)));
         changes.append({*p, *v});
     }
     for (const Change& c : changes) {

@@ -75,12 +75,17 @@ int showRow(Database& db, int tableIndex, RowId id)
     return t.positionOf(id);
 }
 
-CodecContext contextFor(Database& db, quint8 direction, QByteArray& blockImage)
+// The model of the installation under the master's cursor (0 when none).
+int contextModel(Database& db)
 {
     Table& master = db.master();
     const int pos = master.current();
-    const int model = pos < 0 ? 0 : ModelIndex(master.text(pos, u"_TipoCentrale"));
-    return CodecContext{db, model, direction, blockImage};
+    return pos < 0 ? 0 : ModelIndex(master.text(pos, u"_TipoCentrale"));
+}
+
+CodecContext contextFor(Database& db, quint8 direction, QByteArray& blockImage)
+{
+    return CodecContext{db, contextModel(db), direction, blockImage};
 }
 
 // The steps and records a full write sends with DATA built from the tables.
@@ -369,7 +374,13 @@ QList<Difference> differences(Database& file, Database& panel)
             // A panel in four-digit mode holds the first four digits of a code, and so does a write.
             if (fourDigits && isCodeField(ft.name(), def.name))
                 return comparable(def, fv).left(4) == comparable(def, pv).left(4);
-            return comparable(def, fv) == comparable(def, pv);
+            const QString a = comparable(def, fv);
+            const QString b = comparable(def, pv);
+            // A text longer than the panel's field reaches the panel cut to what it holds.
+            if (def.type == FieldType::Text && a.size() > b.size() && a.startsWith(b))
+                if (const auto held = panelTextLength(file, ft.name(), def.name))
+                    return a.left(*held) == b;
+            return a == b;
         };
 
         // The rows to look at, by place: file key and panel key (0 where that side has none).
@@ -499,6 +510,38 @@ bool decodeImage(Database& db, const PanelImage& image, std::pair<int, int>* fai
 }
 
 } // namespace
+
+std::optional<int> panelTextLength(Database& installation, const QString& table, const QString& field)
+{
+    const FieldInfo* info = fieldInfo(table, field);
+    const TableDef* tableDef = findTableDef(table);
+    const FieldDef* def = tableDef ? tableDef->field(field) : nullptr;
+    if (!info || !info->onPanel() || !def || def->type != FieldType::Text || def->size <= 0)
+        return std::nullopt;
+    const int model = contextModel(installation);
+    static QHash<QString, std::optional<int>> held;
+    const QString key = QStringLiteral("%1.%2/%3").arg(table, field).arg(model);
+    if (const auto it = held.constFind(key); it != held.cend())
+        return *it;
+    std::optional<int> length;
+    ScratchInstallation scratch(installation);
+    Table& t = scratch.db().table(table);
+    const int f = t.fieldIndex(field);
+    if (t.count() > 0 && f >= 0) {
+        t.setRaw(0, f, QString(def->size, u'W'));
+        if (const auto blocks = encodedBlocks(scratch.db(), nullptr)) {
+            t.setRaw(0, f, QString());
+            PanelImage carried;
+            for (const PlannedBlock& b : *blocks)
+                if (b.step == info->steps[0] || b.step == info->steps[1])
+                    carried.blocks.insert({b.step, b.record}, b.data);
+            if (!carried.blocks.isEmpty() && decodeImage(scratch.db(), carried, nullptr))
+                length = int(t.text(0, field).size());
+        }
+    }
+    held.insert(key, length);
+    return length;
+}
 
 std::optional<QList<PlannedBlock>> changedBlocks(Database& installation, const PanelImage& image, QString* why)
 {

@@ -92,6 +92,10 @@ bool blockBytesEqual(int step, const QByteArray& encoded, const QByteArray& pane
 // does not model (padding, reserved bytes, values it normalises) make no block differ. Nothing (and
 // *why) when a block cannot be built.
 std::optional<QList<PlannedBlock>> changedBlocks(Database& installation, const PanelImage& image, QString* why);
+// How many characters of a text field the panel holds, found once per field and model by sending a
+// text of the field's full size through its blocks and reading back what arrives; nullopt when no block
+// carries the field.
+std::optional<int> panelTextLength(Database& installation, const QString& table, const QString& field);
 // Every block a full write would send (the encoded installation).
 std::optional<QList<PlannedBlock>> encodedBlocks(Database& installation, QString* why);
 

@@ -82,4 +82,18 @@ TEST_F(QorctlEdit, AMessageWordAndItsIndexAreOneValue)
     EXPECT_EQ(get({QStringLiteral("CDSet_Group[1]._Msg1")}), QStringLiteral("PIRMAS")) << "one field alone: its value";
 }
 
+// The file keeps a text longer than the panel's field; set says what the panel will get.
+TEST_F(QorctlEdit, ATextLongerThanThePanelHoldsIsKeptAndSaid)
+{
+    create(3);
+    const QString url = QString(70, u'a');
+    const RunResult r = box.qorctl({QStringLiteral("set"), kId, QStringLiteral("1"), QStringLiteral("_Net_URL1=") + url});
+    ASSERT_EQ(r.code, 0) << qPrintable(r.err);
+    EXPECT_TRUE(r.err.startsWith(QStringLiteral("qorctl: _Net_URL1: the panel holds 63 characters of it"))) << qPrintable(r.err);
+    EXPECT_EQ(get({QStringLiteral("_Net_URL1")}), url);
+    const RunResult shortOne = box.qorctl({QStringLiteral("set"), kId, QStringLiteral("1"), QStringLiteral("_Net_URL1=relay")});
+    ASSERT_EQ(shortOne.code, 0);
+    EXPECT_TRUE(shortOne.err.isEmpty()) << qPrintable(shortOne.err);
+}
+
 } // namespace

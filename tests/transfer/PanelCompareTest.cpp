@@ -488,4 +488,30 @@ TEST_F(PanelCompareTest, CodesCompareAsThePanelHoldsThemInFourDigitMode)
     }
 }
 
+// A text longer than the panel's field reaches the panel cut to what the field holds; a compare reads
+// it so, and still sees a change within what the panel holds.
+TEST_F(PanelCompareTest, LongTextsCompareAsThePanelHoldsThem)
+{
+    const auto held = panelTextLength(db, QStringLiteral("CDSet_Vardex"), QStringLiteral("_Net_URL1"));
+    ASSERT_TRUE(held);
+    ASSERT_LT(*held, findTableDef(u"CDSet_Vardex")->field(u"_Net_URL1")->size) << "the file holds more";
+    EXPECT_FALSE(panelTextLength(db, QStringLiteral("CDSet_Vardex"), QStringLiteral("_NomeCliente")))
+        << "only in the file";
+    const QString url = QStringLiteral("relay.example.invalid/").leftJustified(*held + 5, u'x');
+    ASSERT_TRUE(master().setValue(0, u"_Net_URL1", url, ChangeOrigin::User));
+    ASSERT_EQ(transfer(TransferList::WriteAll, 1), kEndOfList);
+
+    PanelComparer equal(db, link);
+    ASSERT_EQ(compare(equal), kEndOfList);
+    EXPECT_TRUE(equal.differences().isEmpty()) << equal.differences().value(0).line().toStdString();
+
+    QString changed = url;
+    changed[*held - 1] = u'y';
+    ASSERT_TRUE(master().setValue(0, u"_Net_URL1", changed, ChangeOrigin::User));
+    PanelComparer differs(db, link);
+    ASSERT_EQ(compare(differs), kEndOfList);
+    ASSERT_EQ(differs.differences().size(), 1);
+    EXPECT_EQ(differs.differences().first().fieldName, QStringLiteral("_Net_URL1"));
+}
+
 } // namespace
