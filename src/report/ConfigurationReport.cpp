@@ -4,6 +4,7 @@
 #include "data/EditorAdaptation.h"
 #include "data/EventLogExport.h"
 #include "data/ModelProfile.h"
+#include "data/NewInstallation.h"
 #include "data/OwnerOnlyFiles.h"
 #include "data/ProgramVersion.h"
 #include "data/Table.h"
@@ -19,6 +20,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <memory>
 
 namespace qor {
 
@@ -386,6 +388,37 @@ private:
         return false;
     }
 
+    // Whether the installer changed any value the part shows from what a new installation of the model
+    // holds in the row of the same number (a user of privilege "Nera" named JONAS): such a row is shown
+    // although its type says it is not in use. Rows under another table's rows keep the part's rule.
+    bool namedByInstaller(const Part& part, const Table& t, const Row* r)
+    {
+        if (!part.parentTable.isEmpty())
+            return false;
+        if (!defaults_) {
+            defaults_ = std::make_unique<Database>();
+            Table& m = defaults_->master();
+            m.setValue(m.append(), u"_TipoCentrale", modelText(model_));
+            AddDataSet(*defaults_, model_);
+        }
+        Table& fresh = defaults_->table(t.name());
+        const int at = fresh.findById(cell(t, r, u"_ID").toInt());
+        if (at < 0)
+            return true;
+        const Row* d = fresh.rowById(fresh.rowId(at));
+        for (const Field& f : part.fields) {
+            if (f.extra)
+                continue;
+            const int count = f.show == Show::Checked ? f.count : 0;
+            for (int i = count ? 1 : 0; i <= count; ++i) {
+                const QString name = count ? f.field + QString::number(i) : f.field;
+                if (t.fieldIndex(name) >= 0 && text(t, r, name) != text(fresh, d, name))
+                    return true;
+            }
+        }
+        return false;
+    }
+
     const QSet<int>& unusedInputs()
     {
         if (!unusedInputs_) {
@@ -439,7 +472,7 @@ private:
             QStringList links;
             for (const Link& l : part.links)
                 links << linkText(t, r, l);
-            if (unused(part, t, r, links)) {
+            if (unused(part, t, r, links) && !namedByInstaller(part, t, r)) {
                 ++omitted;
                 continue;
             }
@@ -583,6 +616,7 @@ private:
     bool fourDigitCodes_ = false;
     QStringList vocabulary_;
     std::optional<QSet<int>> unusedInputs_;
+    std::unique_ptr<Database> defaults_; // a new installation of the model, made when first needed
     QString out_;
 };
 

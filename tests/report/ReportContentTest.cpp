@@ -169,6 +169,28 @@ TEST_F(ReportOfModelThree, RowsInUseAreListedAndOnlyTheOthersCounted)
     EXPECT_TRUE(html.contains(QStringLiteral("Nenaudojamu eiluciu nerodoma: 16.")));
 }
 
+// A row the installer named or gave words is shown although its type says it is not in use: users of
+// privilege "Nera" named JONAS and PETRAS, an input of type "Nera" with a room word.
+TEST_F(ReportOfModelThree, RowsTheInstallerNamedAreShownWhateverTheirType)
+{
+    Table& users = inst.table(u"CDSet_Utenti");
+    ASSERT_EQ(users.text(5, u"_TipolUtenti"), QStringLiteral("Nera"));
+    ASSERT_TRUE(users.setValue(5, u"_Nome", QStringLiteral("JONAS")));
+    ASSERT_TRUE(users.setValue(6, u"_Nome", QStringLiteral("PETRAS")));
+    Table& inputs = inst.table(u"CDSet_Ingressi");
+    ASSERT_EQ(inputs.text(9, u"_TipoIngresso"), QStringLiteral("Nera"));
+    const QString word = QStringLiteral("MAZAS KAMBARYS"); // listed once in the vocabulary anyway
+    const qsizetype before = reportHtml(inst.db, {}).count(word);
+    ASSERT_TRUE(inputs.setValue(9, u"_Msg1", word));
+
+    const QString html = reportHtml(inst.db, {});
+    EXPECT_TRUE(html.contains(QStringLiteral("JONAS")));
+    EXPECT_TRUE(html.contains(QStringLiteral("PETRAS")));
+    EXPECT_GT(html.count(word), before) << "the input's messages row is shown";
+    // The rows nobody touched are still only counted.
+    EXPECT_TRUE(html.contains(QStringLiteral("Nenaudojamu eiluciu nerodoma: 63.")));
+}
+
 TEST_F(ReportOfModelThree, WirelessDevicesShowTheirTypesSettingsAndMessagesTheirWords)
 {
     Table& devices = inst.table(u"CDSet_DeviceRadio800");
