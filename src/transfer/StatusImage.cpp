@@ -87,7 +87,9 @@ StatusDecoded decodeStatus(const QByteArray& img)
 
     // Zero bytes are padding, not text: they would show as boxes.
     d.gsmOperator = paddedText(img, 11, 33);
-    d.gsmCredit = paddedText(img, 44, 6) + u' ' + QChar(0x0402);
+    // The credit's currency is the euro: the sign was once written as U+0402, whose byte in the Cyrillic
+    // code page is the euro sign's in the Baltic one the panel's users read; shown as it is, it read as "Ђ".
+    d.gsmCredit = paddedText(img, 44, 6) + u' ' + QChar(0x20AC);
     d.firmware = paddedText(img, 50, 4);
     d.hardware = paddedText(img, 54, 4);
     d.versionLine = QStringLiteral("Ver. FW: ") + d.firmware + QStringLiteral(" HW: ") + d.hardware;

@@ -43,7 +43,7 @@ struct StatusDecoded {
     std::array<bool, 64> inputs{};
     std::array<bool, 17> outputs{};
     QString gsmOperator;     // bytes 11..43
-    QString gsmCredit;       // bytes 44..49, a space and U+0402
+    QString gsmCredit;       // bytes 44..49, a space and the euro sign
     QString firmware;        // bytes 50..53
     QString hardware;        // bytes 54..57
     QString versionLine;     // "Ver. FW: " + firmware + " HW: " + hardware

@@ -241,7 +241,7 @@ TEST(StatusPanelTest, OperatorAndCreditTexts)
     TPannello112 panel;
     panel.showStatus(decodeThroughRecords(b));
     EXPECT_EQ(panel.operatorName(), QStringLiteral("TELE2 LT"));
-    EXPECT_EQ(panel.credit(), QStringLiteral("12.50 ") + QChar(0x0402));
+    EXPECT_EQ(panel.credit(), QStringLiteral("12.50 ") + QChar(0x20AC));
 }
 
 // ---------------------------------------------------------------------------------------------

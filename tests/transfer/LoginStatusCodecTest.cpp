@@ -119,7 +119,7 @@ TEST(StatusImageDecode, EveryElement)
     EXPECT_TRUE(d.outputs[16]);
     EXPECT_FALSE(d.outputs[0]);
     EXPECT_EQ(d.gsmOperator, "OPERATOR");
-    EXPECT_EQ(d.gsmCredit, QStringLiteral("12, ") + QChar(0x0402));
+    EXPECT_EQ(d.gsmCredit, QStringLiteral("12, ") + QChar(0x20AC));
     EXPECT_EQ(d.versionLine, "Ver. FW: 1.02 HW: A.3B");
     EXPECT_EQ(d.gsmLevel, 4);
     EXPECT_EQ(d.gsmGauge, 100);
