@@ -91,6 +91,10 @@ TEST(QorctlWornPanelE2e, ReadThenOneChangeSendsOnlyItsBlocksAsWriteAllDoes)
     r = box.qorctl(args({"write-all", "--installation", "1"}, sim.pty()));
     ASSERT_EQ(r.code, 0) << qPrintable(r.out + r.err);
     const QMap<QString, QByteArray> full = storedImage(box.dbPath());
+    int worn = 0;
+    for (auto it = read.cbegin(); it != read.cend(); ++it)
+        worn += full.contains(it.key()) && full.value(it.key()) != it.value();
+    EXPECT_GT(worn, read.size() / 3) << "the panel held bytes the program does not write";
     for (const QString& key : sent) {
         const QByteArray a = changed.value(key);
         const QByteArray b = full.value(key);

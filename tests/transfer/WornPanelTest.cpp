@@ -110,7 +110,11 @@ TEST_F(WornPanelTest, ReadThenOneChangeSendsOnlyItsBlockAsWriteAllWould)
 {
     ASSERT_EQ(readAll(), kEndOfList);
     ASSERT_EQ(general().intValue(0, u"_Lunghezza_codici"), 1) << "the panel is in 4-digit mode";
-    EXPECT_TRUE(db.table(u"CDSet_Utenti").text(0, u"_Nome").startsWith(u"VARTOTOJAS"));
+    Table& users = db.table(u"CDSet_Utenti");
+    Table& inputs = db.table(u"CDSet_Ingressi");
+    ASSERT_TRUE(users.text(1, u"_Nome").startsWith(u"VARTOTOJAS"));
+    ASSERT_EQ(inputs.intValue(1, u"_LinkUserID"), users.intValue(1, u"_ID"));
+    EXPECT_EQ(inputs.text(1, u"_LinkUser"), users.text(1, u"_Nome")) << "linked names follow the read names";
 
     // The panel's bytes are not the program's: many blocks differ byte for byte from the encoding.
     QString why;

@@ -12,12 +12,16 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace qor {
 
 namespace {
 
 constexpr int kReadRecordSize = 64;
 constexpr int kUserCodeRecordSize = 36; // step 28
+constexpr int kReplySize = 128;         // the DATA a codec decodes
+constexpr int kBlockImageSize = 64 * 64;
 // Passes over the noise: each takes a level of it from the steps whose noise changed what the codecs
 // read; after the last level a step holds the program's own bytes, so one more pass must find none.
 constexpr int kNoisePasses = 5;
@@ -42,7 +46,7 @@ QString fieldText(const QString& stem, int row, int length)
 }
 
 // The installation as the field left it: every name renamed to its full length, 4-digit codes (the
-// panel keeps the first four digits of each).
+// panel keeps the first four digits of each), inputs tied to users.
 bool wear(Database& db)
 {
     for (int t = 0; t < db.tableCount(); ++t) {
@@ -63,11 +67,52 @@ bool wear(Database& db)
     for (int pos = 0; pos < users.count(); ++pos)
         if (!users.setValue(pos, u"_Codice", QString::number(100000 + 3701 * pos)))
             return false;
+    // Each input tied to a user, so a read links names as the keypad left them.
+    Table& inputs = db.table(u"CDSet_Ingressi");
+    for (int pos = 0; pos < inputs.count() && users.count() > 0; ++pos)
+        if (!inputs.setValue(pos, u"_LinkUserID", users.intValue(pos % users.count(), u"_ID")))
+            return false;
     return true;
 }
 
 // A non-zero byte that differs by position, so a codec reading the wrong offset shows.
 quint8 noiseByte(int step, int record, int offset) { return quint8(0x5A ^ (step * 7 + record * 3 + offset)) | 0x01; }
+
+// The steps whose records, read by the codecs into a copy of the installation and written again, do
+// not give the program's own bytes (the clock of the general parameters aside): there the noise means
+// something to the program. Checked with the codecs alone, so the panel does not lean on the compare
+// it is there to test.
+QSet<int> stepsReadDifferently(Database& db, int model, const QHash<int, QVector<QByteArray>>& records,
+                               const QHash<int, QVector<QByteArray>>& plain)
+{
+    QSet<int> out;
+    ScratchInstallation copy(db);
+    QByteArray blockImage(kBlockImageSize, '\0');
+    const StepCodecTable& codecs = stepCodecs();
+    QList<int> steps = records.keys();
+    std::sort(steps.begin(), steps.end());
+    for (int step : steps) {
+        const StepCodec& codec = codecs[size_t(step)];
+        if (!codec.decode)
+            continue;
+        CodecContext ctx{copy.db(), model, 0, blockImage};
+        const QVector<QByteArray>& rs = records[step];
+        for (int r = 0; r < rs.size(); ++r)
+            if (!codec.decode(ctx, r, rs[r].leftJustified(kReplySize, '\0', true)))
+                out.insert(step);
+    }
+    for (int step : steps) {
+        const StepCodec& codec = codecs[size_t(step)];
+        const QVector<QByteArray>& rs = plain[step];
+        for (int r = 0; r < rs.size() && !out.contains(step); ++r) {
+            QByteArray again(stepWriteSize(step, model), '\0');
+            CodecContext ctx{copy.db(), model, 1, blockImage};
+            if (codec.encode && (!codec.encode(ctx, r, again) || !blockBytesEqual(step, again, rs[r])))
+                out.insert(step);
+        }
+    }
+    return out;
+}
 
 } // namespace
 
@@ -100,7 +145,7 @@ QHash<int, QVector<QByteArray>> wornRecords(int model, QString* error)
     // Each record as the program writes it and the bits it leaves to the panel.
     QHash<int, QVector<QByteArray>> plain;
     QHash<int, QVector<QByteArray>> unwritten;
-    QByteArray blockImage(64 * 64, '\0');
+    QByteArray blockImage(kBlockImageSize, '\0');
     const StepCodecTable& codecs = stepCodecs();
     for (int step = 2; step < kStepCount; ++step) {
         if (!writtenStep(step))
@@ -141,22 +186,11 @@ QHash<int, QVector<QByteArray>> wornRecords(int model, QString* error)
     };
     for (int pass = 0; pass < kNoisePasses; ++pass) {
         QHash<int, QVector<QByteArray>> records;
-        PanelImage image;
-        image.model = model;
-        for (auto it = plain.cbegin(); it != plain.cend(); ++it) {
+        for (auto it = plain.cbegin(); it != plain.cend(); ++it)
             records.insert(it.key(), worn(it.key()));
-            for (int r = 0; r < it->size(); ++r)
-                image.blocks.insert({it.key(), r}, records[it.key()][r]);
-        }
-        QString why;
-        const auto changed = changedBlocks(db, image, &why);
-        if (!changed)
-            return fail(why);
-        if (changed->isEmpty())
+        const QSet<int> steps = stepsReadDifferently(db, model, records, plain);
+        if (steps.isEmpty())
             return records;
-        QSet<int> steps;
-        for (const PlannedBlock& b : *changed)
-            steps.insert(b.step);
         for (int step : steps)
             ++level[step];
     }
