@@ -7,6 +7,7 @@
 #include "panel-sim/RelayOptions.h"
 #include "panel-sim/RelayServer.h"
 #include "panel-sim/SimPanel.h"
+#include "panel-sim/WornImage.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -73,7 +74,12 @@ int main(int argc, char** argv)
     const QCommandLineOption modeOpt(QStringLiteral("mode"),
                                      QStringLiteral("Failure mode, e.g. silent, shortReply(0x81), truncated(4)."),
                                      QStringLiteral("NAME"));
-    parser.addOptions({modelOpt, eventsOpt, loginOpt, silentOpt, wireOpt, modeOpt});
+    const QCommandLineOption memoryOpt(
+        QStringLiteral("memory"),
+        QStringLiteral("What the memory holds: factory (a new panel) or worn (a panel in the field: users renamed, "
+                       "4-digit codes, names at full length, reserved bytes set; models 1..7)."),
+        QStringLiteral("KIND"), QStringLiteral("factory"));
+    parser.addOptions({modelOpt, eventsOpt, loginOpt, silentOpt, wireOpt, modeOpt, memoryOpt});
     qor::addRelayOptions(parser);
     parser.process(app);
 
@@ -87,9 +93,17 @@ int main(int argc, char** argv)
     if (!events)
         return 2;
     panel.setEventCount(*events);
-    // A panel of a known model starts with the factory programming of that model.
+    const QString memory = parser.value(memoryOpt);
+    if (memory != u"factory" && memory != u"worn") {
+        std::fprintf(stderr, "panel-sim: --memory must be factory or worn, not \"%s\"\n", qPrintable(memory));
+        return 2;
+    }
+    // A panel of a known model starts with the factory programming of that model, or with what years
+    // in the field left in it.
     QString seedError;
-    if (!qor::seedFactoryPanel(panel, *model, *events, &seedError)) {
+    const bool seeded = memory == u"worn" ? qor::seedWornPanel(panel, *model, *events, &seedError)
+                                          : qor::seedFactoryPanel(panel, *model, *events, &seedError);
+    if (!seeded) {
         std::fprintf(stderr, "panel-sim: %s\n", qPrintable(seedError));
         return 1;
     }
