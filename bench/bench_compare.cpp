@@ -2,9 +2,11 @@
 // simulated panel on a pseudo-terminal held to the speed of a 19200-baud line. Prints the time of a full
 // write-all, of send-changes after one general parameter changed (goal: under 5% of the write-all), and
 // of a compare next to a plain read-all (goal: at most 100 ms more), with the time of the comparison
-// itself (scratch copy, differences) measured apart.
+// itself (scratch copy, differences) measured apart; then send-changes of one edit against a worn panel
+// (the simulator's memory as a panel in the field holds it).
 
 #include "BenchSupport.h"
+#include "panel-sim/WornImage.h"
 #include "transfer/ChangeWriter.h"
 #include "transfer/PanelComparer.h"
 #include "transfer/PanelImageRecorder.h"
@@ -109,5 +111,32 @@ int main(int argc, char** argv)
                 compareMs, compareMs - readAllMs, diffMs, static_cast<long long>(comparer.differences().size()));
     for (int i = 0; i < std::min<qsizetype>(5, comparer.differences().size()); ++i)
         std::printf("  %s\n", qPrintable(comparer.differences()[i].line()));
-    return writer.blocksWritten() == 1 && comparer.succeeded() ? 0 : 1;
+
+    // The same one change against a panel as found in the field (renamed users, four-digit codes, bytes
+    // the program never writes set): the image comes from a read-all of that panel.
+    QString error;
+    if (!qor::seedWornPanel(bench.panel, kModel, 0, &error)) {
+        std::fprintf(stderr, "bench_compare: %s\n", qPrintable(error));
+        return 1;
+    }
+    qor::PanelImage worn;
+    {
+        qor::TransferEngine engine(db, link, flags);
+        QuietObserver quiet;
+        quiet.engine = &engine;
+        engine.setObserver(&quiet);
+        qor::PanelImageRecorder recorder;
+        recorder.attach(engine);
+        timed(&engine, &qor::TransferEngine::transferFinished,
+              [&] { return engine.StartTransfer(qor::TransferList::ReadAll, 0); });
+        if (!recorder.complete())
+            return 1;
+        worn = recorder.image();
+    }
+    general.setValue(0, u"_TempoSirena", general.intValue(0, u"_TempoSirena") + 1);
+    qor::ChangeWriter wornWriter(db, link);
+    const double wornMs = timed(&wornWriter, &qor::ChangeWriter::finished, [&] { return wornWriter.start(worn); });
+    std::printf("worn panel     %9.1f ms  %d block(s) = %.2f%% of write-all (goal < 5%%)  [%s]\n", wornMs,
+                wornWriter.blocksWritten(), 100.0 * wornMs / writeAllMs, qPrintable(wornWriter.message()));
+    return writer.blocksWritten() == 1 && comparer.succeeded() && wornWriter.blocksWritten() <= 3 ? 0 : 1;
 }
