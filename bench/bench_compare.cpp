@@ -47,6 +47,25 @@ double timed(Sender* sender, Signal signal, const std::function<bool()>& start)
     return double(t.nsecsElapsed()) / 1e6;
 }
 
+// A transfer of the installation with the panel image it leaves; its time, or a negative one when the
+// transfer left no complete image.
+double recordedTransfer(qor::Database& db, qor::LinkController& link, qor::TransferFlags& flags,
+                        qor::TransferList list, quint8 direction, qor::PanelImage& image)
+{
+    qor::TransferEngine engine(db, link, flags);
+    QuietObserver observer;
+    observer.engine = &engine;
+    engine.setObserver(&observer);
+    qor::PanelImageRecorder recorder;
+    recorder.attach(engine);
+    const double ms = timed(&engine, &qor::TransferEngine::transferFinished,
+                            [&] { return engine.StartTransfer(list, direction); });
+    if (!recorder.complete())
+        return -1;
+    image = recorder.image();
+    return ms;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -62,23 +81,11 @@ int main(int argc, char** argv)
     qor::LinkController& link = bench.link;
 
     qor::PanelImage image;
-    double writeAllMs = 0;
-    double readAllMs = 0;
-    {
-        qor::TransferEngine engine(db, link, flags);
-        QuietObserver observer;
-        observer.engine = &engine;
-        engine.setObserver(&observer);
-        qor::PanelImageRecorder recorder;
-        recorder.attach(engine);
-        writeAllMs = timed(&engine, &qor::TransferEngine::transferFinished,
-                           [&] { return engine.StartTransfer(qor::TransferList::WriteAll, 1); });
-        if (!recorder.complete())
-            return 1;
-        image = recorder.image();
-        readAllMs = timed(&engine, &qor::TransferEngine::transferFinished,
-                          [&] { return engine.StartTransfer(qor::TransferList::ReadAll, 0); });
-    }
+    const double writeAllMs = recordedTransfer(db, link, flags, qor::TransferList::WriteAll, 1, image);
+    if (writeAllMs < 0)
+        return 1;
+    qor::PanelImage afterRead; // the write's image is the one send-changes starts from
+    const double readAllMs = recordedTransfer(db, link, flags, qor::TransferList::ReadAll, 0, afterRead);
 
     qor::Table& general = db.table(u"CDSet_ParVari");
     general.setValue(0, u"_TempoSirena", general.intValue(0, u"_TempoSirena") + 1);
@@ -120,19 +127,8 @@ int main(int argc, char** argv)
         return 1;
     }
     qor::PanelImage worn;
-    {
-        qor::TransferEngine engine(db, link, flags);
-        QuietObserver quiet;
-        quiet.engine = &engine;
-        engine.setObserver(&quiet);
-        qor::PanelImageRecorder recorder;
-        recorder.attach(engine);
-        timed(&engine, &qor::TransferEngine::transferFinished,
-              [&] { return engine.StartTransfer(qor::TransferList::ReadAll, 0); });
-        if (!recorder.complete())
-            return 1;
-        worn = recorder.image();
-    }
+    if (recordedTransfer(db, link, flags, qor::TransferList::ReadAll, 0, worn) < 0)
+        return 1;
     general.setValue(0, u"_TempoSirena", general.intValue(0, u"_TempoSirena") + 1);
     qor::ChangeWriter wornWriter(db, link);
     const double wornMs = timed(&wornWriter, &qor::ChangeWriter::finished, [&] { return wornWriter.start(worn); });

@@ -8,6 +8,8 @@
 #include "transfer/StepCodec.h"
 #include "transfer/StepTable.h"
 
+#include <utility>
+
 namespace qor {
 
 namespace {
@@ -91,6 +93,16 @@ QHash<int, QVector<QByteArray>> factoryRecords(int model, QString* error)
     return out;
 }
 
+void seedPanelRecords(SimPanel& panel, QHash<int, QVector<QByteArray>> records)
+{
+    panel.setSeedFunction([records = std::move(records)](int step, int record) {
+        const auto it = records.constFind(step);
+        if (it != records.cend() && record < it->size())
+            return it->at(record);
+        return SimPanel::defaultSeed(step, record);
+    });
+}
+
 bool seedFactoryPanel(SimPanel& panel, int model, int events, QString* error)
 {
     panel.setModelId(model);
@@ -99,15 +111,10 @@ bool seedFactoryPanel(SimPanel& panel, int model, int events, QString* error)
         panel.setSeedFunction({});
         return true;
     }
-    const auto records = factoryRecords(model, error);
+    auto records = factoryRecords(model, error);
     if (records.isEmpty())
         return false;
-    panel.setSeedFunction([records](int step, int record) {
-        const auto it = records.constFind(step);
-        if (it != records.cend() && record < it->size())
-            return it->at(record);
-        return SimPanel::defaultSeed(step, record);
-    });
+    seedPanelRecords(panel, std::move(records));
     return true;
 }
 

@@ -21,6 +21,10 @@ QVector<LogEvent> sampleEvents(int count);
 // returns. Empty when the model is not 1..7 or a codec fails (*error then names the step).
 QHash<int, QVector<QByteArray>> factoryRecords(int model, QString* error = nullptr);
 
+// Makes reads of records nothing has been written to return `records` (step -> records), and the
+// panel's plain seed for steps and records they lack.
+void seedPanelRecords(SimPanel& panel, QHash<int, QVector<QByteArray>> records);
+
 // Seeds the panel: reads of records nothing has been written to return the factory image of
 // `model`, the status image carries `model` as its model id, and the event memory holds `events`
 // sample events. A model outside 1..7 keeps the panel's plain seed but still sets the model id.

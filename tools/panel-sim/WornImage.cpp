@@ -13,6 +13,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <utility>
 
 namespace qor {
 
@@ -201,15 +202,10 @@ bool seedWornPanel(SimPanel& panel, int model, int events, QString* error)
 {
     panel.setModelId(model);
     panel.setEventLog(encodeEventLog(sampleEvents(events)));
-    const auto records = wornRecords(model, error);
+    auto records = wornRecords(model, error);
     if (records.isEmpty())
         return false;
-    panel.setSeedFunction([records](int step, int record) {
-        const auto it = records.constFind(step);
-        if (it != records.cend() && record < it->size())
-            return it->at(record);
-        return SimPanel::defaultSeed(step, record);
-    });
+    seedPanelRecords(panel, std::move(records));
     return true;
 }
 
