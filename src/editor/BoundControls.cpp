@@ -5,6 +5,7 @@
 #include "data/FieldRules.h"
 #include "data/InputRules.h"
 #include "data/Table.h"
+#include "transfer/PanelCompare.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -197,7 +198,7 @@ QString refusalReason(const QLineEdit* edit)
     return QStringLiteral("Nepriimta: \"%1\" neatitinka lauko formato").arg(edit->text());
 }
 
-void applyInputRule(QLineEdit* edit, const FieldDef& d)
+void applyInputRule(QLineEdit* edit, const FieldDef& d, std::optional<int> panelHolds)
 {
     trackUserEdits(edit);
     if (const QString mask = digitPositionMask(d); !mask.isEmpty()) {
@@ -208,7 +209,7 @@ void applyInputRule(QLineEdit* edit, const FieldDef& d)
         return;
     }
     if (d.type == FieldType::Text && d.size > 0)
-        edit->setMaxLength(d.size);
+        edit->setMaxLength(panelHolds ? std::min(*panelHolds, d.size) : d.size);
     if (!d.inputPattern.isEmpty())
         edit->setValidator(new InputRuleValidator(localisedInputPattern(d.inputPattern), d.upperCase, edit));
     else if (d.upperCase)
@@ -222,7 +223,7 @@ public:
     LineEditBinding(QLineEdit* e, Database& db, Table& t, const QString& f) : FieldBinding(db, t, f, e), edit_(e)
     {
         if (const FieldDef* d = t.def().field(f))
-            applyInputRule(e, *d);
+            applyInputRule(e, *d, panelTextLength(db, t.name(), f));
         trackUserEdits(e);
         e->installEventFilter(this);
         connect(e, &QLineEdit::editingFinished, this, &LineEditBinding::commitPending);

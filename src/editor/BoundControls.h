@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <optional>
+
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -25,7 +27,9 @@ struct FieldDef;
 // What a user may type into the field: its length, and its input rule (a pattern matched against the
 // whole text, letters turned to upper case first where the rule says so; ":" and "/" in the pattern
 // stand for the locale's time and date separators). Used by the bound edits and the grid editors.
-void applyInputRule(QLineEdit* edit, const FieldDef& field);
+// panelHolds is how many characters of a free text the panel keeps, when it keeps fewer than the file:
+// the edit takes no more, so what the installer sees is what reaches the panel.
+void applyInputRule(QLineEdit* edit, const FieldDef& field, std::optional<int> panelHolds = std::nullopt);
 // The edit mask of a field whose rule is a run of two-digit positions with fixed separators
 // (hh:mm:ss, hh:mm, dd/mm): "99:99:99;_" with the locale's separators; empty for other rules.
 QString digitPositionMask(const FieldDef& field);

@@ -1,6 +1,7 @@
 #include "editor/CellDelegate.h"
 
 #include "data/Table.h"
+#include "transfer/PanelCompare.h"
 #include "editor/BoundControls.h"
 #include "editor/CellPainter.h"
 #include "editor/GridEditing.h"
@@ -268,8 +269,10 @@ QWidget* FieldDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem
     QModelIndex si;
     if (const TableModel* m = sourceModel(index, &si)) {
         const int f = m->fieldOf(si.column());
-        if (f >= 0)
-            applyInputRule(edit, m->table().def().fields[size_t(f)]);
+        if (f >= 0) {
+            const FieldDef& def = m->table().def().fields[size_t(f)];
+            applyInputRule(edit, def, panelTextLength(m->database(), m->table().name(), def.name));
+        }
     }
     const QString chars = index.data(TableModel::TypedCharactersRole).toString();
     if (!chars.isEmpty())

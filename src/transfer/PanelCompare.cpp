@@ -519,6 +519,8 @@ std::optional<int> panelTextLength(Database& installation, const QString& table,
     if (!info || !info->onPanel() || !def || def->type != FieldType::Text || def->size <= 0)
         return std::nullopt;
     const int model = contextModel(installation);
+    if (!info->choices(model).isEmpty())
+        return std::nullopt; // a choice is stored as the panel's code, never cut
     static QHash<QString, std::optional<int>> held;
     const QString key = QStringLiteral("%1.%2/%3").arg(table, field).arg(model);
     if (const auto it = held.constFind(key); it != held.cend())
@@ -528,15 +530,19 @@ std::optional<int> panelTextLength(Database& installation, const QString& table,
     Table& t = scratch.db().table(table);
     const int f = t.fieldIndex(field);
     if (t.count() > 0 && f >= 0) {
-        t.setRaw(0, f, QString(def->size, u'W'));
+        const QString probe(def->size, u'W');
+        t.setRaw(0, f, probe);
         if (const auto blocks = encodedBlocks(scratch.db(), nullptr)) {
             t.setRaw(0, f, QString());
             PanelImage carried;
             for (const PlannedBlock& b : *blocks)
                 if (b.step == info->steps[0] || b.step == info->steps[1])
                     carried.blocks.insert({b.step, b.record}, b.data);
+            // Only free text comes back as a cut of what was written; codes, addresses and choices
+            // come back as something else and are not "held" texts.
             if (!carried.blocks.isEmpty() && decodeImage(scratch.db(), carried, nullptr))
-                length = int(t.text(0, field).size());
+                if (const QString back = t.text(0, field); !back.isEmpty() && back == probe.left(back.size()))
+                    length = int(back.size());
         }
     }
     held.insert(key, length);

@@ -8,11 +8,13 @@
 #include "data/FieldRules.h"
 #include "editor/BoundControls.h"
 #include "editor/GridEditing.h"
+#include "transfer/PanelCompare.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
@@ -164,6 +166,36 @@ TEST_F(TypingTest, NamesAndRadioCodesTakeWhatTheRuleAllows)
         waitFor([&] { return d.text(pos, QString::fromLatin1(c.field)) == QLatin1String(c.stored); });
         EXPECT_EQ(d.text(pos, QString::fromLatin1(c.field)), QString::fromLatin1(c.stored));
         EXPECT_TRUE(waitFor([&] { return !editorOpen("DBGrid48"); }));
+    }
+}
+
+// A text the panel keeps fewer characters of than the file (the cloud address and domain) takes no
+// more than the panel keeps, so what the installer reads is what the panel gets.
+TEST_F(TypingTest, CloudTextsTakeWhatThePanelHolds)
+{
+    show(3, TForm6::PageNetwork);
+    Table& master = db.master();
+    auto* cloud = form->findChild<QCheckBox*>(QStringLiteral("DBCheckBoxCloudEnable"));
+    ASSERT_TRUE(cloud);
+    if (!cloud->isChecked())
+        cloud->click();
+    const struct {
+        const char* edit;
+        const char* field;
+    } cases[] = {{"DBEditUrl1", "_Net_URL1"}, {"DBEditCloudName", "_Net_CloudName"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.edit);
+        const QString field = QString::fromLatin1(c.field);
+        const auto held = panelTextLength(db, master.name(), field);
+        ASSERT_TRUE(held);
+        ASSERT_LT(*held, master.def().field(field)->size);
+        auto* e = form->findChild<QLineEdit*>(QString::fromLatin1(c.edit));
+        ASSERT_TRUE(e);
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, QStringLiteral("relay.example.").leftJustified(*held + 10, u'x'));
+        QTest::keyClick(e, Qt::Key_Return);
+        EXPECT_EQ(master.text(0, field).size(), *held);
     }
 }
 

@@ -497,6 +497,12 @@ TEST_F(PanelCompareTest, LongTextsCompareAsThePanelHoldsThem)
     ASSERT_LT(*held, findTableDef(u"CDSet_Vardex")->field(u"_Net_URL1")->size) << "the file holds more";
     EXPECT_FALSE(panelTextLength(db, QStringLiteral("CDSet_Vardex"), QStringLiteral("_NomeCliente")))
         << "only in the file";
+    // Codes, addresses and choices are not cut texts: the panel holds them in its own form.
+    for (const auto& [table, field] : {std::pair{"CDSet_Vardex", "_PswInstallatore"},
+                                       {"CDSet_Vardex", "_ContactID_IDImp1"},
+                                       {"CDSet_Ingressi", "_TipoIngresso"},
+                                       {"CDSet_Ingressi", "_Msg1"}})
+        EXPECT_FALSE(panelTextLength(db, QString::fromLatin1(table), QString::fromLatin1(field))) << field;
     const QString url = QStringLiteral("relay.example.invalid/").leftJustified(*held + 5, u'x');
     ASSERT_TRUE(master().setValue(0, u"_Net_URL1", url, ChangeOrigin::User));
     ASSERT_EQ(transfer(TransferList::WriteAll, 1), kEndOfList);
