@@ -1,6 +1,7 @@
 // The desktop program: splash, program password, then the register and the editor over the database.
 #include "app/ProgramWindows.h"
 #include "data/LocalTimeZone.h"
+#include "data/ProgramVersion.h"
 #include "data/Settings.h"
 #include "register/Artwork.h"
 #include "register/Prompter.h"
@@ -9,8 +10,18 @@
 #include <QApplication>
 #include <QTranslator>
 
+#include <cstdio>
+#include <cstring>
+
 int main(int argc, char** argv)
 {
+    // Answered before any window system is needed, so it works on a machine without a display.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("qor %s\n", qor::versionNumberText().toUtf8().constData());
+            return 0;
+        }
+    }
     qor::readLocalTimeZoneOnce();
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Telvaro"));

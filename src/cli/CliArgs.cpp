@@ -108,7 +108,7 @@ const CommandHelp kCommandHelp[] = {
     {"list", "  list [--json]\n",
      "Lists the installations of the database file: _ID, client name and model, tab-separated\n"
      "(--json: an array of objects). An installation found damaged is named on stderr with the reason\n"
-     "(--json: its \"damaged\" key).\n"},
+     "(--json: its \"damaged\" key). A database file that does not exist yet lists nothing.\n"},
     {"new", "  new --model N [--name TEXT]\n",
      "Creates an installation of model N (1..7) with the model's defaults and prints its _ID.\n"
      "The name follows the same rule as set _NomeCliente (at most 30 characters).\n"},
@@ -215,8 +215,11 @@ QString usageText()
         "environment variable, or else a prompt when standard input is a terminal.\n"
         "The database file: --db FILE, else the file last opened by the program, else %1\n"
         "Exit status: 0 success (a transfer that ended with \"Atlikta\"), 1 a transfer that ended with\n"
-        "another message, 2 bad input of any kind (usage, password, file, values).\n"
-        "qorctl help COMMAND shows one command's help.\n");
+        "another message, 2 bad input of any kind (usage, password, file, values), 3 diff found\n"
+        "differences.\n"
+        "On stderr every line starts with \"qorctl: \"; texts the desktop program shows too (the panel's\n"
+        "messages, the password) are kept as it says them, with their English meaning in brackets.\n"
+        "qorctl help COMMAND shows one command's help; qorctl --version the version.\n");
     return text.arg(defaultDatabaseText());
 }
 
@@ -236,6 +239,10 @@ std::optional<CliArgs> parseArgs(const QStringList& args, QString* error)
         const QString& arg = args[i];
         if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
             out.flags << QStringLiteral("help");
+            continue;
+        }
+        if (arg == QLatin1String("--version") && scope.isEmpty()) {
+            out.flags << QStringLiteral("version");
             continue;
         }
         if (arg.startsWith(QLatin1String("--"))) {
@@ -291,7 +298,7 @@ std::optional<CliArgs> parseArgs(const QStringList& args, QString* error)
         }
         out.words << arg;
     }
-    if (out.command.isEmpty() && !out.flags.contains(QStringLiteral("help"))) {
+    if (out.command.isEmpty() && !out.flags.contains(QStringLiteral("help")) && !out.flags.contains(QStringLiteral("version"))) {
         *error = QStringLiteral("no command given");
         return std::nullopt;
     }

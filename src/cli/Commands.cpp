@@ -3,6 +3,7 @@
 #include "cli/CliArgs.h"
 #include "cli/CompareCommands.h"
 #include "cli/ConsoleObserver.h"
+#include "cli/ProgramTexts.h"
 #include "cli/FieldCommands.h"
 #include "cli/PasswordPrompt.h"
 #include "cli/ReportCommand.h"
@@ -14,6 +15,7 @@
 #include "data/EventLogExport.h"
 #include "data/InputRules.h"
 #include "data/ProgramPassword.h"
+#include "data/ProgramVersion.h"
 #include "data/Register.h"
 #include "data/Settings.h"
 #include "data/UserNotifier.h"
@@ -44,7 +46,7 @@ int fail(const QString& text)
 // Warnings of the field rules go to stderr; there is nobody to press OK.
 class ConsoleNotifier : public UserNotifier {
 public:
-    void warning(const QString& text) override { printText(stderr, text); }
+    void warning(const QString& text) override { printDiagnostic(text); }
 };
 
 // Everything a command works on: the settings, the open database file and its tables with the rules.
@@ -95,7 +97,7 @@ std::optional<QString> typedPassword(const CliArgs& a)
     if (const auto env = QProcessEnvironment::systemEnvironment(); env.contains(QStringLiteral("QOR_PASSWORD")))
         return env.value(QStringLiteral("QOR_PASSWORD"));
     if (stdinIsTerminal())
-        return promptPassword(QStringLiteral("Iveskite slaptazodi: "));
+        return promptPassword(stderrText(QStringLiteral("Iveskite slaptazodi")) + QStringLiteral(": "));
     fail(QStringLiteral("no password given (use --password or QOR_PASSWORD)"));
     return std::nullopt;
 }
@@ -108,9 +110,9 @@ bool checkPassword(Session& s, const CliArgs& a)
     ProgramPassword password(s.settings);
     const bool ok = password.checkPassword(*typed);
     if (!password.lastError().isEmpty())
-        printText(stderr, password.lastError());
+        printDiagnostic(password.lastError());
     if (!ok)
-        printText(stderr, kWrongPasswordText);
+        printDiagnostic(kWrongPasswordText);
     return ok;
 }
 
@@ -137,7 +139,9 @@ int openDatabase(Session& s, const CliArgs& a)
     const QString path = databasePath(s, a);
     if (!isServerLocation(path) && !QFileInfo::exists(path)) {
         if (a.command != QLatin1String("new"))
-            return fail(QStringLiteral("database file not found: %1").arg(path));
+            return fail(QStringLiteral("database file not found: %1 (qorctl new --model N makes it with a first "
+                                       "installation; --db FILE names another)")
+                            .arg(path));
         QDir().mkpath(QFileInfo(path).absolutePath());
         if (!s.reg.file().create(path))
             return fail(QStringLiteral("cannot create %1: %2").arg(path, s.reg.file().errorText()));
@@ -146,7 +150,7 @@ int openDatabase(Session& s, const CliArgs& a)
     // A command that changes the file holds its write lock from the first read to the save, so that two
     // commands at once never build on the same state (and never give out the same _ID or row keys).
     const bool writes = commandWrites(a);
-    s.reg.setBusyWait(kWriteLockWaitMs, [](const QString& text) { printText(stderr, QStringLiteral("qorctl: ") + text); });
+    s.reg.setBusyWait(kWriteLockWaitMs, [](const QString& text) { printDiagnostic(text); });
     if (!s.reg.openFile(path, writes ? kWriteLockWaitMs : -1))
         return fail(s.reg.errorText());
     for (const QString& note : s.reg.notes())
@@ -333,6 +337,10 @@ int run(const QStringList& args)
         return kExitBadInput;
     }
     const CliArgs& a = *parsed;
+    if (a.flags.contains(QStringLiteral("version")) && a.command.isEmpty()) {
+        printText(stdout, QStringLiteral("qorctl %1").arg(versionNumberText()));
+        return kExitOk;
+    }
     if (a.command == QLatin1String("help") || a.flags.contains(QStringLiteral("help"))) {
         // `qorctl help COMMAND` and `qorctl COMMAND --help` give that command's help.
         const QString topic = a.command == QLatin1String("help") ? a.words.value(0)
@@ -370,6 +378,13 @@ int run(const QStringList& args)
         return kExitBadInput;
     if (a.command == QLatin1String("copy"))
         return cmdCopy(a);
+    // Nothing made yet is an empty list, not an error: the first `new` makes the file.
+    if (a.command == QLatin1String("list") && !isServerLocation(databasePath(s, a))
+        && !QFileInfo::exists(databasePath(s, a))) {
+        if (a.flags.contains(QStringLiteral("json")))
+            printText(stdout, QStringLiteral("[]"));
+        return kExitOk;
+    }
     if (const int rc = openDatabase(s, a); rc != kExitOk)
         return rc;
 

@@ -2,6 +2,7 @@
 
 #include "cli/CliArgs.h"
 #include "cli/ConsoleObserver.h"
+#include "cli/ProgramTexts.h"
 #include "cli/TransferCommand.h"
 #include "data/DatabaseFile.h"
 #include "data/PanelImage.h"
@@ -149,12 +150,15 @@ int runWriteChanges(Database& db, DatabaseFile& file, Settings& settings, const 
         loop.quit();
     });
     if (!writer.start(image)) {
-        printText(stderr, writer.message());
+        printDiagnostic(writer.message());
         return kExitTransferFailed;
     }
     loop.exec();
     const bool stored = !writer.imageChanged() || storePanelImage(db, file, writer.image(), false);
-    printText(ok ? stdout : stderr, writer.message());
+    if (ok)
+        printText(stdout, writer.message());
+    else
+        printDiagnostic(writer.message());
     printText(stdout, QStringLiteral("blocks written: %1").arg(writer.blocksWritten()));
     if (!ok)
         return kExitTransferFailed;

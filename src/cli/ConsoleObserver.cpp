@@ -1,5 +1,6 @@
 #include "cli/ConsoleObserver.h"
 
+#include "cli/ProgramTexts.h"
 #include "data/ModelProfile.h"
 #include "transfer/StatusImage.h"
 #include "transfer/TransferEngine.h"
@@ -100,13 +101,13 @@ void ConsoleObserver::modelQuestion(const QString& text)
 {
     clearProgressLine();
     if (progress_ != Progress::Quiet)
-        printText(err_, text + (accept_ ? QStringLiteral("  -> Taip") : QStringLiteral("  -> Ne")));
+        printText(err_, stderrText(text) + (accept_ ? QStringLiteral("  -> Taip (yes)") : QStringLiteral("  -> Ne (no)")));
     engine_.answerModelQuestion(accept_);
 }
 
 void ConsoleObserver::connectionDialogNeeded()
 {
-    printText(err_, QStringLiteral("no connection chosen"));
+    printText(err_, QStringLiteral("qorctl: no connection chosen"));
 }
 
 void ConsoleObserver::closingMessage(const QString& text, MessageKind kind)
@@ -114,7 +115,11 @@ void ConsoleObserver::closingMessage(const QString& text, MessageKind kind)
     (void)kind;
     clearProgressLine();
     lastMessage_ = text;
-    printText(text == QLatin1String("Atlikta") ? out_ : err_, text);
+    // "Atlikta" is what scripts read on stdout; every other end is a diagnostic.
+    if (text == QLatin1String("Atlikta"))
+        printText(out_, text);
+    else
+        printText(err_, stderrText(text));
 }
 
 QString statusReport(const StatusImage& image, int panelModelId)

@@ -2,6 +2,7 @@
 
 #include "cli/CliArgs.h"
 #include "cli/ConsoleObserver.h"
+#include "cli/ProgramTexts.h"
 #include "data/Database.h"
 #include "data/Settings.h"
 #include "link/CloudClient.h"
@@ -183,7 +184,7 @@ RequestLink::RequestLink()
     // While the serial line opens, its failure is reported once, with the device's name.
     QObject::connect(&link_, &LinkController::userMessage, [this](const QString& text) {
         if (!opening_)
-            printText(stderr, text);
+            printDiagnostic(text);
     });
 }
 
@@ -220,7 +221,7 @@ int RequestLink::open(Database& db, Settings& settings, const TransferRequest& r
     connector_ = std::make_unique<CloudConnector>(link_);
     connector_->setEndpoint(CloudEndpoint{request.host, request.port, QString(), request.caFile});
     QObject::connect(connector_.get(), &CloudConnector::userMessage,
-                     [](const QString& text) { printText(stderr, text); });
+                     [](const QString& text) { printDiagnostic(text); });
     connector_->connectRemote(id, installer, remote);
     if (!connector_->waitFinished(kCloudConnectBoundMs))
         return kExitTransferFailed; // the connector has said why

@@ -159,3 +159,15 @@ TEST(CliArgs, NumberOptionsMustBeWholeNumbersInTheirRange)
 }
 
 } // namespace
+
+TEST(CliArgs, VersionNeedsNoCommandButBelongsBeforeOne)
+{
+    QString error;
+    const auto v = parseArgs(words({"--version"}), &error);
+    ASSERT_TRUE(v.has_value()) << error.toStdString();
+    EXPECT_TRUE(v->command.isEmpty());
+    EXPECT_TRUE(v->has(QStringLiteral("version")));
+    // After a command it is that command's option, which none has.
+    EXPECT_FALSE(parseArgs(words({"list", "--version"}), &error).has_value());
+    EXPECT_TRUE(usageText().contains(QStringLiteral("3 diff found")));
+}

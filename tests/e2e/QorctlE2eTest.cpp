@@ -151,7 +151,8 @@ TEST(QorctlE2e, TransferEndingWithAnotherMessageExitsOne)
     RunResult r = box.qorctl(tab);
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.err.contains(QStringLiteral("ISPEJIMAS, NAUDOJAMA KITA KONFIGURACIJA"))) << qPrintable(r.err);
-    EXPECT_TRUE(r.err.contains(QStringLiteral("Centrale neatsako!!!\nNepavyko prisijungti."))) << qPrintable(r.err);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("qorctl: Centrale neatsako!!! (the panel does not answer)\n"
+                                                     "qorctl: Nepavyko prisijungti."))) << qPrintable(r.err);
     EXPECT_FALSE(r.out.contains(QStringLiteral("Atlikta")));
 
     r = box.qorctl(tab + QStringList{QStringLiteral("--accept-model-mismatch")});
@@ -168,7 +169,10 @@ TEST(QorctlE2e, SilentPanelEndsWithTheNoAnswerMessage)
     const RunResult r = box.qorctl({QStringLiteral("read-all"), QStringLiteral("--installation"), QStringLiteral("1"),
                                     QStringLiteral("--link"), sim.pty(), QStringLiteral("--timeout"), QStringLiteral("40")});
     EXPECT_EQ(r.code, 1);
-    EXPECT_TRUE(r.err.startsWith(QStringLiteral("Centrale neatsako !!!\n1) Patikrinkite prisijungima."))) << qPrintable(r.err);
+    // The panel's own words, each line marked as qorctl's, with the meaning for a script's log.
+    EXPECT_TRUE(r.err.startsWith(QStringLiteral("qorctl: Centrale neatsako !!! (the panel does not answer)\n"
+                                                "qorctl: 1) Patikrinkite prisijungima.")))
+        << qPrintable(r.err);
 }
 
 struct BadInputCase {
@@ -226,7 +230,21 @@ TEST(QorctlE2e, BadInputGivesOneMessageExitTwoAndLeavesTheFileAlone)
 TEST(QorctlE2e, RegisterCommands)
 {
     Sandbox box;
-    RunResult r = box.qorctl({QStringLiteral("new"), QStringLiteral("--model"), QStringLiteral("1"), QStringLiteral("--name"),
+    // Before the first `new` there is no file: an empty list, and a hint where an installation is needed.
+    RunResult r = box.qorctl({QStringLiteral("list")});
+    EXPECT_EQ(r.code, 0) << qPrintable(r.err);
+    EXPECT_EQ(r.out, QString());
+    r = box.qorctl({QStringLiteral("list"), QStringLiteral("--json")});
+    EXPECT_EQ(r.out.trimmed(), QStringLiteral("[]"));
+    r = box.qorctl({QStringLiteral("get"), QStringLiteral("--installation"), QStringLiteral("1")});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("qorctl new --model N"))) << qPrintable(r.err);
+    EXPECT_FALSE(QFileInfo::exists(box.dbPath())) << "nothing is made by a look";
+    r = box.qorctl({QStringLiteral("--version")});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_TRUE(r.out.startsWith(QStringLiteral("qorctl 1."))) << qPrintable(r.out);
+
+    r = box.qorctl({QStringLiteral("new"), QStringLiteral("--model"), QStringLiteral("1"), QStringLiteral("--name"),
                               QStringLiteral("Pirmas")});
     ASSERT_EQ(r.code, 0) << qPrintable(r.err);
     EXPECT_EQ(r.out, QStringLiteral("1\n"));
@@ -318,9 +336,9 @@ TEST(QorctlE2e, ReadThatDoesNotCompleteLeavesTheFileAsItWas)
         QString second;     // start of the closing message's second line
     };
     const Case cases[] = {
-        {"Ctrl+C", SIGINT, QStringLiteral("nutraukta: ")},
-        {"SIGTERM", SIGTERM, QStringLiteral("nutraukta: ")},
-        {"simulator killed", 0, QStringLiteral("rysys nutruko: ")},
+        {"Ctrl+C", SIGINT, QStringLiteral("qorctl: nutraukta: ")},
+        {"SIGTERM", SIGTERM, QStringLiteral("qorctl: nutraukta: ")},
+        {"simulator killed", 0, QStringLiteral("qorctl: rysys nutruko: ")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -346,7 +364,8 @@ TEST(QorctlE2e, ReadThatDoesNotCompleteLeavesTheFileAsItWas)
         EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(p->exitCode(), 1);
         ASSERT_EQ(err.size(), c.signal ? 2 : 3) << qPrintable(err.join(u'\n'));
-        EXPECT_EQ(err.first(), c.signal ? QStringLiteral("Nutraukta") : QStringLiteral("Centrale neatsako!!!"));
+        EXPECT_EQ(err.first(), c.signal ? QStringLiteral("qorctl: Nutraukta (stopped)")
+                                        : QStringLiteral("qorctl: Centrale neatsako!!! (the panel does not answer)"));
         EXPECT_TRUE(err.last().startsWith(c.second)) << qPrintable(err.last());
         EXPECT_FALSE(QString::fromUtf8(out).contains(QStringLiteral("Atlikta")));
         EXPECT_EQ(fileHash(box.dbPath()), before);

@@ -2,6 +2,7 @@
 // program opens that path as its serial port. With --relay-port a simulated cloud relay serves the
 // same panel and the second line is "RELAY <port>". Serves until killed or sent SIGTERM/SIGINT.
 
+#include "data/ProgramVersion.h"
 #include "panel-sim/FactoryImage.h"
 #include "panel-sim/PtySimServer.h"
 #include "panel-sim/RelayOptions.h"
@@ -56,10 +57,12 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("panel-sim"));
+    QCoreApplication::setApplicationVersion(qor::versionNumberText());
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Simulated alarm panel on a pseudo-terminal"));
     parser.addHelpOption();
+    parser.addVersionOption();
     const QCommandLineOption modelOpt(QStringLiteral("model"), QStringLiteral("Model id in the status image (0..15; 1..7 are the known models)."),
                                       QStringLiteral("N"), QStringLiteral("1"));
     const QCommandLineOption eventsOpt(QStringLiteral("events"), QStringLiteral("Events in the log (0..1001)."),
