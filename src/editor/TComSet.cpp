@@ -14,6 +14,7 @@
 #include "register/WaitWindow.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QIntValidator>
 #include <QScreen>
 #include <QShowEvent>
@@ -256,8 +257,13 @@ void TComSet::refreshPorts()
         QStringList entries = serialPortList();
         if (entries.isEmpty() || !entries.first().isEmpty())
             entries.prepend(QString());
+        // Ports offered before that the system does not list (the simulator's pseudo-terminal) stay
+        // offered while they exist, whatever was chosen in between.
         if (!entries.contains(LinkController::remoteEntry()))
             entries << LinkController::remoteEntry();
+        for (const QString& p : std::as_const(otherPorts_))
+            if (!entries.contains(p) && QFileInfo::exists(p))
+                entries.insert(entries.indexOf(LinkController::remoteEntry()), p);
         combo_->addItems(entries);
         combo_->setCurrentIndex(0);
     }
@@ -272,6 +278,8 @@ void TComSet::selectChoice(const QString& choice)
         // A port the system list does not show (a pseudo-terminal): offered before the remote entry.
         i = std::max(1, combo_->count() - 1);
         combo_->insertItem(i, choice);
+        if (!choice.isEmpty() && !otherPorts_.contains(choice))
+            otherPorts_ << choice;
     }
     combo_->setCurrentIndex(i);
     combo_->setEditText(choice);

@@ -84,6 +84,7 @@ private:
     CloudConnector connector_;
     QPointer<QWidget> anchor_;
     QStringList attemptMessages_; // what a remote attempt reported, shown once when it ends
+    QStringList otherPorts_;      // chosen ports the system list does not show (pseudo-terminals)
 
     QComboBox* combo_;
     QGroupBox* timeoutBox_;

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
+#include <QFile>
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
@@ -163,6 +164,29 @@ TEST_F(ComSetTest, PortListTakesATypedPathAndRemembersTheLastChoice)
     EXPECT_EQ(next->choice(), typed);
     EXPECT_EQ(next->connectionList()->itemText(0), QString());
     EXPECT_EQ(next->connectionList()->itemText(next->connectionList()->count() - 1), LinkController::remoteEntry());
+}
+
+// The simulator's pseudo-terminal is no port the system lists; choosing the remote entry and coming
+// back must still offer it.
+TEST_F(ComSetTest, UnlistedPortStaysOfferedAfterTheRemoteChoice)
+{
+    const QString pty = dir.filePath(QStringLiteral("pts-demo"));
+    {
+        QFile f(pty);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    settings->setValue(QStringLiteral("Port"), pty);
+    auto dlg = makeDialog();
+    dlg->show();
+    QComboBox* list = dlg->connectionList();
+    ASSERT_EQ(dlg->choice(), pty);
+    list->setCurrentIndex(list->findText(LinkController::remoteEntry()));
+    ASSERT_EQ(dlg->choice(), LinkController::remoteEntry());
+    dlg->hide();
+    dlg->show(); // the port list is read again
+    EXPECT_GE(list->findText(pty), 1) << "the pseudo-terminal is still offered";
+    EXPECT_EQ(dlg->choice(), LinkController::remoteEntry());
+    EXPECT_EQ(list->itemText(list->count() - 1), LinkController::remoteEntry());
 }
 
 TEST_F(ComSetTest, RelayIsSetInTheRemoteLayoutAndKept)
