@@ -519,8 +519,10 @@ std::optional<int> panelTextLength(Database& installation, const QString& table,
     if (!info || !info->onPanel() || !def || def->type != FieldType::Text || def->size <= 0)
         return std::nullopt;
     const int model = contextModel(installation);
-    if (!info->choices(model).isEmpty())
-        return std::nullopt; // a choice is stored as the panel's code, never cut
+    // A choice is stored as the panel's code, and a text with an input rule (codes, addresses, times)
+    // in the panel's own form: neither is cut, and probing them would only make the codecs complain.
+    if (!info->choices(model).isEmpty() || !def->inputPattern.isEmpty())
+        return std::nullopt;
     static QHash<QString, std::optional<int>> held;
     const QString key = QStringLiteral("%1.%2/%3").arg(table, field).arg(model);
     if (const auto it = held.constFind(key); it != held.cend())
