@@ -163,7 +163,6 @@ int main(int argc, char** argv)
 
     for (const auto& [page, name] : {std::pair{qor::TForm6::PageUsers, "page-users.png"},
                                      {qor::TForm6::PageInputs, "page-inputs.png"},
-                                     {qor::TForm6::PageAreas, "page-areas.png"},
                                      {qor::TForm6::PageNetwork, "page-network.png"}}) {
         form->PageControl()->setCurrentIndex(page);
         save(form.get(), name);
