@@ -37,6 +37,7 @@ const QSet<QString>& valueOptions(const QString& command)
           QStringLiteral("port"), QStringLiteral("cafile")}},
         {QStringLiteral("export-log"), {QStringLiteral("installation"), QStringLiteral("out")}},
         {QStringLiteral("report"), {QStringLiteral("installation"), QStringLiteral("out")}},
+        {QStringLiteral("check"), {QStringLiteral("installation")}},
         {QStringLiteral("diff"), linkOptions()},
         {QStringLiteral("write-changes"), linkOptions()},
         {QStringLiteral("copy"), {QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("installation")}},
@@ -59,7 +60,7 @@ const QSet<QString>& flagOptions(const QString& command)
         return report;
     if (command == QLatin1String("get"))
         return get;
-    if (command == QLatin1String("list") || command == QLatin1String("fields"))
+    if (command == QLatin1String("list") || command == QLatin1String("fields") || command == QLatin1String("check"))
         return json;
     if (command == QLatin1String("diff"))
         return diff;
@@ -85,7 +86,7 @@ bool isCommand(const QString& word)
         || word == QLatin1String("delete") || word == QLatin1String("set") || word == QLatin1String("export-log")
         || word == QLatin1String("report") || word == QLatin1String("fields") || word == QLatin1String("get")
         || word == QLatin1String("help") || word == QLatin1String("diff") || word == QLatin1String("write-changes")
-        || word == QLatin1String("copy"))
+        || word == QLatin1String("copy") || word == QLatin1String("check"))
         return true;
     for (const Alias& a : kAliases)
         if (word == QLatin1String(a.name))
@@ -154,6 +155,13 @@ const CommandHelp kCommandHelp[] = {
     {"report", "  report --installation ID --out FILE.pdf|FILE.html [--show-codes] [--with-log]\n",
      "Writes the configuration report of the installation, readable by its owner only. Codes and\n"
      "passwords read ****** unless --show-codes is given.\n"},
+    {"check", "  check --installation ID [--json]\n",
+     "Checks the meaning of the installation's programming: factory codes, two users with one code, weak\n"
+     "codes, users and inputs without a partition, a phone called that has no number, cloud and GPRS\n"
+     "switched on without their address, and more. One line per finding, tab-separated: severity\n"
+     "(klaida, ispejimas), rule id, TABLE[ROW].FIELD, the message naming page, row and caption, and the\n"
+     "reason (--json: a list of objects with rule, severity, table, row, field, caption, page, message,\n"
+     "reason). Exit 0 no findings, 3 findings.\n"},
     {"diff", "  diff --installation ID --link LINK [--json] [--show-codes] [transfer link options]\n",
      "Reads the whole panel without changing the installation and prints one line per difference,\n"
      "TABLE[ROW].FIELD: file=VALUE panel=VALUE, then a tab and the page and caption the editor shows\n"
@@ -216,7 +224,7 @@ QString usageText()
         "The database file: --db FILE, else the file last opened by the program, else %1\n"
         "Exit status: 0 success (a transfer that ended with \"Atlikta\"), 1 a transfer that ended with\n"
         "another message, 2 bad input of any kind (usage, password, file, values), 3 diff found\n"
-        "differences.\n"
+        "differences or check found something.\n"
         "On stderr every line starts with \"qorctl: \"; texts the desktop program shows too (the panel's\n"
         "messages, the password) are kept as it says them, with their English meaning in brackets.\n"
         "qorctl help COMMAND shows one command's help; qorctl --version the version.\n");

@@ -1,5 +1,6 @@
 #include "cli/Commands.h"
 
+#include "cli/CheckCommand.h"
 #include "cli/CliArgs.h"
 #include "cli/CompareCommands.h"
 #include "cli/ConsoleObserver.h"
@@ -130,7 +131,8 @@ QString databasePath(Session& s, const CliArgs& a)
 bool commandWrites(const CliArgs& a)
 {
     return a.command != QLatin1String("list") && a.command != QLatin1String("export-log") &&
-           a.command != QLatin1String("report") && a.command != QLatin1String("get");
+           a.command != QLatin1String("report") && a.command != QLatin1String("get") &&
+           a.command != QLatin1String("check");
 }
 
 // Opens the database file; `new` may start a file that does not exist yet.
@@ -405,6 +407,8 @@ int run(const QStringList& args)
         return kExitBadInput;
     if (a.command == QLatin1String("report"))
         return runReport(s.db, a);
+    if (a.command == QLatin1String("check"))
+        return runCheck(s.db, a);
     if (a.command == QLatin1String("diff"))
         return runDiff(s.db, s.reg.file(), s.settings, a);
     if (a.command == QLatin1String("write-changes"))

@@ -7,6 +7,7 @@
 #include "data/NewInstallation.h"
 #include "data/OwnerOnlyFiles.h"
 #include "data/ProgramVersion.h"
+#include "data/ProgrammingCheck.h"
 #include "data/Table.h"
 #include "report/ReportPages.h"
 
@@ -124,6 +125,7 @@ public:
                                "td.cap{font-weight:bold}p.note{font-style:italic}</style></head><body>")
                     .arg(esc(title()));
         header();
+        findings();
         for (const Page& page : reportPages())
             section(page);
         out_ += QStringLiteral("</body></html>");
@@ -169,6 +171,24 @@ private:
         out_ += QStringLiteral("<table border=\"0\" cellspacing=\"0\" cellpadding=\"2\">");
         for (const auto& [caption, value] : lines)
             out_ += QStringLiteral("<tr><td class=\"cap\">%1</td><td>%2</td></tr>").arg(esc(caption), esc(value));
+        out_ += QStringLiteral("</table>");
+    }
+
+    // What the programming check finds, before the pages, so that it is read first. The messages name
+    // places and never hold a code.
+    void findings()
+    {
+        out_ += QStringLiteral("<h2>PATIKRINIMAS</h2>");
+        const QList<Finding> found = checkProgramming(db_);
+        if (found.isEmpty()) {
+            out_ += QStringLiteral("<p>Klaidu ir ispejimu nerasta.</p>");
+            return;
+        }
+        out_ += QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\"><tr><th>Lygis</th>"
+                               "<th>Taisykle</th><th>Pranesimas</th><th>Kodel</th></tr>");
+        for (const Finding& f : found)
+            out_ += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td><td>%4</td></tr>")
+                        .arg(esc(severityText(f.severity)), esc(f.rule), esc(f.message), esc(f.reason));
         out_ += QStringLiteral("</table>");
     }
 

@@ -35,9 +35,10 @@ QStringList headings(const QString& html, const char* tag)
 
 // The section titles a model's report has: every main page but the PSTN page, the priorities only
 // where the model offers them.
+// The check's findings first, then one section per page the model shows.
 QStringList expectedSections(int model)
 {
-    QStringList l{"VARTOTOJAI", "IVESTYS", "ISVESTYS", "MODULIAI", "TELEFONAI", "KITI", "SRITYS", "GRUPES",
+    QStringList l{"PATIKRINIMAS", "VARTOTOJAI", "IVESTYS", "ISVESTYS", "MODULIAI", "TELEFONAI", "KITI", "SRITYS", "GRUPES",
                   "BELAIDZIAI", "SISTEMINIAI IVYKIAI", "CONTACT ID", "LAIKMACIAI", "IJUNGIMO BLOKAVIMAS",
                   "TESTAS", "IVYKIAI", "TINKLO NUSSTATYMAI", "REDAGUOTI ZODZIUS"};
     if (model != 7)
