@@ -2,6 +2,7 @@
 
 #include "core/DataModule.h"
 #include "editor/TComSet.h"
+#include "editor/CheckActions.h"
 #include "editor/PanelCompareActions.h"
 #include "editor/TForm1.h"
 #include "editor/TForm6.h"
@@ -66,6 +67,8 @@ EditorHost* ProgramWindows::createMainWindow(TDM& dm, TForm_Anagrafica& reg, TTy
     TForm6* main = main_.get();
     // Compare and send changes, and the panel image every transfer of the window keeps for them.
     new PanelCompareActions(*main, dm.link(), dm.registry().file());
+    // The programming check, and the question it puts before every whole send.
+    new CheckActions(*main, dm.database());
     // The live status panel on the status page, fed by every complete status image; its 868 MHz
     // names are reloaded whenever the page is shown.
     auto* status = new TPannello112(main);

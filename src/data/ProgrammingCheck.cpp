@@ -161,6 +161,7 @@ private:
                 where += QStringLiteral(" (%1)").arg(t.text(pos, u"_Nome").trimmed());
         }
         f.message = QStringLiteral("%1, %2: %3").arg(where, f.caption, what);
+        f.detail = what;
         found_ << f;
     }
 

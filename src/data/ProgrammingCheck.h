@@ -34,6 +34,7 @@ struct Finding {
     QString caption;    // as the editor shows it: "KODAS"
     QString page;       // "VARTOTOJAI"
     QString message;    // page, row and caption, then what is wrong
+    QString detail;     // what is wrong alone, for a list that shows page, row and caption already
     QString reason;     // the rule's reason
 };
 

@@ -322,6 +322,8 @@ bool PanelCompareActions::sendChanges()
     if (busy() || form_.engine().running() || installationRow() == 0)
         return false;
     form_.commitEditing();
+    if (!form_.sendAllowed())
+        return false;
     if (!linkReady())
         return false;
     // Without the stored image every block would look changed and be written again.

@@ -186,7 +186,10 @@ void TForm6::createActions()
     connect(action(QStringLiteral("Action8")), &QAction::triggered, this, [this] { onPageTransfer(1); });
     connect(action(QStringLiteral("Action5")), &QAction::triggered, this, &TForm6::onReceiveAll);
     connect(action(QStringLiteral("Action6")), &QAction::triggered, this, [this] {
-        if (pageControl_->currentIndex() != PageEvents)
+        if (pageControl_->currentIndex() == PageEvents)
+            return;
+        commitEditing();
+        if (sendAllowed())
             startTransfer(TransferList::WriteAll, 1);
     });
     connect(action(QStringLiteral("Action4")), &QAction::triggered, this, &TForm6::onAction4);

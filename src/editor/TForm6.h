@@ -68,6 +68,10 @@ public:
     QAction* action(const QString& name) const;
     // The transfer menu and the right-hand toolbar, for actions added beside the transfers.
     QMenu* transferMenu() const { return transferMenu_; }
+    // Asked before a write of everything or a send of changes starts (the programming check); false
+    // keeps the send from starting.
+    void setSendGuard(std::function<bool()> guard) { sendGuard_ = std::move(guard); }
+    bool sendAllowed() const { return !sendGuard_ || sendGuard_(); }
     QToolBar* toolBar() const { return toolBar_; }
     DataGrid* grid(const QString& name) const;
     // The pages' controls the window and its followers wire.
@@ -179,6 +183,7 @@ private:
     QHash<QString, QAction*> actions_;
     QTabWidget* pageControl_ = nullptr;
     QToolBar* toolBar_ = nullptr;
+    std::function<bool()> sendGuard_;
     QMenu* fileMenu_ = nullptr;
     QMenu* comMenu_ = nullptr;
     QMenu* transferMenu_ = nullptr;

@@ -8,6 +8,7 @@
 #include "GuiBenchSupport.h"
 
 #include "data/DatabaseFile.h"
+#include "editor/CheckActions.h"
 #include "editor/DifferenceDialog.h"
 #include "editor/PanelCompareActions.h"
 #include "status/TPannello112.h"
@@ -183,6 +184,15 @@ int main(int argc, char** argv)
     } else {
         std::fprintf(stderr, "doc_screenshots: no difference dialog\n");
         ++failures;
+    }
+
+    // The programming check over the window.
+    auto* check = new qor::CheckActions(*form, bench.db);
+    form->PageControl()->setCurrentIndex(qor::TForm6::PageUsers);
+    check->checkAction()->trigger();
+    if (check->dialog()) {
+        save(check->dialog(), "check-dialog.png");
+        check->dialog()->close();
     }
 
     // The event log, read from the panel.

@@ -308,6 +308,12 @@ QIcon editorIcon(EditorIcon which)
             p.drawPath(delta);
             arrow(p, {23, 15}, {23, 3}, kBlue, 3);
         });
+    case EditorIcon::Check:
+        return iconOf([](QPainter& p) {
+            // A sheet of findings with a tick: the programming looked over.
+            sheet(p);
+            tick(p, kGreen, 3);
+        });
     case EditorIcon::Program:
         return iconOf([](QPainter& p) {
             p.setPen(ink(2));

@@ -30,6 +30,7 @@ enum class EditorIcon {
     TestWrite,
     Compare,     // compare the installation with the panel
     SendChanges, // send only what differs from the panel
+    Check,       // check the programming's meaning
     Program,     // the program's own icon
 };
 
