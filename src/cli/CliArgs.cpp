@@ -30,7 +30,7 @@ const QSet<QString>& valueOptions(const QString& command)
         {QStringLiteral("get"), {QStringLiteral("installation")}},
         {QStringLiteral("new"), {QStringLiteral("model"), QStringLiteral("name")}},
         {QStringLiteral("delete"), {QStringLiteral("installation")}},
-        {QStringLiteral("set"), {QStringLiteral("installation")}},
+        {QStringLiteral("set"), {QStringLiteral("installation"), QStringLiteral("from")}},
         {QStringLiteral("transfer"),
          {QStringLiteral("installation"), QStringLiteral("type"), QStringLiteral("direction"), QStringLiteral("link"),
           QStringLiteral("timeout"), QStringLiteral("interval"), QStringLiteral("cycles"), QStringLiteral("host"),
@@ -50,9 +50,10 @@ const QSet<QString>& valueOptions(const QString& command)
 const QSet<QString>& flagOptions(const QString& command)
 {
     static const QSet<QString> transfer{QStringLiteral("accept-model-mismatch"), QStringLiteral("quiet")};
-    static const QSet<QString> report{QStringLiteral("show-codes"), QStringLiteral("with-log")};
+    static const QSet<QString> report{QStringLiteral("show-codes"), QStringLiteral("with-log"),
+                                      QStringLiteral("changed-only")};
     static const QSet<QString> json{QStringLiteral("json")};
-    static const QSet<QString> get{QStringLiteral("json"), QStringLiteral("show-codes")};
+    static const QSet<QString> get{QStringLiteral("json"), QStringLiteral("show-codes"), QStringLiteral("changed")};
     static const QSet<QString> diff{QStringLiteral("json"), QStringLiteral("accept-model-mismatch"),
                                     QStringLiteral("show-codes")};
     static const QSet<QString> none;
@@ -123,19 +124,24 @@ const CommandHelp kCommandHelp[] = {
      "models (the models whose editor shows it).\n"
      "TABLE is a table name (CDSet_Ingressi) or its nested field (_Ingressi). Needs no password and no\n"
      "database.\n"},
-    {"get", "  get --installation ID [FIELD | TABLE | TABLE[ROW] | TABLE[ROW].FIELD]... [--json] [--show-codes]\n",
+    {"get", "  get --installation ID [FIELD | TABLE | TABLE[ROW] | TABLE[ROW].FIELD]... [--json] [--show-codes]\n"
+            "  get --installation ID --changed [--json] [--show-codes]\n",
      "Prints values of the installation. FIELD is a field of the installation's own row; TABLE[ROW]\n"
      "is the row of a nested table whose _ID is ROW, chained for deeper tables\n"
      "(CDSet_Parziali[1].CDSet_Zone[2]._Nome); TABLE alone gives all its rows. One FIELD alone prints\n"
      "just its value; otherwise every value is a line PATH=VALUE. With nothing named, every field of\n"
      "the installation's own row. --json: one object with the names as keys. Codes and passwords\n"
      "(user, installer, reset and remote codes, network and GPRS passwords) read ****** unless\n"
-     "--show-codes is given.\n"},
-    {"set", "  set --installation ID FIELD=VALUE | TABLE[ROW].FIELD=VALUE...\n",
+     "--show-codes is given. --changed prints every value that differs from a new installation of the\n"
+     "model, as PATH=VALUE lines that set --from FILE applies to another installation (codes only with\n"
+     "--show-codes).\n"},
+    {"set", "  set --installation ID [--from FILE] FIELD=VALUE | TABLE[ROW].FIELD=VALUE...\n",
      "Changes values as the editor does, with the same input rules: text length and pattern, number\n"
      "ranges, IP addresses, the texts of list fields (qorctl fields shows them). _ID and the model are\n"
      "read-only. Every assignment is checked before any is made: one bad value changes nothing.\n"
-     "Booleans take 0, 1, true or false; dates YYYY-MM-DD; times HH:MM:SS.\n"},
+     "Booleans take 0, 1, true or false; dates YYYY-MM-DD; times HH:MM:SS. --from FILE reads more\n"
+     "assignments from FILE, one per line (blank lines and lines starting with # are skipped), as\n"
+     "get --changed prints them.\n"},
     {"transfer",
      "  transfer --installation ID --type T --direction read|write --link LINK\n"
      "           [--timeout MS] [--interval S] [--accept-model-mismatch] [--cycles K] [--quiet]\n"
@@ -152,9 +158,10 @@ const CommandHelp kCommandHelp[] = {
      "102 read, status = type 100 read.\n"},
     {"export-log", "  export-log --installation ID --out FILE\n",
      "Writes the installation's event log to FILE as text, readable by its owner only.\n"},
-    {"report", "  report --installation ID --out FILE.pdf|FILE.html [--show-codes] [--with-log]\n",
+    {"report", "  report --installation ID --out FILE.pdf|FILE.html [--show-codes] [--with-log] [--changed-only]\n",
      "Writes the configuration report of the installation, readable by its owner only. Codes and\n"
-     "passwords read ****** unless --show-codes is given.\n"},
+     "passwords read ****** unless --show-codes is given. --changed-only lists in the grids only the rows\n"
+     "that differ from a new installation of the model.\n"},
     {"check", "  check --installation ID [--json]\n",
      "Checks the meaning of the installation's programming: factory codes, two users with one code, weak\n"
      "codes, users and inputs without a partition, a phone called that has no number, cloud and GPRS\n"

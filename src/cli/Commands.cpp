@@ -299,11 +299,22 @@ int cmdDelete(Session& s, const CliArgs& a)
 
 int cmdSet(Session& s, const CliArgs& a)
 {
-    if (a.words.isEmpty())
+    QStringList words = a.words;
+    if (a.values.contains(QStringLiteral("from"))) {
+        QFile f(a.value(QStringLiteral("from")));
+        if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+            return fail(QStringLiteral("cannot read %1: %2").arg(f.fileName(), f.errorString()));
+        for (const QString& line : QString::fromUtf8(f.readAll()).split(u'\n')) {
+            const QString l = line.trimmed();
+            if (!l.isEmpty() && !l.startsWith(u'#'))
+                words << l;
+        }
+    }
+    if (words.isEmpty())
         return fail(QStringLiteral("set needs FIELD=VALUE"));
     if (openInstallation(s, a) < 0)
         return kExitBadInput;
-    if (const int rc = applyAssignments(s.db, a.words); rc != kExitOk)
+    if (const int rc = applyAssignments(s.db, words); rc != kExitOk)
         return rc;
     return save(s);
 }

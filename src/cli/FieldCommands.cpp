@@ -1,6 +1,7 @@
 #include "cli/FieldCommands.h"
 
 #include "cli/ConsoleObserver.h"
+#include "data/ChangedValues.h"
 #include "data/Database.h"
 #include "data/Edits.h"
 #include "data/FieldCatalogue.h"
@@ -471,8 +472,43 @@ int runList(Database& db, const CliArgs& a, const std::function<QString(int pos)
     return kExitOk;
 }
 
+namespace {
+
+// `get --changed`: every value that differs from a new installation of the model, as assignments set
+// takes back. Codes are left out unless shown: a masked code is no value to set.
+int runGetChanged(Database& db, const CliArgs& a)
+{
+    if (!a.words.isEmpty())
+        return fail(QStringLiteral("get --changed names no fields"));
+    QJsonObject out;
+    int hidden = 0;
+    for (const ChangedValue& c : changedFromDefaults(db)) {
+        const FieldDef* f = findTableDef(c.table)->field(c.field);
+        if (f->secret && !showCodes) {
+            ++hidden;
+            continue;
+        }
+        if (wantsJson(a))
+            out.insert(c.path, valueJson(*f, c.value));
+        else
+            printText(stdout, c.path + u'=' + valueText(*f, c.value));
+    }
+    if (wantsJson(a))
+        printJson(out);
+    if (hidden)
+        printText(stderr, QStringLiteral("qorctl: %1 changed codes and passwords left out (--show-codes includes them)")
+                              .arg(hidden));
+    return kExitOk;
+}
+
+} // namespace
+
 int runGet(Database& db, const CliArgs& a)
 {
+    if (a.flags.contains(QStringLiteral("changed"))) {
+        showCodes = a.flags.contains(QStringLiteral("show-codes"));
+        return runGetChanged(db, a);
+    }
     // Every word is resolved before anything is printed, so a typing error gives one message only.
     QList<Path> paths;
     for (const QString& w : a.words) {

@@ -35,6 +35,7 @@ int runReport(Database& db, const CliArgs& a)
     ReportOptions options;
     options.showCodes = a.flags.contains(QStringLiteral("show-codes"));
     options.withLog = a.flags.contains(QStringLiteral("with-log"));
+    options.changedOnly = a.flags.contains(QStringLiteral("changed-only"));
     QString error;
     if (!writeReport(db, options, a.value(QStringLiteral("out")), &error)) {
         printText(stderr, QStringLiteral("qorctl: ") + error);

@@ -492,7 +492,8 @@ private:
             QStringList links;
             for (const Link& l : part.links)
                 links << linkText(t, r, l);
-            if (unused(part, t, r, links) && !namedByInstaller(part, t, r)) {
+            const bool unchanged = options_.changedOnly && part.parentTable.isEmpty() && !namedByInstaller(part, t, r);
+            if (unchanged || (unused(part, t, r, links) && !namedByInstaller(part, t, r))) {
                 ++omitted;
                 continue;
             }
@@ -514,8 +515,10 @@ private:
         }
         table(head, body);
         if (omitted > 0)
-            note(shown > 0 ? QStringLiteral("Nenaudojamu eiluciu nerodoma: %1.").arg(omitted)
-                           : QStringLiteral("Visos %1 eilutes nenaudojamos; nerodoma.").arg(omitted));
+            note(options_.changedOnly
+                     ? QStringLiteral("Nepakeistu ar nenaudojamu eiluciu nerodoma: %1.").arg(omitted)
+                     : shown > 0 ? QStringLiteral("Nenaudojamu eiluciu nerodoma: %1.").arg(omitted)
+                                 : QStringLiteral("Visos %1 eilutes nenaudojamos; nerodoma.").arg(omitted));
         else if (shown == 0)
             note(QStringLiteral("Eiluciu nera."));
     }

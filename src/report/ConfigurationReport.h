@@ -20,6 +20,7 @@ class Database;
 struct ReportOptions {
     bool showCodes = false;   // codes and passwords (the schema's secret fields) in clear, not "******"
     bool withLog = false;     // the event log, newest first
+    bool changedOnly = false; // grids list only rows that differ from a new installation of the model
     QString firmware;         // the panel's versions when a connection has told them; empty = unknown
     QString hardware;
     QDateTime madeAt;         // the date printed in the header; invalid = now

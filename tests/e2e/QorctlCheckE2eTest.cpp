@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -53,4 +54,49 @@ TEST(QorctlCheckE2e, FindingsGiveExitThreeAndCleanProgrammingExitZero)
     r = box.qorctl({QStringLiteral("check"), QStringLiteral("--installation"), QStringLiteral("1")});
     EXPECT_EQ(r.code, 0) << qPrintable(r.out);
     EXPECT_EQ(r.out, QString());
+}
+
+// What one site changed from the factory values, carried to another with set --from; codes only when
+// asked for.
+TEST(QorctlCheckE2e, ChangedValuesCarryToAnotherInstallation)
+{
+    Sandbox box;
+    for (int i = 0; i < 2; ++i)
+        ASSERT_EQ(box.qorctl({QStringLiteral("new"), QStringLiteral("--model"), QStringLiteral("3")}).code, 0);
+    ASSERT_EQ(box.qorctl({QStringLiteral("set"), QStringLiteral("--installation"), QStringLiteral("1"),
+                          QStringLiteral("_NomeCliente=Sodyba"), QStringLiteral("CDSet_Utenti[2]._Nome=JONAS"),
+                          QStringLiteral("CDSet_ParVari[1]._TempoSirena=60"), QStringLiteral("_PswInstallatore=482915")})
+                  .code,
+              0);
+    RunResult r = box.qorctl({QStringLiteral("get"), QStringLiteral("--installation"), QStringLiteral("1"),
+                              QStringLiteral("--changed")});
+    ASSERT_EQ(r.code, 0) << qPrintable(r.err);
+    EXPECT_EQ(r.out, QStringLiteral("_NomeCliente=Sodyba\nCDSet_Utenti[2]._Nome=JONAS\nCDSet_ParVari[1]._TempoSirena=60\n"));
+    EXPECT_TRUE(r.err.contains(QStringLiteral("--show-codes"))) << "the code left out is said";
+
+    r = box.qorctl({QStringLiteral("get"), QStringLiteral("--installation"), QStringLiteral("1"), QStringLiteral("--changed"),
+                    QStringLiteral("--show-codes")});
+    const QString file = box.path(QStringLiteral("site.txt"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("# carried from site 1\n\n" + r.out.toUtf8());
+    }
+    r = box.qorctl({QStringLiteral("set"), QStringLiteral("--installation"), QStringLiteral("2"), QStringLiteral("--from"), file});
+    ASSERT_EQ(r.code, 0) << qPrintable(r.err);
+    const RunResult a = box.qorctl({QStringLiteral("get"), QStringLiteral("--installation"), QStringLiteral("1"),
+                                    QStringLiteral("--changed"), QStringLiteral("--show-codes"), QStringLiteral("--json")});
+    const RunResult b = box.qorctl({QStringLiteral("get"), QStringLiteral("--installation"), QStringLiteral("2"),
+                                    QStringLiteral("--changed"), QStringLiteral("--show-codes"), QStringLiteral("--json")});
+    EXPECT_EQ(a.out, b.out);
+    EXPECT_TRUE(a.out.contains(QStringLiteral("\"_PswInstallatore\": \"482915\""))) << qPrintable(a.out);
+
+    // A bad line changes nothing.
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write("CDSet_ParVari[1]._TempoSirena=kelios\n");
+    }
+    r = box.qorctl({QStringLiteral("set"), QStringLiteral("--installation"), QStringLiteral("2"), QStringLiteral("--from"), file});
+    EXPECT_EQ(r.code, 2);
 }

@@ -190,6 +190,16 @@ TEST_F(ReportOfModelThree, RowsTheInstallerNamedAreShownWhateverTheirType)
     EXPECT_GT(html.count(word), before) << "the input's messages row is shown";
     // The rows nobody touched are still only counted.
     EXPECT_TRUE(html.contains(QStringLiteral("Nenaudojamu eiluciu nerodoma: 63.")));
+
+    // Asked for changes only, the grids keep the named rows and drop the owner the factory made.
+    ReportOptions changed;
+    changed.changedOnly = true;
+    const QString only = reportHtml(inst.db, changed);
+    EXPECT_TRUE(only.contains(QStringLiteral("JONAS")));
+    EXPECT_TRUE(only.contains(QStringLiteral("PETRAS")));
+    EXPECT_TRUE(html.contains(users.text(0, u"_Nome")));
+    EXPECT_FALSE(only.contains(users.text(0, u"_Nome") + QStringLiteral("<"))) << "the untouched owner";
+    EXPECT_TRUE(only.contains(QStringLiteral("Nepakeistu ar nenaudojamu eiluciu nerodoma")));
 }
 
 TEST_F(ReportOfModelThree, WirelessDevicesShowTheirTypesSettingsAndMessagesTheirWords)

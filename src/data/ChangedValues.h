@@ -1,0 +1,28 @@
+#pragma once
+// What an installation holds that a new installation of its model does not: every stored value that
+// differs from the model's default, by the path qorctl's get and set name it with. It is what makes
+// one site different from a factory panel, and what a script carries to another site.
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+namespace qor {
+
+class Database;
+
+struct ChangedValue {
+    QString path;  // "_NomeCliente", "CDSet_Utenti[2]._Nome", "CDSet_Parziali[1].CDSet_Zone[3]._Nome"
+    QString table; // "CDSet_Utenti"
+    int row = 0;   // the row's _ID; 0 for the installation's own row
+    QString field;
+    QVariant value;    // what the installation holds
+    QVariant original; // what a new installation holds
+};
+
+// The values of the current installation of db that differ from a new installation of its model, in
+// schema order, rows by position. Keys, derived fields and the event log are left out, and so are rows
+// a new installation does not have. The tables' current rows are as they were afterwards.
+QList<ChangedValue> changedFromDefaults(Database& db);
+
+} // namespace qor
