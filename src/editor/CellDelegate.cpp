@@ -149,28 +149,44 @@ class WordEditor final : public QComboBox
         QLineEdit* edit = lineEdit();
         edit->setText(typed_);
         if (printable) {
+            completed_ = QPersistentModelIndex();
             for (int i = 0; i < count(); ++i) {
                 const QString word = itemText(i);
                 if (typed_.isEmpty() || !word.startsWith(typed_, Qt::CaseInsensitive))
                     continue;
                 edit->setText(word);
                 edit->setSelection(int(typed_.size()), int(word.size() - typed_.size()));
-                view()->setCurrentIndex(model()->index(i, modelColumn(), rootModelIndex()));
+                completed_ = QPersistentModelIndex(model()->index(i, modelColumn(), rootModelIndex()));
+                showCompleted();
                 break;
             }
         }
         // The list opens once the key is handled: the key that opened the editor is still being
-        // delivered by the grid then.
+        // delivered by the grid then. Opening it goes back to the old word, so the completed one is
+        // highlighted again.
         if (!view()->isVisible())
             QMetaObject::invokeMethod(
                 this,
                 [this] {
-                    if (!view()->isVisible())
+                    if (!view()->isVisible()) {
                         showPopup();
+                        showCompleted();
+                    }
                 },
                 Qt::QueuedConnection);
         return true;
     }
+
+    // Highlights the completed word in the list and scrolls the list to it.
+    void showCompleted()
+    {
+        if (!completed_.isValid())
+            return;
+        view()->setCurrentIndex(completed_);
+        view()->scrollTo(completed_, QAbstractItemView::EnsureVisible);
+    }
+
+    QPersistentModelIndex completed_;
 
     QString typed_;
 };

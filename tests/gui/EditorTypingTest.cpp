@@ -343,4 +343,53 @@ TEST_F(TypingTest, EveryKeyOpensTheWordListAndEnterMatchesTheTypedWord)
     }
 }
 
+TEST_F(TypingTest, TheWordListScrollsToTheCompletedWord)
+{
+    show(3, TForm6::PageInputs);
+    DataGrid* g = grid("DBGrid10");
+    Table& inputs = table(u"CDSet_Ingressi");
+    Table& words = table(u"CDSet_Messaggi");
+    // A word far down the list that its first letter already completes to.
+    int far = -1;
+    for (int i = words.count() - 1; i >= 20 && far < 0; --i) {
+        const QString w = words.text(i, u"_Messaggio");
+        if (w.isEmpty() || !w.front().isLetter())
+            continue;
+        bool first = true;
+        for (int j = 0; j < i && first; ++j)
+            first = !words.text(j, u"_Messaggio").startsWith(w.front(), Qt::CaseInsensitive);
+        if (first)
+            far = i;
+    }
+    ASSERT_GE(far, 0);
+    const QString word = words.text(far, u"_Messaggio");
+    SCOPED_TRACE(word.toStdString());
+    // One key, and the whole word.
+    for (const QString& keys : {word.left(1), word}) {
+        SCOPED_TRACE(keys.toStdString());
+        inputs.setValue(3, u"_Msg2", words.text(0, u"_Messaggio"));
+        inputs.setValue(3, u"_IMsg2", 0);
+        g->setCurrentIndex(cell("DBGrid10", 3, QStringLiteral("_Msg2")));
+        QTest::keyClick(g, keys.front().toLatin1());
+        QPointer<QComboBox> combo;
+        for (QComboBox* box : g->viewport()->findChildren<QComboBox*>())
+            if (box->isVisible())
+                combo = box;
+        ASSERT_TRUE(combo);
+        ASSERT_TRUE(waitFor([&] { return combo && combo->view()->isVisible(); }));
+        QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : combo->view();
+        QTest::keyClicks(focus, keys.mid(1));
+        QApplication::processEvents();
+        QAbstractItemView* list = combo->view();
+        EXPECT_EQ(combo->lineEdit()->text(), word);
+        EXPECT_EQ(list->currentIndex().data().toString(), word);
+        const QRect shown = list->visualRect(list->currentIndex());
+        EXPECT_TRUE(list->viewport()->rect().contains(shown))
+            << "row at y " << shown.y() << ", list " << list->viewport()->height() << " high";
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : list, Qt::Key_Escape);
+        waitFor([&] { return !combo || !combo->view()->isVisible(); });
+        g->setFocus();
+    }
+}
+
 } // namespace
