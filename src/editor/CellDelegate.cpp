@@ -17,7 +17,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QRegularExpressionValidator>
 #include <QStyle>
 #include <QToolTip>
 
@@ -290,9 +289,6 @@ QWidget* FieldDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem
             applyInputRule(edit, def, panelTextLength(m->database(), m->table().name(), def.name));
         }
     }
-    const QString chars = index.data(TableModel::TypedCharactersRole).toString();
-    if (!chars.isEmpty())
-        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(chars), edit));
     const QString mask = index.data(TableModel::InputMaskRole).toString();
     if (!mask.isEmpty()) {
         edit->setValidator(nullptr);

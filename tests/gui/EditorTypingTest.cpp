@@ -6,6 +6,7 @@
 #include "GridTestSupport.h"
 
 #include "data/FieldRules.h"
+#include "data/InputRules.h"
 #include "editor/BoundControls.h"
 #include "editor/GridEditing.h"
 #include "transfer/PanelCompare.h"
@@ -156,13 +157,23 @@ TEST_F(TypingTest, NamesAndRadioCodesTakeWhatTheRuleAllows)
         {"_Nome", "alvo d.25", "ALVO D.25"}, // the program's own form of name, typed in lower case
         {"_Nome", "ABCDEFGHIJKLMNOPQRS", "ABCDEFGHIJKLMNOP"}, // up to its size
         {"_ID_Radio", "12ab", "12AB"},
+        {"_ID_Radio", "zz12", "12"}, // hexadecimal digits only, as qorctl set takes them
         {"_ID_Radio", "00A1B2C3D4", "00A1B2C3D4"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         QLineEdit* e = typeInto("DBGrid48", pos, QString::fromLatin1(c.field));
         ASSERT_TRUE(e);
-        retype(e, QString::fromLatin1(c.typed));
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, QString::fromLatin1(c.typed));
+        // The cell shows, while it is typed, what will be stored: the data layer's rule of the field.
+        EXPECT_EQ(e->text(), QString::fromLatin1(c.stored));
+        QString why;
+        const auto checked = checkTypedText(*d.def().field(QString::fromLatin1(c.field)), e->text(), &why);
+        ASSERT_TRUE(checked) << why.toStdString();
+        EXPECT_EQ(*checked, QString::fromLatin1(c.stored));
+        QTest::keyClick(e, Qt::Key_Return);
         waitFor([&] { return d.text(pos, QString::fromLatin1(c.field)) == QLatin1String(c.stored); });
         EXPECT_EQ(d.text(pos, QString::fromLatin1(c.field)), QString::fromLatin1(c.stored));
         EXPECT_TRUE(waitFor([&] { return !editorOpen("DBGrid48"); }));
