@@ -1,19 +1,26 @@
-// Every column of every grid in view on a 1024x768 screen: each page of models 1, 3 and 7 is shown in
-// the window such a screen leaves, with each of its sub-tabs, and no grid may need its horizontal
-// scroll bar.
+// Every column in view on a 1024x768 screen: each page of models 1, 3 and 7 is shown in the window
+// such a screen leaves, with each of its sub-tabs, and no grid that could be wider needs its horizontal
+// scroll bar; the event types and the difference dialog's page captions are read whole.
 
 #include "EditorTestSupport.h"
 
+#include "data/FieldCatalogue.h"
+#include "data/Schema.h"
 #include "editor/DataGrid.h"
+#include "editor/DifferenceDialog.h"
+#include "editor/TableModel.h"
 #include "register/EditorAdaptation.h"
 #include "status/TPannello112.h"
+#include "transfer/EventLogCodec.h"
 
 #include <QApplication>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QSet>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <functional>
 
@@ -99,9 +106,79 @@ TEST_F(EditorColumnsTest, EveryGridShowsAllItsColumnsAt1024By768)
             const int hidden = hiddenWidth(g);
             EXPECT_EQ(hidden, 0) << placeOf(g).toStdString() << " " << g->objectName().toStdString() << ": "
                                  << hidden << " px out of view, viewport " << g->viewport()->width();
-            if (qEnvironmentVariableIsSet("QOR_SHOTS"))
-                g->window()->grab().save(QStringLiteral("/tmp/keys-shots/m%1-%2.png").arg(model).arg(g->objectName()));
         });
+    }
+}
+
+TEST_F(EditorColumnsTest, EventTypesAreReadWhole)
+{
+    Table& log = db.table(u"CDSet_Log");
+    QStringList types;
+    for (int category = 0; category <= 5; ++category)
+        types << eventCategoryText(category);
+    for (int i = 0; i < types.size(); ++i) {
+        const int r = log.append();
+        log.setValue(r, u"_ID", i + 1);
+        log.setValue(r, u"_Categoria1", types[i]);
+    }
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    form->resize(kRoom); // after showing: the window keeps itself inside the test's smaller screen
+    showPage(TForm6::PageEvents);
+    QApplication::processEvents();
+    DataGrid* events = form->grid(QStringLiteral("DBGrid1"));
+    ASSERT_TRUE(events && events->isVisible());
+    EXPECT_EQ(hiddenWidth(events), 0);
+    const int column = events->tableModel()->columnOf(u"_Categoria1");
+    ASSERT_GE(column, 0);
+    QFont bold = events->font();
+    bold.setBold(true); // the current row's texts are bold
+    for (const QString& type : types)
+        EXPECT_LE(QFontMetrics(bold).horizontalAdvance(type) + 6, events->columnWidth(column)) << type.toStdString();
+}
+
+TEST(DifferenceDialogColumns, PageCaptionsAndEveryColumnAreInViewOnA1024WideScreen)
+{
+    // One difference on every place of the editor, and one on a field no page shows.
+    QList<Difference> found;
+    QSet<QString> places;
+    const std::vector<TableDef>& tables = schemaTables();
+    for (const FieldInfo& info : fieldCatalogue()) {
+        if (info.onPage() && places.contains(info.place()))
+            continue;
+        if (!info.onPage() && !places.isEmpty() && places.contains(QStringLiteral("-")))
+            continue;
+        places.insert(info.onPage() ? info.place() : QStringLiteral("-"));
+        Difference d;
+        for (size_t t = 0; t < tables.size(); ++t)
+            if (tables[t].name == info.table) {
+                d.table = int(t);
+                for (size_t f = 0; f < tables[t].fields.size(); ++f)
+                    if (tables[t].fields[f].name == info.field)
+                        d.field = int(f);
+            }
+        d.tableName = info.table;
+        d.fieldName = info.field;
+        d.row = 1;
+        d.panelRow = 1;
+        d.rowLabel = QStringLiteral("1");
+        d.file = 1;
+        d.panel = 2;
+        found << d;
+    }
+    DifferenceDialog dialog(found);
+    EXPECT_LE(dialog.width(), 1000); // fits a 1024-pixel screen with its frame
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QTreeWidget* tree = dialog.tree();
+    EXPECT_LE(tree->header()->length(), tree->viewport()->width());
+    QFont bold = tree->font();
+    bold.setBold(true);
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        const QString caption = tree->topLevelItem(i)->text(DifferenceDialog::ColumnPage);
+        EXPECT_LE(QFontMetrics(bold).horizontalAdvance(caption) + tree->indentation(),
+                  tree->columnWidth(DifferenceDialog::ColumnPage))
+            << caption.toStdString();
     }
 }
 
