@@ -109,7 +109,7 @@ WirelessPage buildWirelessPage(PageKit& kit)
 
     // 868 MHz: one device table, three sub-tabs each showing two ranges of it (one per receiver).
     // A learnt device's receiver name is drawn after its signal icon: room for both.
-    QVector<GridColumn> devices{{QStringLiteral("_ExpNum"), {}, 100},
+    QVector<GridColumn> devices{{QStringLiteral("_ExpNum"), {}, 110},
                                 {QStringLiteral("_Nome"), {}, 120},
                                 {QStringLiteral("_NomeDevice"), {}, 90},
                                 {QStringLiteral("_ID_Radio"), {}, 90},

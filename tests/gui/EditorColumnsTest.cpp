@@ -182,4 +182,36 @@ TEST(DifferenceDialogColumns, PageCaptionsAndEveryColumnAreInViewOnA1024WideScre
     }
 }
 
+TEST_F(EditorColumnsTest, ALearntDevicesReceiverIsReadBesideItsSignalIcon)
+{
+    Table& d = db.table(u"CDSet_DeviceRadio800");
+    for (const int id : {1, 25, 57, 81}) { // both receivers, remote controls and devices
+        const int pos = d.findById(id);
+        ASSERT_GE(pos, 0);
+        d.setValue(pos, u"_Tipo", 1);
+        d.setValue(pos, u"_Segnale", 9);
+    }
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    form->resize(kRoom);
+    showPage(TForm6::PageWireless);
+    QTabWidget* sub = form->pages().wireless.tabs868;
+    QFont bold = form->font();
+    bold.setBold(true);
+    for (int tab = 0; tab < sub->count(); ++tab) {
+        sub->setCurrentIndex(tab);
+        QApplication::processEvents();
+        DataGrid* g = form->pages().wireless.grids868[size_t(tab)];
+        SCOPED_TRACE(g->objectName().toStdString());
+        const int column = g->tableModel()->columnOf(u"_ExpNum");
+        for (int pos = 0; pos < d.count(); ++pos) {
+            if (g->gridRow(pos) < 0 || d.intValue(pos, u"_Tipo") == 0)
+                continue;
+            // The icon takes the first 32 pixels; the text follows it.
+            const QString text = d.text(pos, u"_ExpNum");
+            EXPECT_LE(32 + QFontMetrics(bold).horizontalAdvance(text) + 4, g->columnWidth(column)) << text.toStdString();
+        }
+    }
+}
+
 } // namespace
