@@ -542,11 +542,11 @@ const Record kRecords[] = {
 
     // CDSet_DeviceRadio800
     {"CDSet_DeviceRadio800", "_ID", "", "", 0, {0, 0}, 0, "Belaidzio irenginio vieta 1-112"},
-    {"CDSet_DeviceRadio800", "_Nome", "BELAIDZIAI / 868Mhz / IRENGINYS", "PAVADINIMAS", kAll, {57, 0}, 0, "Belaidzio irenginio pavadinimas, iki 16 simboliu"},
+    {"CDSet_DeviceRadio800", "_Nome", "BELAIDZIAI / 868Mhz / IRENGINYS", "PAVADINIMAS", kAll, {57, 0}, 0, "Belaidzio irenginio pavadinimas, iki 16 raidziu, skaitmenu, tarpu ar tasku"},
     {"CDSet_DeviceRadio800", "_ExpNum", "BELAIDZIAI / 868Mhz / IRENGINYS", "Mod. Nr", kAll, {0, 0}, 0, "Imtuvo modulis: VIETINIS arba Mod. Nr"},
     {"CDSet_DeviceRadio800", "_NomeDevice", "BELAIDZIAI / 868Mhz / IRENGINYS", "TIPAS", kAll, {58, 0}, Derived, "Irenginio tipo pavadinimas pagal tipo koda, nuskaitytas is centrales"},
     {"CDSet_DeviceRadio800", "_Tipo", "", "", 0, {58, 0}, 0, "Irenginio tipo kodas 0-9, nuskaitytas is centrales (0 - nera)"},
-    {"CDSet_DeviceRadio800", "_ID_Radio", "BELAIDZIAI / 868Mhz / IRENGINYS", "KODAS", kAll, {61, 0}, Site, "Irenginio radijo kodas, 10 raidziu ar skaitmenu"},
+    {"CDSet_DeviceRadio800", "_ID_Radio", "BELAIDZIAI / 868Mhz / IRENGINYS", "KODAS", kAll, {61, 0}, Site, "Irenginio radijo kodas, iki 10 sesioliktainiu skaitmenu (0-9, A-F)"},
     {"CDSet_DeviceRadio800", "_Batt", "BELAIDZIAI / 868Mhz / IRENGINYS", "BATERIJA", kAll, {59, 0}, Derived, "Baterijos lygis 0-15, nuskaitytas is centrales"},
     {"CDSet_DeviceRadio800", "_Segnale", "BELAIDZIAI / 868Mhz / IRENGINYS", "SIGNALAS", kAll, {59, 0}, Derived, "Paskutinis signalo lygis 0-15, nuskaitytas is centrales"},
     {"CDSet_DeviceRadio800", "_InAssociato1", "", "", 0, {0, 0}, 0, "Kanalo 1 ivestis; laukas saugomas tik faile, programa jo nenaudoja"},

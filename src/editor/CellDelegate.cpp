@@ -17,7 +17,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QRegularExpressionValidator>
 #include <QStyle>
 #include <QToolTip>
 
@@ -149,28 +148,44 @@ class WordEditor final : public QComboBox
         QLineEdit* edit = lineEdit();
         edit->setText(typed_);
         if (printable) {
+            completed_ = QPersistentModelIndex();
             for (int i = 0; i < count(); ++i) {
                 const QString word = itemText(i);
                 if (typed_.isEmpty() || !word.startsWith(typed_, Qt::CaseInsensitive))
                     continue;
                 edit->setText(word);
                 edit->setSelection(int(typed_.size()), int(word.size() - typed_.size()));
-                view()->setCurrentIndex(model()->index(i, modelColumn(), rootModelIndex()));
+                completed_ = QPersistentModelIndex(model()->index(i, modelColumn(), rootModelIndex()));
+                showCompleted();
                 break;
             }
         }
         // The list opens once the key is handled: the key that opened the editor is still being
-        // delivered by the grid then.
+        // delivered by the grid then. Opening it goes back to the old word, so the completed one is
+        // highlighted again.
         if (!view()->isVisible())
             QMetaObject::invokeMethod(
                 this,
                 [this] {
-                    if (!view()->isVisible())
+                    if (!view()->isVisible()) {
                         showPopup();
+                        showCompleted();
+                    }
                 },
                 Qt::QueuedConnection);
         return true;
     }
+
+    // Highlights the completed word in the list and scrolls the list to it.
+    void showCompleted()
+    {
+        if (!completed_.isValid())
+            return;
+        view()->setCurrentIndex(completed_);
+        view()->scrollTo(completed_, QAbstractItemView::EnsureVisible);
+    }
+
+    QPersistentModelIndex completed_;
 
     QString typed_;
 };
@@ -274,9 +289,6 @@ QWidget* FieldDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem
             applyInputRule(edit, def, panelTextLength(m->database(), m->table().name(), def.name));
         }
     }
-    const QString chars = index.data(TableModel::TypedCharactersRole).toString();
-    if (!chars.isEmpty())
-        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(chars), edit));
     const QString mask = index.data(TableModel::InputMaskRole).toString();
     if (!mask.isEmpty()) {
         edit->setValidator(nullptr);

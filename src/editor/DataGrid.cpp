@@ -17,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QStyle>
 
 namespace qor
 {
@@ -129,6 +130,8 @@ void DataGrid::setDesignWidth(int column, int width)
 {
     if (column >= 0 && column < designWidths_.size())
         designWidths_[column] = width;
+    if (columnsInView_)
+        updateGeometry();
 }
 
 void DataGrid::setFieldVisible(const QString& field, bool visible)
@@ -141,6 +144,8 @@ void DataGrid::setFieldVisible(const QString& field, bool visible)
         if (visible && c > 0)
             setColumnWidth(c, columnWidth(c - 1));
     }
+    if (columnsInView_)
+        updateGeometry();
 }
 
 void DataGrid::setMultiSelect(bool on)
@@ -271,6 +276,33 @@ void DataGrid::FitGridColumns()
             continue;
         setColumnWidth(c, std::max(designWidth(c), designWidth(c) + share));
     }
+}
+
+int DataGrid::wholeColumnsWidth() const
+{
+    int width = 2 * frameWidth();
+    for (int c = 0; c < model()->columnCount(); ++c)
+        if (!isColumnHidden(c))
+            width += designWidth(c) > 0 ? designWidth(c) : columnWidth(c);
+    if (verticalHeader()->isVisible())
+        width += verticalHeader()->width();
+    if (verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+        width += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    return width;
+}
+
+void DataGrid::setColumnsInView(bool on)
+{
+    columnsInView_ = on;
+    updateGeometry();
+}
+
+QSize DataGrid::minimumSizeHint() const
+{
+    QSize hint = QTableView::minimumSizeHint();
+    if (columnsInView_)
+        hint.setWidth(std::max(hint.width(), wholeColumnsWidth()));
+    return hint;
 }
 
 void DataGrid::resizeEvent(QResizeEvent* event)

@@ -44,6 +44,13 @@ public:
 
     // Spreads the client width beyond the design widths over the columns that remember a width.
     void FitGridColumns();
+    // The width that shows every shown column at its design width, with the frame, the row
+    // indicator and the vertical scroll bar.
+    int wholeColumnsWidth() const;
+    // A grid beside other panes asks its layout for its whole columns' width at least, so a page
+    // with room for them never hides one behind the horizontal scroll bar.
+    void setColumnsInView(bool on);
+    QSize minimumSizeHint() const override;
 
     // Gives the grid's model the rules of its family; they see this grid's selection.
     void setRules(std::unique_ptr<GridRules> rules);
@@ -74,6 +81,7 @@ private:
     bool multiSelect_ = false;
     bool toggleSelection_ = false;
     bool syncing_ = false;
+    bool columnsInView_ = false;
 };
 
 } // namespace qor

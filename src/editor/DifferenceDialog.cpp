@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMap>
 #include <QPushButton>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -23,7 +24,9 @@ constexpr int kDifferenceRole = Qt::UserRole + 1; // the difference's index on i
 const char* const kHeaders[DifferenceDialog::ColumnCount] = {
     "Puslapis", "Eilute", "Laukas", "Byloje", "Centraleje", "Imti is centrales", "Siusti i centrale",
 };
-constexpr int kWidths[DifferenceDialog::ColumnCount] = {200, 60, 210, 130, 130, 115, 115};
+constexpr int kWidths[DifferenceDialog::ColumnCount] = {200, 50, 210, 110, 110, 115, 115};
+// What a 1024-pixel screen leaves for a dialog with its frame.
+constexpr int kWidestDialog = 1000;
 
 QPushButton* button(const QString& name, const QString& text)
 {
@@ -148,6 +151,7 @@ DifferenceDialog::DifferenceDialog(const QList<Difference>& differences, QWidget
         }
     }
     tree_->expandAll();
+    fitColumns();
     if (tree_->topLevelItemCount() > 0)
         tree_->setCurrentItem(tree_->topLevelItem(0));
     connect(tree_, &QTreeWidget::itemChanged, this, &DifferenceDialog::onItemChanged);
@@ -200,6 +204,25 @@ DifferenceDialog::Choice DifferenceDialog::choice(int difference) const
     if (item->checkState(ColumnSend) == Qt::Checked)
         return Choice::Send;
     return Choice::Leave;
+}
+
+void DifferenceDialog::fitColumns()
+{
+    // Page captions ("BELAIDZIAI / 868Mhz / IRENGINYS") and the titles of the tick columns are read
+    // whole; the field column, which stretches, takes what the dialog's width leaves.
+    int fixed = 0;
+    for (int c = 0; c < ColumnCount; ++c) {
+        if (c == ColumnField)
+            continue;
+        tree_->resizeColumnToContents(c); // the column's texts and its title
+        const int width = std::max(kWidths[c], tree_->columnWidth(c));
+        tree_->setColumnWidth(c, width);
+        fixed += width;
+    }
+    // Wide enough for all of them and a field column of its design width, as a 1024-pixel screen allows.
+    const int frame = 2 * tree_->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                      layout()->contentsMargins().left() + layout()->contentsMargins().right();
+    resize(std::clamp(fixed + kWidths[ColumnField] + frame, width(), kWidestDialog), height());
 }
 
 bool DifferenceDialog::choosable(int difference) const

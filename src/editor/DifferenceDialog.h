@@ -55,6 +55,7 @@ public:
     static QString valueText(const QVariant& value, bool secret = false);
 
 private:
+    void fitColumns();
     void onItemChanged(QTreeWidgetItem* item, int column);
     void updateSummary();
 

@@ -114,11 +114,6 @@ QString GridRules::inputMask(int, int) const
     return {};
 }
 
-QString GridRules::typedCharacters(int, int) const
-{
-    return {};
-}
-
 QVariant GridRules::fromText(int column, const QVariant& value) const
 {
     if (model_->fieldType(column) != FieldType::Integer || value.typeId() != QMetaType::QString)

@@ -98,9 +98,6 @@ class GridRules
     virtual QStringList choices(int pos, int column) const;
     // An edit mask for typed cells ("999999;_"); empty for none.
     virtual QString inputMask(int pos, int column) const;
-    // A regular expression typed characters must match (checked per character); empty for the
-    // field's own input rule.
-    virtual QString typedCharacters(int pos, int column) const;
     // A value chosen or typed for the cell; false when nothing was stored.
     virtual bool commit(int pos, int column, const QVariant& value);
     // A click on a toggle cell; false when nothing changed.

@@ -193,11 +193,6 @@ class Radio868Rules : public FamilyRules
         return EditKind::None;
     }
 
-    QString typedCharacters(int, int column) const override
-    {
-        return is(column, u"_ID_Radio") ? QStringLiteral("[0-9A-Fa-f]{0,10}") : QString();
-    }
-
     QStringList choices(int pos, int column) const override
     {
         if (is(column, u"_NomeDevice"))
@@ -216,8 +211,6 @@ class Radio868Rules : public FamilyRules
             return store(pos, u"_NomeDevice", v); // the device type follows (the data layer's edit)
         if (const int k = numbered(column, u"_Input", 1, 3))
             return storeChannel(db_, table(), pos, k, v.toString());
-        if (is(column, u"_ID_Radio"))
-            return GridRules::commit(pos, column, v.toString().toUpper());
         return GridRules::commit(pos, column, v);
     }
 };

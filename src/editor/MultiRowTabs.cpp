@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QCoreApplication>
 #include <QHash>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -165,6 +166,8 @@ MultiRowTabBar::MultiRowTabBar(QWidget* parent) : QTabBar(parent)
     setDrawBase(false);
     setAttribute(Qt::WA_Hover, true);
     setMouseTracking(true);
+    // A click on a tab gives the bar the focus, so the arrow keys then move along it.
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 int MultiRowTabBar::availableWidth() const
@@ -493,26 +496,63 @@ void MultiRowTabWidget::keepVisibleCurrent()
         setCurrentIndex(target);
 }
 
+int MultiRowTabWidget::pageStep(const QKeyEvent* event)
+{
+    if (!(event->modifiers() & Qt::ControlModifier) || (event->modifiers() & Qt::AltModifier))
+        return 0;
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    switch (event->key()) {
+    case Qt::Key_Tab: return shift ? -1 : 1;
+    case Qt::Key_Backtab: return -1;
+    case Qt::Key_PageDown: return 1;
+    case Qt::Key_PageUp: return -1;
+    default: return 0;
+    }
+}
+
+bool MultiRowTabWidget::stepPage(int step)
+{
+    const int next = bar_->nextSelectable(currentIndex(), step, true);
+    if (next >= 0)
+        setCurrentIndex(next);
+    return next >= 0;
+}
+
+void MultiRowTabWidget::setWindowWidePageKeys(bool on)
+{
+    if (on == windowWide_ || !QCoreApplication::instance())
+        return;
+    windowWide_ = on;
+    if (on)
+        QCoreApplication::instance()->installEventFilter(this);
+    else
+        QCoreApplication::instance()->removeEventFilter(this);
+}
+
+bool MultiRowTabWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    // The application sees a key before the focused widget and its parents do. Only keys meant for
+    // this window count: a dialog, a popup list or another window keeps its own.
+    if (windowWide_ && event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const int step = pageStep(key);
+        if (step != 0 && isVisible() && isEnabled() && static_cast<QWidget*>(watched)->window() == window()) {
+            stepPage(step);
+            key->accept();
+            return true;
+        }
+    }
+    return QTabWidget::eventFilter(watched, event);
+}
+
 void MultiRowTabWidget::keyPressEvent(QKeyEvent* event)
 {
-    const bool ctrl = event->modifiers() & Qt::ControlModifier;
-    const bool shift = event->modifiers() & Qt::ShiftModifier;
-    int step = 0;
-    if (ctrl && event->key() == Qt::Key_Tab)
-        step = shift ? -1 : 1;
-    else if (ctrl && event->key() == Qt::Key_Backtab)
-        step = -1;
-    else if (ctrl && event->key() == Qt::Key_PageDown)
-        step = 1;
-    else if (ctrl && event->key() == Qt::Key_PageUp)
-        step = -1;
+    const int step = pageStep(event);
     if (step == 0) {
         event->ignore();
         return;
     }
-    const int next = bar_->nextSelectable(currentIndex(), step, true);
-    if (next >= 0)
-        setCurrentIndex(next);
+    stepPage(step);
     event->accept();
 }
 

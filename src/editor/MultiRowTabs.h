@@ -66,17 +66,26 @@ public:
     explicit MultiRowTabWidget(QWidget* parent = nullptr);
 
     MultiRowTabBar* rowBar() const { return bar_; }
+    // Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+PageDown and Ctrl+PageUp step through these pages wherever the
+    // focus is in this widget's window: grids, cell editors and nested tab controls would otherwise
+    // take those keys first (a grid moves its cell, a nested control its own tabs).
+    void setWindowWidePageKeys(bool on);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void keepVisibleCurrent();
+    // +1/-1 for a page key, 0 for any other key.
+    static int pageStep(const QKeyEvent* event);
+    bool stepPage(int step);
 
     MultiRowTabBar* bar_;
     int lastVisible_ = -1;
     int rows_ = 0;
+    bool windowWide_ = false;
 };
 
 } // namespace qor

@@ -44,6 +44,7 @@ LinkPage buildAreasPage(PageKit& kit)
                               {QStringLiteral("_Msg1"), {}, 150}};
     kit.offerVocabulary(areas);
     page.owners = kit.grid(objectName::AreasGrid, QStringLiteral("CDSet_Parziali"), areas);
+    page.owners->setColumnsInView(true);
     split->addWidget(kit.boxed(QStringLiteral("GroupBoxAreas"), QStringLiteral("SRITYS"), page.owners));
     auto* links = new QHBoxLayout;
     page.all = kit.grid(objectName::AreaAllInputsGrid, QStringLiteral("CDSet_Ingressi"),
@@ -70,6 +71,7 @@ LinkPage buildGroupsPage(PageKit& kit)
                                {QStringLiteral("_Msg1"), {}, 150}};
     kit.offerVocabulary(groups);
     page.owners = kit.grid(objectName::GroupsGrid, QStringLiteral("CDSet_Group"), groups);
+    page.owners->setColumnsInView(true);
     split->addWidget(kit.boxed(QStringLiteral("GroupBoxGroups"), QStringLiteral("GRUPES"), page.owners));
     auto* links = new QHBoxLayout;
     page.all = kit.grid(objectName::GroupAllAreasGrid, QStringLiteral("CDSet_Parziali"),
@@ -101,10 +103,13 @@ WirelessPage buildWirelessPage(PageKit& kit)
     radio += PageKit::numberedColumns(QStringLiteral("_Input"), 1, 5, QStringList(5, QStringLiteral("SIETI")), 90);
     auto* r433 = new QVBoxLayout;
     r433->addWidget(kit.grid(objectName::Radio433Grid, QStringLiteral("CDSet_DeviceRadio"), radio));
-    tabs->addTab(margins(r433), QString());
+    QWidget* page433 = margins(r433);
+    r433->setContentsMargins(1, 1, 1, 1); // the tab's frame borders the grid; its width goes to the columns
+    tabs->addTab(page433, QString());
 
     // 868 MHz: one device table, three sub-tabs each showing two ranges of it (one per receiver).
-    QVector<GridColumn> devices{{QStringLiteral("_ExpNum"), {}, 60},
+    // A learnt device's receiver name is drawn after its signal icon: room for both.
+    QVector<GridColumn> devices{{QStringLiteral("_ExpNum"), {}, 110},
                                 {QStringLiteral("_Nome"), {}, 120},
                                 {QStringLiteral("_NomeDevice"), {}, 90},
                                 {QStringLiteral("_ID_Radio"), {}, 90},
@@ -146,6 +151,10 @@ WirelessPage buildWirelessPage(PageKit& kit)
     addDevice868Panels(kit, stack);
     sl->addWidget(stack);
     settings->setMinimumWidth(300);
+    // The box holds nothing for an empty device: hidden then, its width goes to the grids' columns.
+    settings->setVisible(false);
+    QObject::connect(stack, &QStackedWidget::currentChanged, settings,
+                     [settings](int panel) { settings->setVisible(panel != 0); });
     l868->addWidget(settings, 1);
     tabs->addTab(w868, QString());
     page.content = tabs;
@@ -295,11 +304,14 @@ TimersPage buildTimersPage(PageKit& kit)
     DataGrid* timersGrid = kit.grid(objectName::TimersGrid, QStringLiteral("CDSet_Time_Timers"), timers);
     timersPage.timersBox = kit.boxed(objectName::TimersBox, QStringLiteral("LAIKMACIAI"), timersGrid);
     top->addWidget(timersPage.timersBox);
-    top->addWidget(kit.boxed(QStringLiteral("GroupBoxExclusionDates"), QStringLiteral("ISJUNGIMO DATA (DD/MM)"),
-                             kit.grid(objectName::TimerExclusionsGrid, QStringLiteral("CDSet_Time_Esclusione_Data"),
-                                      {{QStringLiteral("_Nome"), {}, 80},
-                                       {QStringLiteral("_Data1"), {}, 90},
-                                       {QStringLiteral("_Data2"), {}, 90}})));
+    DataGrid* exclusions = kit.grid(objectName::TimerExclusionsGrid, QStringLiteral("CDSet_Time_Esclusione_Data"),
+                                    {{QStringLiteral("_Nome"), {}, 80},
+                                     {QStringLiteral("_Data1"), {}, 90},
+                                     {QStringLiteral("_Data2"), {}, 90}});
+    top->addWidget(kit.boxed(QStringLiteral("GroupBoxExclusionDates"), QStringLiteral("ISJUNGIMO DATA (DD/MM)"), exclusions));
+    // The three grids side by side fit the page with all their columns.
+    for (DataGrid* g : {timersPage.days, timersGrid, exclusions})
+        g->setColumnsInView(true);
     pl->addWidget(top, 1);
 
     // The actions of the timer chosen above; the box is titled with the timer's name.

@@ -325,7 +325,8 @@ EventsPage buildEventsPage(PageKit& kit)
 {
     QVector<GridColumn> cols{{QStringLiteral("_ColorEvent"), QStringLiteral(" "), 15, true},
                              {QStringLiteral("_ID"), QStringLiteral("Nr"), 45, true},
-                             {QStringLiteral("_Categoria1"), {}, 130, true},
+                             // Room for the longest type, "IJUNGIMAS / ISJUNGIMAS", and the end-of-log line.
+                             {QStringLiteral("_Categoria1"), {}, 200, true},
                              {QStringLiteral("_IDEvento1"), {}, 220, true},
                              {QStringLiteral("_Arg1"), {}, 160, true},
                              {QStringLiteral("_DataOra1"),

@@ -66,7 +66,8 @@ UsersPage buildUsersPage(PageKit& kit)
 
     auto* page = new QWidget;
     auto* l = new QVBoxLayout(page);
-    l->setContentsMargins(4, 4, 4, 4);
+    // The box's own frame is the page's border: every pixel of width goes to the columns.
+    l->setContentsMargins(1, 4, 1, 4);
     l->addWidget(kit.boxed(QStringLiteral("GroupBoxUsers"), QStringLiteral("VARTOTOJAI"), users), 1);
 
     auto* bottom = new QHBoxLayout;

@@ -303,7 +303,9 @@ void TForm6::createPages()
     PageKit kit(db_, *this);
     kit.panelRules = &pages_.panelRules;
     // Nineteen captions take two or three rows; every tab stays on screen.
-    pageControl_ = new MultiRowTabWidget;
+    auto* mainTabs = new MultiRowTabWidget;
+    mainTabs->setWindowWidePageKeys(true);
+    pageControl_ = mainTabs;
     pageControl_->setObjectName(objectName::MainTabs);
     setCentralWidget(pageControl_);
 

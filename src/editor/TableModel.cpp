@@ -137,8 +137,6 @@ QVariant TableModel::data(const QModelIndex& index, int role) const
         return int(rules_->editKind(index.row(), index.column()));
     case InputMaskRole:
         return rules_->inputMask(index.row(), index.column());
-    case TypedCharactersRole:
-        return rules_->typedCharacters(index.row(), index.column());
     case Qt::EditRole:
     case ValueRole:
         return v;

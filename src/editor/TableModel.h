@@ -45,8 +45,6 @@ public:
     static constexpr int EditKindRole = Qt::UserRole + 5;
     // Role holding the edit mask of a typed cell (QString, empty for none).
     static constexpr int InputMaskRole = Qt::UserRole + 6;
-    // Role holding the pattern each typed character must match (QString, empty for the field's rule).
-    static constexpr int TypedCharactersRole = Qt::UserRole + 7;
     // Role holding the colour of selected rows when the grid has its own (QColor; invalid otherwise).
     static constexpr int SelectionColourRole = Qt::UserRole + 8;
 

@@ -4,6 +4,7 @@
 
 #include "EditorTestSupport.h"
 
+#include "editor/DataGrid.h"
 #include "editor/MultiRowTabs.h"
 #include "register/EditorAdaptation.h"
 #include "status/TPannello112.h"
@@ -17,6 +18,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+
+#include <functional>
 
 using namespace qor;
 using namespace qor::editortest;
@@ -215,6 +218,110 @@ TEST_F(EditorTabsTest, WindowFitsA1024By768ScreenWithTheStatusPanel)
     ASSERT_TRUE(sheet);
     EXPECT_TRUE(sheet->isVisible());
     EXPECT_GT(sheet->verticalScrollBar()->maximum() + sheet->horizontalScrollBar()->maximum(), 0);
+}
+
+// The focused window takes keys as a user's keyboard gives them: to the focus widget.
+void pressOnFocus(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_TRUE(focus);
+    QTest::keyClick(focus, key, modifiers);
+}
+
+// The visible pages of the main tab control after `from`, going round, stepping by `step`.
+int nextVisible(const QTabWidget* tabs, int from, int step)
+{
+    for (int i = 1; i <= tabs->count(); ++i) {
+        const int at = ((from + step * i) % tabs->count() + tabs->count()) % tabs->count();
+        if (tabs->isTabVisible(at) && tabs->isTabEnabled(at))
+            return at;
+    }
+    return from;
+}
+
+class EditorPageKeysTest : public EditorFixture {
+protected:
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+        form->setStatusPanel(new TPannello112(form.get()));
+        form->applyInstallation(adaptationFor(7)); // the model with 868 grids on its status page
+        form->resize(1000, 690);
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+    QTabWidget* tabs() const { return form->PageControl(); }
+};
+
+TEST_F(EditorPageKeysTest, PageKeysStepThroughVisiblePagesWhereverTheFocusIs)
+{
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int step;
+    } keys[] = {{Qt::Key_Tab, ctrl, 1},
+                {Qt::Key_Backtab, ctrl | Qt::ShiftModifier, -1},
+                {Qt::Key_PageDown, ctrl, 1},
+                {Qt::Key_PageUp, ctrl, -1}};
+    // Where the focus sits: a grid (which moves its cell on Ctrl+Tab), the main bar, a nested bar.
+    const std::function<QWidget*()> focusOn[] = {
+        [this] { return static_cast<QWidget*>(form->grid(QStringLiteral("DBGrid6"))); },
+        [this] { return tabs()->tabBar(); },
+        [this] { return form->pages().wireless.tabs->tabBar(); },
+    };
+    for (const auto& k : keys)
+        for (int f = 0; f < int(std::size(focusOn)); ++f) {
+            SCOPED_TRACE(::testing::Message() << "key " << k.key << " focus " << f);
+            showPage(f == 2 ? TForm6::PageWireless : TForm6::PageUsers);
+            QWidget* target = focusOn[f]();
+            target->setFocus();
+            ASSERT_EQ(QApplication::focusWidget(), target);
+            const int from = tabs()->currentIndex();
+            pressOnFocus(k.key, k.modifiers);
+            EXPECT_EQ(tabs()->currentIndex(), nextVisible(tabs(), from, k.step));
+        }
+
+    // All the way round from the first page: every visible page once, the status page's grids too.
+    for (int step : {1, -1}) {
+        SCOPED_TRACE(step);
+        showPage(TForm6::PageUsers);
+        form->grid(QStringLiteral("DBGrid6"))->setFocus();
+        QList<int> seen;
+        int expected = TForm6::PageUsers;
+        do {
+            pressOnFocus(Qt::Key_Tab, step > 0 ? ctrl : ctrl | Qt::ShiftModifier);
+            expected = nextVisible(tabs(), expected, step);
+            ASSERT_EQ(tabs()->currentIndex(), expected) << "after " << (seen.isEmpty() ? -1 : seen.last());
+            seen << expected;
+        } while (expected != TForm6::PageUsers && seen.size() <= tabs()->count());
+        EXPECT_TRUE(seen.contains(TForm6::PageStatus));
+        EXPECT_FALSE(seen.contains(TForm6::PagePstn));
+    }
+}
+
+TEST_F(EditorPageKeysTest, ArrowsMoveAlongATabBarAfterAClickOnIt)
+{
+    for (QTabWidget* t : {tabs(), static_cast<QTabWidget*>(form->pages().wireless.tabs)}) {
+        SCOPED_TRACE(t->objectName().toStdString());
+        bringForward(t);
+        showPage(t == tabs() ? TForm6::PageUsers : TForm6::PageWireless);
+        QApplication::processEvents();
+        auto* bar = qobject_cast<MultiRowTabBar*>(t->tabBar());
+        ASSERT_TRUE(bar);
+        // Focus elsewhere first, as after typing in a grid.
+        form->grid(QStringLiteral("DBGrid6"))->setFocus();
+        const int first = nextVisible(t, -1, 1);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->wrappedTabRect(first).center());
+        ASSERT_EQ(t->currentIndex(), first);
+        EXPECT_EQ(QApplication::focusWidget(), bar);
+        pressOnFocus(Qt::Key_Right, {});
+        EXPECT_EQ(t->currentIndex(), nextVisible(t, first, 1));
+        pressOnFocus(Qt::Key_Left, {});
+        EXPECT_EQ(t->currentIndex(), first);
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "GridTestSupport.h"
 
 #include "data/FieldRules.h"
+#include "data/InputRules.h"
 #include "editor/BoundControls.h"
 #include "editor/GridEditing.h"
 #include "transfer/PanelCompare.h"
@@ -156,13 +157,23 @@ TEST_F(TypingTest, NamesAndRadioCodesTakeWhatTheRuleAllows)
         {"_Nome", "alvo d.25", "ALVO D.25"}, // the program's own form of name, typed in lower case
         {"_Nome", "ABCDEFGHIJKLMNOPQRS", "ABCDEFGHIJKLMNOP"}, // up to its size
         {"_ID_Radio", "12ab", "12AB"},
+        {"_ID_Radio", "zz12", "12"}, // hexadecimal digits only, as qorctl set takes them
         {"_ID_Radio", "00A1B2C3D4", "00A1B2C3D4"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         QLineEdit* e = typeInto("DBGrid48", pos, QString::fromLatin1(c.field));
         ASSERT_TRUE(e);
-        retype(e, QString::fromLatin1(c.typed));
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, QString::fromLatin1(c.typed));
+        // The cell shows, while it is typed, what will be stored: the data layer's rule of the field.
+        EXPECT_EQ(e->text(), QString::fromLatin1(c.stored));
+        QString why;
+        const auto checked = checkTypedText(*d.def().field(QString::fromLatin1(c.field)), e->text(), &why);
+        ASSERT_TRUE(checked) << why.toStdString();
+        EXPECT_EQ(*checked, QString::fromLatin1(c.stored));
+        QTest::keyClick(e, Qt::Key_Return);
         waitFor([&] { return d.text(pos, QString::fromLatin1(c.field)) == QLatin1String(c.stored); });
         EXPECT_EQ(d.text(pos, QString::fromLatin1(c.field)), QString::fromLatin1(c.stored));
         EXPECT_TRUE(waitFor([&] { return !editorOpen("DBGrid48"); }));
@@ -340,6 +351,55 @@ TEST_F(TypingTest, EveryKeyOpensTheWordListAndEnterMatchesTheTypedWord)
         EXPECT_EQ(inputs.text(3, u"_Msg2"), c.stored);
         EXPECT_EQ(inputs.intValue(3, u"_IMsg2"), c.index);
         EXPECT_TRUE(waitFor([&] { return !combo || !combo->isVisible(); }));
+    }
+}
+
+TEST_F(TypingTest, TheWordListScrollsToTheCompletedWord)
+{
+    show(3, TForm6::PageInputs);
+    DataGrid* g = grid("DBGrid10");
+    Table& inputs = table(u"CDSet_Ingressi");
+    Table& words = table(u"CDSet_Messaggi");
+    // A word far down the list that its first letter already completes to.
+    int far = -1;
+    for (int i = words.count() - 1; i >= 20 && far < 0; --i) {
+        const QString w = words.text(i, u"_Messaggio");
+        if (w.isEmpty() || !w.front().isLetter())
+            continue;
+        bool first = true;
+        for (int j = 0; j < i && first; ++j)
+            first = !words.text(j, u"_Messaggio").startsWith(w.front(), Qt::CaseInsensitive);
+        if (first)
+            far = i;
+    }
+    ASSERT_GE(far, 0);
+    const QString word = words.text(far, u"_Messaggio");
+    SCOPED_TRACE(word.toStdString());
+    // One key, and the whole word.
+    for (const QString& keys : {word.left(1), word}) {
+        SCOPED_TRACE(keys.toStdString());
+        inputs.setValue(3, u"_Msg2", words.text(0, u"_Messaggio"));
+        inputs.setValue(3, u"_IMsg2", 0);
+        g->setCurrentIndex(cell("DBGrid10", 3, QStringLiteral("_Msg2")));
+        QTest::keyClick(g, keys.front().toLatin1());
+        QPointer<QComboBox> combo;
+        for (QComboBox* box : g->viewport()->findChildren<QComboBox*>())
+            if (box->isVisible())
+                combo = box;
+        ASSERT_TRUE(combo);
+        ASSERT_TRUE(waitFor([&] { return combo && combo->view()->isVisible(); }));
+        QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : combo->view();
+        QTest::keyClicks(focus, keys.mid(1));
+        QApplication::processEvents();
+        QAbstractItemView* list = combo->view();
+        EXPECT_EQ(combo->lineEdit()->text(), word);
+        EXPECT_EQ(list->currentIndex().data().toString(), word);
+        const QRect shown = list->visualRect(list->currentIndex());
+        EXPECT_TRUE(list->viewport()->rect().contains(shown))
+            << "row at y " << shown.y() << ", list " << list->viewport()->height() << " high";
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : list, Qt::Key_Escape);
+        waitFor([&] { return !combo || !combo->view()->isVisible(); });
+        g->setFocus();
     }
 }
 

@@ -10,6 +10,7 @@
 #include "data/Schema.h"
 #include "editor/BoundControls.h"
 #include "editor/DataGrid.h"
+#include "editor/ObjectNames.h"
 #include "editor/TableModel.h"
 
 #include <QAbstractButton>
@@ -26,12 +27,14 @@ namespace {
 using CatalogueAgainstEditor = EditorFixture;
 
 // Whether the widget is shown once its page is chosen: nothing on the way up is hidden (pages of a
-// stack are hidden until chosen) and no tab on the way is taken away.
+// stack are hidden until chosen, and so is the 868 MHz settings box until a device with settings is)
+// and no tab on the way is taken away.
 bool shownIn(const QWidget* w, const QWidget* top)
 {
     for (const QWidget* x = w; x && x != top; x = x->parentWidget()) {
         const auto* stack = qobject_cast<const QStackedWidget*>(x->parentWidget());
-        if (x->isHidden() && !stack)
+        const bool chosenLater = stack || x->objectName() == objectName::Device868Box;
+        if (x->isHidden() && !chosenLater)
             return false;
         const auto* tabs = stack ? qobject_cast<const QTabWidget*>(stack->parentWidget()) : nullptr;
         if (tabs) {

@@ -3,6 +3,7 @@
 
 #include "data/Database.h"
 #include "data/FieldCatalogue.h"
+#include "data/InputRules.h"
 #include "data/ModelProfile.h"
 #include "data/NewInstallation.h"
 #include "data/Schema.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QRegularExpression>
 #include <QTime>
 
 using namespace qor;
@@ -136,6 +138,29 @@ TEST(FieldCatalogue, PanelStepsAreTheBlocksThatCarryTheField)
         for (int s : steps)
             EXPECT_TRUE(s == info->steps[0] || s == info->steps[1]) << "step " << s << " carries it too";
     }
+}
+
+// A meaning says what the field's input rule takes: no exact count where shorter texts are taken, and
+// hexadecimal digits where only those are.
+TEST(FieldCatalogue, MeaningsOfTypedTextsSayWhatTheirRuleTakes)
+{
+    const QRegularExpression exactCount(QStringLiteral("(?<!iki )\\b\\d+ (raidziu|simboliu|skaitmenu|zenklu)"));
+    int checked = 0;
+    for (const FieldInfo& info : fieldCatalogue()) {
+        const FieldDef* f = findTableDef(info.table)->field(info.field);
+        if (f->type != FieldType::Text || f->inputPattern.isEmpty())
+            continue;
+        SCOPED_TRACE((info.table + u'.' + info.field + QStringLiteral(": ") + info.meaning).toStdString());
+        QString why;
+        if (checkTypedText(*f, QString(), &why)) { // an empty text is taken, so any shorter one is
+            EXPECT_FALSE(exactCount.match(info.meaning).hasMatch());
+        }
+        if (f->inputPattern.startsWith(u"[0-9A-F]")) {
+            EXPECT_TRUE(info.meaning.contains(u"sesioliktain"));
+        }
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
 }
 
 } // namespace
