@@ -130,11 +130,9 @@ const CommandHelp kCommandHelp[] = {
      "is the row of a nested table whose _ID is ROW, chained for deeper tables\n"
      "(CDSet_Parziali[1].CDSet_Zone[2]._Nome); TABLE alone gives all its rows. One FIELD alone prints\n"
      "just its value; otherwise every value is a line PATH=VALUE. With nothing named, every field of\n"
-     "the installation's own row. --json: one object with the names as keys. Codes and passwords\n"
-     "(user, installer, reset and remote codes, network and GPRS passwords) read ****** unless\n"
-     "--show-codes is given. --changed prints every value that differs from a new installation of the\n"
-     "model, as PATH=VALUE lines that set --from FILE applies to another installation (codes only with\n"
-     "--show-codes).\n"},
+     "the installation's own row. --json: one object with the names as keys. Codes and passwords read\n"
+     "****** unless --show-codes is given. --changed: every value that differs from a new installation,\n"
+     "as lines set --from FILE applies to another one (codes only with --show-codes).\n"},
     {"set", "  set --installation ID [--from FILE] FIELD=VALUE | TABLE[ROW].FIELD=VALUE...\n",
      "Changes values as the editor does, with the same input rules: text length and pattern, number\n"
      "ranges, IP addresses, the texts of list fields (qorctl fields shows them). _ID and the model are\n"

@@ -330,8 +330,9 @@ TEST_F(CloudEndToEndTest, TransfersTheRelayCannotCarryEndWithExitOneAndReadNothi
          true,
          {QStringLiteral("System offline"),
           QStringLiteral(
-              "Sistema neatsako !!!\nBandykite dar karta ...\nJei problema neissisprende, patikrinkite ar "
-              "centrale prijungta prie tinklo\nPatikrinkite ar prijungta prie Cloud serviso")}},
+              "qorctl: Sistema neatsako !!! (the relay does not answer)\nqorctl: Bandykite dar karta ...\n"
+              "qorctl: Jei problema neissisprende, patikrinkite ar centrale prijungta prie tinklo\n"
+              "qorctl: Patikrinkite ar prijungta prie Cloud serviso")}},
     };
     const QStringList before = rows(2, kUsersSql);
     ASSERT_EQ(before.size(), 64);
