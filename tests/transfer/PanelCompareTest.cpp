@@ -37,7 +37,9 @@ protected:
         panel.setModelId(kModel);
         panel.setLoginCode(db.master().text(0, u"_PswTeleGestione"));
         link.setChoice(QStringLiteral("/dev/sim-panel"));
-        link.setSerialTimeoutMs(30);
+        // Short, since silent requests wait it out, but long enough that a reply on a loaded machine is
+        // never taken for silence (the retry counts below would then be off).
+        link.setSerialTimeoutMs(150);
         link.setDirectSerial(std::make_unique<SimDirectTransport>(&panel, PanelTransport::Kind::Serial));
     }
 
