@@ -21,6 +21,7 @@
 #include "editor/TComSet.h"
 #include "editor/TForm1.h"
 #include "editor/TSendingDlg.h"
+#include "editor/WindowPlacement.h"
 #include "editor/icons/Icons.h"
 #include "register/SaveRefused.h"
 #include "transfer/TransferEngine.h"
@@ -473,27 +474,26 @@ void TForm6::readGeometry()
     // "Top" and "Left" place the frame, "Height" and "Width" size the client area, as written at close.
     resize(g.width, g.height);
     move(g.left, g.top);
+    // The first start's values only say "somewhere on the desktop": the window opens in the middle.
+    centreOnScreen_ = settings_.firstStart();
 }
 
 void TForm6::keepOnScreen()
 {
-    // A size saved on a larger screen, or the first-run size on a small one, must not leave the
-    // toolbar or the status bar out of reach.
-    const QScreen* screen = this->screen();
-    if (!screen)
-        return;
-    const QRect avail = screen->availableGeometry();
-    QRect r = frameGeometry();
-    if (avail.contains(r))
-        return;
-    const QSize frame = r.size() - size();
-    resize(qMin(width(), avail.width() - frame.width()), qMin(height(), avail.height() - frame.height()));
-    r = frameGeometry();
-    r.moveRight(qMin(r.right(), avail.right()));
-    r.moveBottom(qMin(r.bottom(), avail.bottom()));
-    r.moveLeft(qMax(r.left(), avail.left()));
-    r.moveTop(qMax(r.top(), avail.top()));
-    move(r.topLeft());
+    // A size saved on a larger screen, the first-start size on a small one, or a title bar left above
+    // the screen must not leave the caption, the toolbar or the status bar out of reach.
+    placedWithFrame_ = windowFrameMargins(*this); // first: the moves below come back as events
+    placeOnScreen(*this, centreOnScreen_);
+    if (hasOwnFrame(*this))
+        centreOnScreen_ = false; // placed for good; later showings keep where the user put it
+}
+
+void TForm6::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    // The window manager framed the window after it was placed: place it again with the real frame.
+    if (isVisible() && hasOwnFrame(*this) && windowFrameMargins(*this) != placedWithFrame_)
+        keepOnScreen();
 }
 
 void TForm6::fitAllGrids()
@@ -775,6 +775,8 @@ void TForm6::closeEvent(QCloseEvent* event)
 void TForm6::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
+    if (isVisible() && hasOwnFrame(*this) && windowFrameMargins(*this) != placedWithFrame_)
+        keepOnScreen();
     RepaintEditor();
     fitAllGrids();
 }
