@@ -21,7 +21,6 @@
 #include "editor/TComSet.h"
 #include "editor/TForm1.h"
 #include "editor/TSendingDlg.h"
-#include "editor/WindowPlacement.h"
 #include "editor/icons/Icons.h"
 #include "register/SaveRefused.h"
 #include "transfer/TransferEngine.h"
@@ -45,6 +44,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollArea>
+#include <QWindow>
 #include <QShortcut>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -464,38 +464,6 @@ void TForm6::applyInitialLayout()
     pages_.contactId.tabs->setTabVisible(1, false);
 }
 
-void TForm6::readGeometry()
-{
-    if (!settings_.exists())
-        return; // the design position and size stay
-    const Settings::Geometry g = settings_.geometry();
-    if (!g.complete)
-        return;
-    // "Top" and "Left" place the frame, "Height" and "Width" size the client area, as written at close.
-    resize(g.width, g.height);
-    move(g.left, g.top);
-    // The first start's values only say "somewhere on the desktop": the window opens in the middle.
-    centreOnScreen_ = settings_.firstStart();
-}
-
-void TForm6::keepOnScreen()
-{
-    // A size saved on a larger screen, the first-start size on a small one, or a title bar left above
-    // the screen must not leave the caption, the toolbar or the status bar out of reach.
-    placedWithFrame_ = windowFrameMargins(*this); // first: the moves below come back as events
-    placeOnScreen(*this, centreOnScreen_);
-    if (hasOwnFrame(*this))
-        centreOnScreen_ = false; // placed for good; later showings keep where the user put it
-}
-
-void TForm6::moveEvent(QMoveEvent* event)
-{
-    QMainWindow::moveEvent(event);
-    // The window manager framed the window after it was placed: place it again with the real frame.
-    if (isVisible() && hasOwnFrame(*this) && windowFrameMargins(*this) != placedWithFrame_)
-        keepOnScreen();
-}
-
 void TForm6::fitAllGrids()
 {
     for (DataGrid* g : findChildren<DataGrid*>())
@@ -775,8 +743,7 @@ void TForm6::closeEvent(QCloseEvent* event)
 void TForm6::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
-    if (isVisible() && hasOwnFrame(*this) && windowFrameMargins(*this) != placedWithFrame_)
-        keepOnScreen();
+    placeAgainWithItsFrame();
     RepaintEditor();
     fitAllGrids();
 }
@@ -785,6 +752,8 @@ void TForm6::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
     keepOnScreen();
+    if (QWindow* w = windowHandle())
+        w->installEventFilter(this); // its expose events tell when the frame is there
     if (register_)
         setStatusText(7, register_->databasePath());
     fitAllGrids();
@@ -795,6 +764,8 @@ bool TForm6::eventFilter(QObject* watched, QEvent* event)
     // The toolbar's hints show only while this window takes input (the register disables it).
     if (event->type() == QEvent::ToolTip && !isEnabled())
         return true;
+    if (event->type() == QEvent::Expose && watched == windowHandle())
+        placeAgainWithItsFrame();
     return QMainWindow::eventFilter(watched, event);
 }
 

@@ -144,6 +144,7 @@ private:
     void applyInitialLayout();
     void readGeometry();
     void keepOnScreen();
+    void placeAgainWithItsFrame();
     void fitAllGrids();
 
     void onAction4(bool on);

@@ -28,8 +28,19 @@ void useProgramButtonTexts(QMessageBox& box)
 }
 
 // Qt's own file dialog rather than the desktop's: it takes Qt's Lithuanian texts, where the desktop's
-// would speak the desktop's language.
-constexpr QFileDialog::Options kFileDialogOptions = QFileDialog::DontUseNativeDialog;
+// would speak the desktop's language. Qt's translation leaves its Cancel button in English.
+QString fileName(QWidget* parent, const QString& title, const QString& start, const QString& filter,
+                 QFileDialog::AcceptMode mode)
+{
+    QFileDialog dialog(parent, title, start, filter);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setLabelText(QFileDialog::Reject, kCancelButtonText);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles().value(0);
+}
 
 class DialogPrompter : public Prompter {
 public:
@@ -101,7 +112,7 @@ public:
 
     QString openFileName(QWidget* parent, const QString& title, const QString& filter) override
     {
-        return QFileDialog::getOpenFileName(parent, title, QString(), filter, nullptr, kFileDialogOptions);
+        return fileName(parent, title, QString(), filter, QFileDialog::AcceptOpen);
     }
 
     QString saveFileName(QWidget* parent, const QString& title, const QString& preset,
@@ -110,7 +121,7 @@ public:
         // The dialog asks before an existing file is replaced: New Config would otherwise empty it.
         // A preset that is only a pattern ("*.cds") names no file to start from.
         const QString start = preset.startsWith(QLatin1Char('*')) ? QString() : preset;
-        return QFileDialog::getSaveFileName(parent, title, start, filter, nullptr, kFileDialogOptions);
+        return fileName(parent, title, start, filter, QFileDialog::AcceptSave);
     }
 };
 

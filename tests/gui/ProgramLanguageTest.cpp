@@ -8,6 +8,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QTranslator>
@@ -138,7 +139,8 @@ TEST(ProgramLanguage, MessagesAndTheInputBoxAnswerGeraiOrAtsaukti)
     QApplication::removeTranslator(qtTexts.get());
 }
 
-// The file dialogs are Qt's own, which take Qt's Lithuanian texts; the desktop's would speak its language.
+// The file dialogs are Qt's own, which take Qt's Lithuanian texts (the desktop's would speak its
+// language), with the program's word on the button Qt leaves in English.
 TEST(ProgramLanguage, FileDialogsAreQtsOwnInLithuanian)
 {
     const std::unique_ptr<QTranslator> qtTexts = standardDialogTexts();
@@ -149,12 +151,16 @@ TEST(ProgramLanguage, FileDialogsAreQtsOwnInLithuanian)
         SCOPED_TRACE(save ? "save" : "open");
         bool nonNative = false;
         QString lookIn;
+        QString cancel;
         ModalAnswer answer([&](QWidget* modal) {
             auto* dialog = qobject_cast<QFileDialog*>(modal);
             ASSERT_TRUE(dialog);
             nonNative = dialog->testOption(QFileDialog::DontUseNativeDialog);
             if (auto* label = dialog->findChild<QLabel*>(QStringLiteral("lookInLabel")))
                 lookIn = label->text();
+            if (auto* buttons = dialog->findChild<QDialogButtonBox*>())
+                if (QPushButton* b = buttons->button(QDialogButtonBox::Cancel))
+                    cancel = b->text();
             dialog->reject();
         });
         const QString chosen =
@@ -165,6 +171,7 @@ TEST(ProgramLanguage, FileDialogsAreQtsOwnInLithuanian)
         EXPECT_TRUE(nonNative);
         EXPECT_FALSE(lookIn.isEmpty());
         EXPECT_NE(lookIn, QStringLiteral("Look in:"));
+        EXPECT_EQ(cancel, QStringLiteral("Atsaukti")); // Qt's translation has none of its own
     }
     QApplication::removeTranslator(qtTexts.get());
 }
