@@ -1,6 +1,7 @@
 // The desktop program: splash, program password, then the register and the editor over the database.
 #include "app/ProgramWindows.h"
 #include "data/LocalTimeZone.h"
+#include "data/ProgramLocale.h"
 #include "data/ProgramVersion.h"
 #include "data/Settings.h"
 #include "register/Artwork.h"
@@ -29,6 +30,9 @@ int main(int argc, char** argv)
     QApplication::setWindowIcon(qor::programIcon());
     // Windows come and go (splash, log-in, register, editor); the program ends only when told to.
     QApplication::setQuitOnLastWindowClosed(false);
+    // Dates and numbers that the program gives no format for (date pickers, spin boxes) read in its
+    // language too; the panel's date and time texts keep the computer's own separators.
+    QLocale::setDefault(qor::programLocale());
     // File dialogs and Qt's own buttons speak the program's language where Qt's translations are installed.
     const std::unique_ptr<QTranslator> qtTexts = qor::standardDialogTexts();
     if (qtTexts)

@@ -2,10 +2,10 @@
 
 #include "data/FieldRules.h"
 #include "data/OwnerOnlyFiles.h"
+#include "data/ProgramLocale.h"
 #include "data/Table.h"
 
 #include <QDateTime>
-#include <QLocale>
 #include <QFile>
 
 namespace qor
@@ -41,7 +41,7 @@ QString eventLogDateTimeText(const QDateTime& dt)
         return {};
     const QString sep = localeTimeSeparator();
     const QTime t = dt.time();
-    return QLocale::system().toString(dt.date(), QLocale::ShortFormat) + u' ' +
+    return programLocale().toString(dt.date(), QLocale::ShortFormat) + u' ' +
            QStringLiteral("%1%2%3%4%5")
                .arg(t.hour(), 2, 10, QChar(u'0'))
                .arg(sep)

@@ -100,7 +100,8 @@ bool Settings::ensureFirstRun(int desktopWidth, int desktopHeight)
     settings_->setValue(kWidthKey, kFirstRunWidth);
     settings_->setValue(kVerKey, versionNumberText());
     settings_->sync();
-    return settings_->status() == QSettings::NoError;
+    firstStart_ = settings_->status() == QSettings::NoError;
+    return firstStart_;
 }
 
 QVariant Settings::value(const QString& key, const QVariant& fallback) const

@@ -43,6 +43,8 @@ class Settings
     // height/width (rounded half to even), "Height" 800, "Width" 1190, "ver" = "1.0.0.1". False when the
     // group does not exist and cannot be created.
     bool ensureFirstRun(int desktopWidth, int desktopHeight);
+    // The group was created by ensureFirstRun() on this object: the program's first start.
+    bool firstStart() const { return firstStart_; }
 
     QVariant value(const QString& key, const QVariant& fallback = {}) const;
     void setValue(const QString& key, const QVariant& v);
@@ -71,6 +73,7 @@ class Settings
   private:
     void keepOwnerOnly();
     std::unique_ptr<QSettings> settings_;
+    bool firstStart_ = false;
 };
 
 } // namespace qor

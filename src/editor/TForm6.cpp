@@ -44,6 +44,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollArea>
+#include <QWindow>
 #include <QShortcut>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -468,39 +469,6 @@ void TForm6::applyInitialLayout()
     pages_.contactId.tabs->setTabVisible(1, false);
 }
 
-void TForm6::readGeometry()
-{
-    if (!settings_.exists())
-        return; // the design position and size stay
-    const Settings::Geometry g = settings_.geometry();
-    if (!g.complete)
-        return;
-    // "Top" and "Left" place the frame, "Height" and "Width" size the client area, as written at close.
-    resize(g.width, g.height);
-    move(g.left, g.top);
-}
-
-void TForm6::keepOnScreen()
-{
-    // A size saved on a larger screen, or the first-run size on a small one, must not leave the
-    // toolbar or the status bar out of reach.
-    const QScreen* screen = this->screen();
-    if (!screen)
-        return;
-    const QRect avail = screen->availableGeometry();
-    QRect r = frameGeometry();
-    if (avail.contains(r))
-        return;
-    const QSize frame = r.size() - size();
-    resize(qMin(width(), avail.width() - frame.width()), qMin(height(), avail.height() - frame.height()));
-    r = frameGeometry();
-    r.moveRight(qMin(r.right(), avail.right()));
-    r.moveBottom(qMin(r.bottom(), avail.bottom()));
-    r.moveLeft(qMax(r.left(), avail.left()));
-    r.moveTop(qMax(r.top(), avail.top()));
-    move(r.topLeft());
-}
-
 void TForm6::fitAllGrids()
 {
     for (DataGrid* g : findChildren<DataGrid*>())
@@ -780,6 +748,7 @@ void TForm6::closeEvent(QCloseEvent* event)
 void TForm6::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
+    placeAgainWithItsFrame();
     RepaintEditor();
     fitAllGrids();
 }
@@ -788,6 +757,8 @@ void TForm6::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
     keepOnScreen();
+    if (QWindow* w = windowHandle())
+        w->installEventFilter(this); // its expose events tell when the frame is there
     if (register_)
         setStatusText(7, register_->databasePath());
     fitAllGrids();
@@ -798,6 +769,8 @@ bool TForm6::eventFilter(QObject* watched, QEvent* event)
     // The toolbar's hints show only while this window takes input (the register disables it).
     if (event->type() == QEvent::ToolTip && !isEnabled())
         return true;
+    if (event->type() == QEvent::Expose && watched == windowHandle())
+        placeAgainWithItsFrame();
     return QMainWindow::eventFilter(watched, event);
 }
 

@@ -12,6 +12,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QMargins>
 #include <QPointer>
 #include <functional>
 #include <memory>
@@ -130,6 +131,7 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -146,6 +148,7 @@ private:
     void applyInitialLayout();
     void readGeometry();
     void keepOnScreen();
+    void placeAgainWithItsFrame();
     void fitAllGrids();
 
     void onAction4(bool on);
@@ -200,6 +203,10 @@ private:
     LogFilterProxy* logView_ = nullptr;
     RowFilterProxy* device800View_ = nullptr;
     bool shutDown_ = false;
+    // Placement on the screen: centred until the window manager's frame is known (the design position
+    // and the first start), and the frame margins it was last placed with.
+    bool centreOnScreen_ = true;
+    QMargins placedWithFrame_;
 };
 
 } // namespace qor

@@ -2,11 +2,11 @@
 
 #include "data/Database.h"
 #include "data/Edits.h"
+#include "data/ProgramLocale.h"
 #include "data/Table.h"
 
 #include <QDate>
 #include <QDateTime>
-#include <QLocale>
 #include <QTime>
 
 #include <algorithm>
@@ -93,12 +93,12 @@ QString TableModel::displayText(const QVariant& value, FieldType type)
     case FieldType::Boolean:
         return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case FieldType::Date:
-        return QLocale::system().toString(value.toDate(), QLocale::ShortFormat);
+        return programLocale().toString(value.toDate(), QLocale::ShortFormat);
     case FieldType::Time:
         return value.toTime().toString(QStringLiteral("HH:mm:ss"));
     case FieldType::DateTime: {
         const QDateTime dt = value.toDateTime();
-        return QLocale::system().toString(dt.date(), QLocale::ShortFormat) + QLatin1Char(' ')
+        return programLocale().toString(dt.date(), QLocale::ShortFormat) + QLatin1Char(' ')
                + dt.time().toString(QStringLiteral("HH:mm:ss"));
     }
     default:

@@ -1,5 +1,7 @@
 #include "link/CloudClient.h"
 
+#include "link/LinkErrorTexts.h"
+
 #include <QEventLoop>
 #include <QLoggingCategory>
 #include <QSslCertificate>
@@ -25,7 +27,7 @@ CloudClient::CloudClient(QObject* parent) : PanelTransport(parent)
     m_connectTimer.setSingleShot(true);
     connect(&m_connectTimer, &QTimer::timeout, this, [this] {
         if (m_state == Connecting)
-            finishAttempt(QStringLiteral("Connection timed out"));
+            finishAttempt(connectTimedOutText());
     });
 }
 
@@ -57,13 +59,12 @@ QString CloudClient::sessionEndedText()
 
 QString CloudClient::certificateRefusedText()
 {
-    return QStringLiteral("Nepavyko patikrinti Cloud serverio sertifikato !!!\r\n"
-                          "(the server certificate could not be verified)");
+    return QStringLiteral("Nepavyko patikrinti Cloud serverio sertifikato !!!");
 }
 
 QString CloudClient::oversizeMessageText()
 {
-    return QStringLiteral("The cloud relay sent a message larger than %1 bytes; the connection was closed.")
+    return QStringLiteral("Cloud serveris atsiunte ilgesni nei %1 baitu pranesima; rysys nutrauktas.")
         .arg(kMaxIncomingMessageBytes);
 }
 
@@ -131,7 +132,7 @@ bool CloudClient::open()
         // Only the named authorities are trusted then, not the system store.
         const auto cas = QSslCertificate::fromPath(m_caFile, QSsl::Pem, QSslCertificate::PatternSyntax::FixedString);
         if (cas.isEmpty()) {
-            m_error = QStringLiteral("No certificate could be read from %1").arg(m_caFile);
+            m_error = noCertificateInFileText(m_caFile);
             return false;
         }
         tls.setCaCertificates(cas);
@@ -298,25 +299,40 @@ void CloudClient::onError()
     finishAttempt(reason);
 }
 
-// The socket library's own text for a failed connection. The WebSocket layer reports the error
-// before its TLS socket has taken the text over from the TCP socket below, so look there too.
+// The program's words for the error of a failed connection; the socket library's own text goes to the
+// log. The WebSocket layer reports the error before its TLS socket has taken it over from the TCP
+// socket below, so look there too.
 QString CloudClient::socketErrorText() const
 {
+    QAbstractSocket::SocketError error = QAbstractSocket::UnknownSocketError;
+    QString detail;
     if (m_socket) {
         QList<QAbstractSocket*> layers{m_socket.data()};
         layers += m_socket->findChildren<QAbstractSocket*>();
         for (const QAbstractSocket* s : layers)
-            if (s->error() != QAbstractSocket::UnknownSocketError)
-                return s->errorString();
+            if (s->error() != QAbstractSocket::UnknownSocketError) {
+                error = s->error();
+                detail = s->errorString();
+                break;
+            }
     }
-    return m_ws ? m_ws->errorString() : QStringLiteral("Connection failed");
+    if (error == QAbstractSocket::UnknownSocketError && m_ws) {
+        error = m_ws->error();
+        detail = m_ws->errorString();
+    }
+    qCInfo(lcCloud) << "socket error" << error << detail;
+    return qor::socketErrorText(error);
 }
 
 void CloudClient::onSslErrors(const QList<QSslError>& errors)
 {
     QStringList texts;
-    for (const QSslError& e : errors)
-        texts << e.errorString();
+    for (const QSslError& e : errors) {
+        qCInfo(lcCloud) << "certificate:" << e.errorString();
+        const QString text = certificateErrorText(e.error());
+        if (!texts.contains(text))
+            texts << text;
+    }
     m_sslError = texts.join(QStringLiteral("\r\n"));
 }
 

@@ -1,5 +1,6 @@
 #include "link/SerialTransport.h"
 
+#include "link/LinkErrorTexts.h"
 #include "link/LinkLog.h"
 
 #include <QSerialPortInfo>
@@ -49,9 +50,9 @@ bool SerialTransport::open()
     port_.setFlowControl(QSerialPort::NoFlowControl);
     port_.setReadBufferSize(InputQueueSize);
     if (name_.isEmpty() || !port_.open(QIODevice::ReadWrite)) {
-        error_ = name_.isEmpty() ? QStringLiteral("No port name") : port_.errorString();
+        error_ = name_.isEmpty() ? noPortNameText() : serialPortErrorText(port_.error());
+        qCInfo(lcLink) << "open" << name_ << "failed:" << port_.errorString();
         port_.clearError();
-        qCInfo(lcLink) << "open" << name_ << "failed:" << error_;
         return false;
     }
     // A pseudo-terminal has no modem lines: failing to raise them is not an error.
@@ -94,12 +95,13 @@ bool SerialTransport::readPending()
 qint64 SerialTransport::send(const QByteArray& bytes)
 {
     if (!port_.isOpen()) {
-        error_ = QStringLiteral("Port not open");
+        error_ = portNotOpenText();
         return 0;
     }
     const qint64 written = port_.write(bytes);
     if (written <= 0) {
-        error_ = port_.errorString();
+        error_ = serialPortErrorText(port_.error());
+        qCInfo(lcLink) << "write to" << name_ << "failed:" << port_.errorString();
         return 0;
     }
     port_.flush();
@@ -124,8 +126,8 @@ void SerialTransport::onError(QSerialPort::SerialPortError error)
         return;
     // The device went away (unplugged adapter, closed pseudo-terminal): close it so the next
     // exchange reopens by name and finds out.
-    error_ = port_.errorString();
-    qCInfo(lcLink) << "port" << name_ << "lost:" << error_;
+    error_ = serialPortErrorText(error);
+    qCInfo(lcLink) << "port" << name_ << "lost:" << port_.errorString();
     QMetaObject::invokeMethod(
         this,
         [this] {

@@ -1,9 +1,10 @@
 #include "register/Prompter.h"
 
+#include "data/ProgramLocale.h"
+
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLibraryInfo>
-#include <QLocale>
 #include <QTranslator>
 #include <QMessageBox>
 #include <QPushButton>
@@ -11,21 +12,46 @@
 namespace qor {
 namespace {
 
+// The program's own words on the buttons of its message boxes, whatever language Qt's are in.
+void useProgramButtonTexts(QMessageBox& box)
+{
+    const struct {
+        QMessageBox::StandardButton button;
+        const QString& text;
+    } texts[] = {{QMessageBox::Ok, kOkButtonText},
+                 {QMessageBox::Yes, kYesButtonText},
+                 {QMessageBox::No, kNoButtonText},
+                 {QMessageBox::Cancel, kCancelButtonText}};
+    for (const auto& t : texts)
+        if (QAbstractButton* b = box.button(t.button))
+            b->setText(t.text);
+}
+
+// Qt's own file dialog rather than the desktop's: it takes Qt's Lithuanian texts, where the desktop's
+// would speak the desktop's language. Qt's translation leaves its Cancel button in English.
+QString fileName(QWidget* parent, const QString& title, const QString& start, const QString& filter,
+                 QFileDialog::AcceptMode mode)
+{
+    QFileDialog dialog(parent, title, start, filter);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setLabelText(QFileDialog::Reject, kCancelButtonText);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles().value(0);
+}
+
 class DialogPrompter : public Prompter {
 public:
     void message(QWidget* parent, const QString& text, Kind kind) override
     {
-        switch (kind) {
-        case Kind::Information:
-            QMessageBox::information(parent, programCaption(), text);
-            break;
-        case Kind::Warning:
-            QMessageBox::warning(parent, programCaption(), text);
-            break;
-        case Kind::Error:
-            QMessageBox::critical(parent, programCaption(), text);
-            break;
-        }
+        const QMessageBox::Icon icon = kind == Kind::Information ? QMessageBox::Information
+                                       : kind == Kind::Warning   ? QMessageBox::Warning
+                                                                 : QMessageBox::Critical;
+        QMessageBox box(icon, programCaption(), text, QMessageBox::Ok, parent);
+        useProgramButtonTexts(box);
+        box.exec();
     }
 
     bool ask(QWidget* parent, const QString& text, Buttons buttons) override
@@ -39,13 +65,11 @@ public:
     }
 
 private:
-    // The program's own words on the buttons, whatever language Qt's standard ones are in.
     static bool question(QWidget* parent, QMessageBox::Icon icon, const QString& text, Buttons buttons)
     {
         const auto no = buttons == Buttons::YesNo ? QMessageBox::No : QMessageBox::Cancel;
         QMessageBox box(icon, programCaption(), text, QMessageBox::Yes | no, parent);
-        box.button(QMessageBox::Yes)->setText(kYesButtonText);
-        box.button(no)->setText(no == QMessageBox::No ? kNoButtonText : kCancelButtonText);
+        useProgramButtonTexts(box);
         box.setDefaultButton(no);
         box.setEscapeButton(no);
         return box.exec() == QMessageBox::Yes;
@@ -75,16 +99,20 @@ public:
     std::optional<QString> inputText(QWidget* parent, const QString& title, const QString& prompt,
                                      const QString& preset) override
     {
-        bool ok = false;
-        const QString text = QInputDialog::getText(parent, title, prompt, QLineEdit::Normal, preset, &ok);
-        if (!ok)
+        QInputDialog box(parent);
+        box.setWindowTitle(title);
+        box.setLabelText(prompt);
+        box.setTextValue(preset);
+        box.setOkButtonText(kOkButtonText);
+        box.setCancelButtonText(kCancelButtonText);
+        if (box.exec() != QDialog::Accepted)
             return std::nullopt;
-        return text;
+        return box.textValue();
     }
 
     QString openFileName(QWidget* parent, const QString& title, const QString& filter) override
     {
-        return QFileDialog::getOpenFileName(parent, title, QString(), filter);
+        return fileName(parent, title, QString(), filter, QFileDialog::AcceptOpen);
     }
 
     QString saveFileName(QWidget* parent, const QString& title, const QString& preset,
@@ -93,7 +121,7 @@ public:
         // The dialog asks before an existing file is replaced: New Config would otherwise empty it.
         // A preset that is only a pattern ("*.cds") names no file to start from.
         const QString start = preset.startsWith(QLatin1Char('*')) ? QString() : preset;
-        return QFileDialog::getSaveFileName(parent, title, start, filter);
+        return fileName(parent, title, start, filter, QFileDialog::AcceptSave);
     }
 };
 
@@ -110,7 +138,7 @@ Prompter* current = nullptr;
 std::unique_ptr<QTranslator> standardDialogTexts()
 {
     auto texts = std::make_unique<QTranslator>();
-    if (!texts->load(QLocale(QLocale::Lithuanian, QLocale::Lithuania), QStringLiteral("qt"), QStringLiteral("_"),
+    if (!texts->load(programLocale(), QStringLiteral("qt"), QStringLiteral("_"),
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         return nullptr;
     return texts;

@@ -18,6 +18,7 @@ namespace qor {
 inline const QString kYesButtonText = QStringLiteral("Taip");
 inline const QString kNoButtonText = QStringLiteral("Ne");
 inline const QString kCancelButtonText = QStringLiteral("Atsaukti");
+inline const QString kOkButtonText = QStringLiteral("Gerai");
 
 class Prompter {
 public:

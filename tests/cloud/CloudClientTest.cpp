@@ -4,6 +4,7 @@
 #include "RelayFixture.h"
 
 #include "link/Frame.h"
+#include "link/LinkErrorTexts.h"
 
 #include <QSignalSpy>
 #include <QUrlQuery>
@@ -328,7 +329,7 @@ TEST_F(CloudClientTest, OwnCloseEndsTheSessionQuietlyAndCanReconnect)
     EXPECT_TRUE(waitFor([&] { return relay.clientCount() == 0; }));
 }
 
-TEST_F(CloudClientTest, UnreachableRelayFailsWithTheLibraryText)
+TEST_F(CloudClientTest, UnreachableRelayFailsWithTheProgramsTextForARefusal)
 {
     const quint16 port = relay.port();
     relay.stop();
@@ -337,8 +338,7 @@ TEST_F(CloudClientTest, UnreachableRelayFailsWithTheLibraryText)
     QSignalSpy failed(c.get(), &CloudClient::failed);
     EXPECT_FALSE(connectClient(*c));
     ASSERT_EQ(failed.size(), 1);
-    EXPECT_TRUE(c->errorText().contains(QStringLiteral("refused"), Qt::CaseInsensitive))
-        << c->errorText().toStdString();
+    EXPECT_EQ(c->errorText(), socketErrorText(QAbstractSocket::ConnectionRefusedError));
     EXPECT_EQ(c->state(), CloudClient::Disconnected);
 }
 

@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -63,7 +62,7 @@ TEST_F(EventLogExportTest, WritesTheChosenRowsInTheGivenOrder)
 {
     ASSERT_EQ(log.intValue(0, u"_ID"), 7);
     const QString t = localeTimeSeparator();
-    const QString day = QLocale::system().toString(QDate(2024, 3, 3), QLocale::ShortFormat);
+    const QString day = QStringLiteral("2024-03-03"); // the Lithuanian short date, whatever the computer's locale
     const QString heading = QStringLiteral("Nr;IVYKIO TIPAS;IVYKIO APRASYMAS;OBJEKTAS;SKAITOMA;DATA") +
                             localeDateSeparator() + QStringLiteral("LAIKAS;\r\n");
     EXPECT_EQ(QString::fromUtf8(eventLogExportText(log, {2, 0}, eventLogHeadings())),

@@ -5,6 +5,7 @@
 #include "editor/TForm1.h"
 #include "link/CloudClient.h"
 #include "link/FrameMonitor.h"
+#include "link/LinkErrorTexts.h"
 #include "panel-sim/RelayCertificate.h"
 #include "panel-sim/RelayServer.h"
 #include "register/WaitWindow.h"
@@ -20,6 +21,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QSlider>
+#include <QTcpServer>
 #include <QTest>
 
 using namespace qor;
@@ -273,8 +275,70 @@ TEST_F(ComSetTest, CertificateFailureIsOneMessageNamingTheRelayAndTheWaitWindowI
     EXPECT_EQ(prompts.messages.front().kind, Prompter::Kind::Warning);
     EXPECT_TRUE(said.startsWith(CloudClient::certificateRefusedText())) << said.toStdString();
     EXPECT_TRUE(said.contains(QStringLiteral("127.0.0.1:%1").arg(relay.port()))) << said.toStdString();
+    // Why, in the program's words: no English line of the TLS library.
+    EXPECT_TRUE(said.contains(certificateErrorText(QSslError::UnableToGetLocalIssuerCertificate))
+                || said.contains(certificateErrorText(QSslError::SelfSignedCertificate)))
+        << said.toStdString();
+    EXPECT_FALSE(said.contains(QLatin1String("certificate"), Qt::CaseInsensitive)) << said.toStdString();
     EXPECT_FALSE(said.contains(CloudConnector::disconnectedText()));
     EXPECT_EQ(WaitWindow::current(), nullptr);
+}
+
+// A relay that refuses the connection, or accepts it and never answers: the box speaks the program's
+// language, not the socket library's English.
+TEST_F(ComSetTest, AFailedConnectionIsToldInTheProgramsWords)
+{
+    Table& m = db.master();
+    m.setValue(0, u"_PswInstallatore", QStringLiteral("111111"));
+    m.setValue(0, u"_PswTeleGestione", QStringLiteral("222222"));
+    m.setValue(0, u"_Net_IDCode", QString(32, QLatin1Char('A')));
+    // A port nobody listens on any more.
+    quint16 closedPort = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+        closedPort = probe.serverPort();
+    }
+    QTcpServer silent; // accepts and never says a word
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+
+    const struct {
+        const char* what;
+        quint16 port;
+        QString expected;
+        const char* english;
+    } cases[] = {
+        {"refused", closedPort, socketErrorText(QAbstractSocket::ConnectionRefusedError), "refused"},
+        {"timed out", silent.serverPort(), connectTimedOutText(), "timed out"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompts.messages.clear();
+        auto dlg = makeDialog();
+        dlg->setEndpoint({QStringLiteral("127.0.0.1"), c.port, {}, {}});
+        dlg->cloudConnector().setConnectTimeoutMs(300);
+        dlg->show();
+        dlg->selectChoice(LinkController::remoteEntry());
+        QSignalSpy finished(&dlg->cloudConnector(), &CloudConnector::finished);
+        dlg->ConnectClick();
+        ASSERT_TRUE(finished.wait(kWaitMs));
+        ASSERT_EQ(prompts.messages.size(), 1u) << prompts.texts().join(QStringLiteral(" | ")).toStdString();
+        const QString said = prompts.messages.front().text;
+        EXPECT_TRUE(said.contains(c.expected)) << said.toStdString();
+        EXPECT_FALSE(said.contains(QLatin1String(c.english), Qt::CaseInsensitive)) << said.toStdString();
+        EXPECT_FALSE(said.contains(QLatin1String("Connection"), Qt::CaseInsensitive)) << said.toStdString();
+    }
+}
+
+TEST_F(ComSetTest, APortThatCannotBeOpenedIsToldInTheProgramsWords)
+{
+    auto dlg = makeDialog();
+    link.setChoice(dir.filePath(QStringLiteral("ttyNOPORT")));
+    QString error;
+    EXPECT_FALSE(link.openSerialChoice(&error));
+    ASSERT_EQ(prompts.messages.size(), 1u) << prompts.texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(prompts.messages.front().text, serialPortErrorText(QSerialPort::DeviceNotFoundError));
+    EXPECT_EQ(error, prompts.messages.front().text);
 }
 
 TEST_F(ComSetTest, DialogStaysCentredOnTheMainWindowAndShowsItsWholeCaption)

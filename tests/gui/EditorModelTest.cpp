@@ -214,6 +214,13 @@ TEST_F(EventLogTest, FilterByTheSelectedCell)
     EXPECT_EQ(shownIds(), (QList<int>{3, 1, 2}));
 }
 
+TEST_F(EventLogTest, DatesReadInLithuanianWhateverTheComputersLocale)
+{
+    // Year first, in numbers: never "1 Mar 2024" or "3/1/24".
+    EXPECT_TRUE(dateText(1).startsWith(QStringLiteral("2024-03-01 10"))) << dateText(1).toStdString();
+    EXPECT_TRUE(dateText(3).startsWith(QStringLiteral("2024-02-28 09"))) << dateText(3).toStdString();
+}
+
 TEST_F(EventLogTest, TitleClicksToggleTheSortOrder)
 {
     const int arg = 4;

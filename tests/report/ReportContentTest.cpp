@@ -270,6 +270,8 @@ TEST_F(ReportOfModelThree, EventLogOnlyWhenAskedNewestFirst)
     text = pdf(withLog);
     EXPECT_EQ(firstOutOfOrder(text, {"IVYKIAI", "ZYMA NAUJAUSIA", "ZYMA VIDURINE", "ZYMA SENIAUSIA"}), -1)
         << text.toStdString();
+    // Their dates in Lithuanian, whatever the computer's locale.
+    EXPECT_TRUE(text.contains(QLatin1String("2026-03-02 08"))) << text.toStdString();
 }
 
 TEST_F(ReportOfModelThree, HtmlFileIsTheSameReport)

@@ -1,0 +1,10 @@
+#include "data/ProgramLocale.h"
+
+namespace qor {
+
+QLocale programLocale()
+{
+    return QLocale(QLocale::Lithuanian, QLocale::Lithuania);
+}
+
+} // namespace qor
