@@ -229,7 +229,23 @@ void TransferEngine::releaseConnect()
 void TransferEngine::scheduleTick()
 {
     state_ = State::TickPending;
-    tickTimer_.start(std::max(tickIntervalMs_, std::exchange(pauseBeforeTickMs_, 0)));
+    const quint64 tick = ++tickSequence_;
+    const int delay = std::max(tickIntervalMs_, std::exchange(pauseBeforeTickMs_, 0));
+    if (delay > 0) {
+        tickTimer_.start(delay);
+        return;
+    }
+    // At once, but from the event loop: a posted call runs before the windows repaint what the last
+    // record changed (their repaints are posted with a lower priority, and a zero timer would wait
+    // for them), so the next request is on the line while they paint.
+    tickTimer_.stop();
+    QMetaObject::invokeMethod(
+        this,
+        [this, tick] {
+            if (tick == tickSequence_ && state_ == State::TickPending && !tickTimer_.isActive())
+                Timer1Timer();
+        },
+        Qt::QueuedConnection);
 }
 
 void TransferEngine::applyPendingCommands()

@@ -192,6 +192,7 @@ private:
     int statusPeriodMs_ = DefaultStatusPeriodMs;
     QElapsedTimer statusCycle_; // since the first record of the status image being read
     int pauseBeforeTickMs_ = 0; // once, before the next tick: the rest of the status period
+    quint64 tickSequence_ = 0;  // a tick posted for an earlier schedule does not run
     State state_ = State::Idle;
 
     QVector<quint8> stepList_;

@@ -8,6 +8,7 @@
 #include "data/TransferFlags.h"
 #include "link/LinkController.h"
 #include "link/PanelTransport.h"
+#include "link/Transactor.h"
 #include "panel-sim/SimDirectTransport.h"
 #include "panel-sim/SimPanel.h"
 #include "transfer/StatusImage.h"
@@ -20,6 +21,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -410,6 +412,35 @@ TEST_F(EngineTest, LiveStatusRestsBetweenImages)
     ASSERT_TRUE(done.wait(kWaitMs));
     EXPECT_EQ(done.first().first().toInt(), 63);
     EXPECT_EQ(framesOfStep(1), 7 * int(imagesAt.size()));
+}
+
+// What the windows do with a record (a repaint is posted at low priority) waits until the next request
+// is out: it never sits between a reply and the next request.
+TEST_F(EngineTest, NextRequestGoesOutBeforeLowPriorityWork)
+{
+    QList<TransferEngine::State> seen;
+    class Noted : public QEvent {
+    public:
+        Noted() : QEvent(QEvent::User) {}
+    };
+    struct Filter : QObject {
+        std::function<void()> onNoted;
+        bool event(QEvent* e) override
+        {
+            if (e->type() != QEvent::User)
+                return QObject::event(e);
+            onNoted();
+            return true;
+        }
+    } filter;
+    filter.onNoted = [&] { seen << engine->state(); };
+    QObject::connect(&link.transactor(), &Transactor::transactDone, &filter, [&] {
+        if (engine->state() == TransferEngine::State::TickPending)
+            QCoreApplication::postEvent(&filter, new Noted, Qt::LowEventPriority);
+    });
+    ASSERT_EQ(run(TransferList::Areas, 0), 63);
+    ASSERT_GE(seen.size(), 3);
+    EXPECT_EQ(seen.count(TransferEngine::State::TickPending), 0) << "of " << seen.size();
 }
 
 struct FailureCase {
