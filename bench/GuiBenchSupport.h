@@ -35,11 +35,12 @@ public:
 
 // The main window over the installation of a wire bench, its settings in a temporary folder.
 struct EditorWindow {
-    explicit EditorWindow(WireBench& bench)
-        : settings(dir.filePath(QStringLiteral("settings.ini"))), engine(bench.db, bench.link, bench.flags),
-          form(std::make_unique<TForm6>(bench.db, settings, engine)),
-          sending(std::make_unique<TSendingDlg>(bench.db, bench.flags)),
-          com(std::make_unique<TComSet>(bench.link, bench.db, &settings))
+    explicit EditorWindow(WireBench& bench) : EditorWindow(bench.db, bench.link, bench.flags) {}
+    EditorWindow(Database& db, LinkController& link, TransferFlags& flags)
+        : settings(dir.filePath(QStringLiteral("settings.ini"))), engine(db, link, flags),
+          form(std::make_unique<TForm6>(db, settings, engine)),
+          sending(std::make_unique<TSendingDlg>(db, flags)),
+          com(std::make_unique<TComSet>(link, db, &settings))
     {
         form->setSendingDlg(sending.get());
         form->setComSet(com.get());

@@ -4,8 +4,9 @@
 // parameters is changed; then it times a read-all, a compare (until the difference dialog is up) and a
 // send-changes, each from its action to its end, and for the read-all and the compare the time from the
 // panel's last reply to the end (the closing message, or the difference dialog shown), which is what a
-// compare adds to a read. Goals: the compare costs the read-all plus under 100 ms; send-changes under
-// 5% of the write-all.
+// compare adds to a read; each with the bytes on the line both ways, their wire time and the ratio of
+// the total to it. Goals: the read-all within 1.05 x the wire time; the compare costs the read-all plus
+// under 100 ms; send-changes under 5% of the write-all.
 //
 //   bench_gui_compare [--shots DIR]
 //   --shots DIR saves, at a screen of 1024x768, the window with its menu "Siusti/Gauti" open and the
@@ -42,6 +43,10 @@ constexpr int kBoundMs = 600000;
 struct Timing {
     double totalMs = 0;
     double afterLastReplyMs = 0; // from the panel's last reply to the end
+    int exchanges = 0;
+    qint64 bytes = 0;  // both ways
+    double wireMs = 0; // what those bytes take on the line
+    double ratio() const { return wireMs > 0 ? totalMs / wireMs : 0.0; }
 };
 
 // Runs `start` and waits for `signal` of `sender`.
@@ -59,12 +64,13 @@ Timing timed(qor::SimPanel& panel, Sender* sender, Signal signal, const std::fun
         loop.quit();
     });
     QTimer::singleShot(kBoundMs, &loop, &QEventLoop::quit);
+    qor::bench::WireCount count(panel);
     t.start();
     start();
     loop.exec();
     QObject::disconnect(done);
     QObject::disconnect(replied);
-    return Timing{double(end) / 1e6, double(end - lastReply) / 1e6};
+    return Timing{double(end) / 1e6, double(end - lastReply) / 1e6, count.frames, count.bytes, count.wireMs()};
 }
 
 // The screen as the user sees it: a grab of the whole screen under a display; offscreen, the window
@@ -129,8 +135,10 @@ int main(int argc, char** argv)
     int failures = 0;
     auto report = [&](const char* what, const Timing& t, const QString& expected) {
         const QString message = prompts.lastMessage.split(QStringLiteral("\r\n")).join(u' ');
-        std::printf("%-30s %9.1f ms, %6.1f ms after the last reply  [%s]\n", what, t.totalMs,
-                    t.afterLastReplyMs, qPrintable(message));
+        std::printf("%-30s %9.1f ms, %6.1f ms after the last reply; %4d exchanges, %6lld bytes, %8.1f ms wire "
+                    "time, ratio %.3f  [%s]\n",
+                    what, t.totalMs, t.afterLastReplyMs, t.exchanges, static_cast<long long>(t.bytes), t.wireMs,
+                    t.ratio(), qPrintable(message));
         failures += !prompts.lastMessage.startsWith(expected);
     };
     std::printf("model %d, 19200-baud wire timing, through the main window\n", kModel);
@@ -154,8 +162,10 @@ int main(int argc, char** argv)
     const Timing compare = timed(panel, actions, &qor::PanelCompareActions::compareFinished,
                                  [&] { actions->compareAction()->trigger(); });
     qor::DifferenceDialog* dialog = actions->differenceDialog();
-    std::printf("%-30s %9.1f ms, %6.1f ms after the last reply  [%d differences shown]\n",
-                "compare (to the dialog)", compare.totalMs, compare.afterLastReplyMs,
+    std::printf("%-30s %9.1f ms, %6.1f ms after the last reply; %4d exchanges, %6lld bytes, %8.1f ms wire time, "
+                "ratio %.3f  [%d differences shown]\n",
+                "compare (to the dialog)", compare.totalMs, compare.afterLastReplyMs, compare.exchanges,
+                static_cast<long long>(compare.bytes), compare.wireMs, compare.ratio(),
                 dialog ? dialog->differenceCount() : 0);
     std::printf("%-30s %9.1f ms (goal < 100 ms; the totals differ by %.1f ms, mostly the line's jitter)\n",
                 "compare's own work", compare.afterLastReplyMs - readAll.afterLastReplyMs,

@@ -3,7 +3,7 @@
 // on a pseudo-terminal held to the speed of a 19200-baud line. Reports the total time against the
 // wire time of every byte exchanged, and the longest stall of the event loop, measured by a 1 ms
 // timer that notes how late it fires, from the start of the transfer until the editor has shown the
-// closing message and redrawn its pages. Goals: total <= 1.10 x wire, no stall over 50 ms.
+// closing message and redrawn its pages. Goals: total <= 1.05 x wire, no stall over 16 ms (a frame).
 //
 //   bench_gui_transfer [--runs N] [--shots DIR]
 //   --shots DIR saves pictures of the progress dialog mid-transfer and of the main window at the end,
@@ -118,8 +118,8 @@ int main(int argc, char** argv)
         });
     }
 
-    std::printf("read-all through the main window, model %d, 19200-baud wire timing; goals: ratio <= 1.10, "
-                "longest stall <= 50 ms\n",
+    std::printf("read-all through the main window, model %d, 19200-baud wire timing; goals: ratio <= 1.05, "
+                "longest stall <= 16 ms\n",
                 kModel);
     StallMeter meter;
     int failures = 0;
@@ -143,11 +143,11 @@ int main(int argc, char** argv)
         QObject::disconnect(done);
         const double wire = count.wireMs();
         std::printf("run %d: %4d exchanges, %6lld bytes: %8.1f ms total, %8.1f ms wire time, ratio %.3f; "
-                    "longest stall %.1f ms (%.1f ms from the end on), stalls over 50 ms: %d  [%s]\n",
+                    "longest stall %.1f ms (%.1f ms from the end on), stalls over 16 ms: %d  [%s]\n",
                     r + 1, count.frames, static_cast<long long>(count.bytes), endMs, wire, wire > 0 ? endMs / wire : 0.0,
                     meter.longest(), meter.longest(endMs - 1),
                     int(std::count_if(meter.stalls().begin(), meter.stalls().end(),
-                                      [](const StallMeter::Stall& s) { return s.ms > 50; })),
+                                      [](const StallMeter::Stall& s) { return s.ms > 16; })),
                     qPrintable(prompts.lastMessage.split(QStringLiteral("\r\n")).join(u' ')));
         std::vector<StallMeter::Stall> worst = meter.stalls();
         std::sort(worst.begin(), worst.end(), [](const auto& a, const auto& b) { return a.ms > b.ms; });

@@ -155,6 +155,8 @@ int openDatabase(Session& s, const CliArgs& a)
     s.reg.setBusyWait(kWriteLockWaitMs, [](const QString& text) { printDiagnostic(text); });
     if (!s.reg.openFile(path, writes ? kWriteLockWaitMs : -1))
         return fail(s.reg.errorText());
+    // Every note before the command's own output, as one run of the command reads the whole file anyway.
+    s.reg.file().waitForConsistencyCheck();
     for (const QString& note : s.reg.notes())
         printText(stderr, QStringLiteral("qorctl: %1: %2").arg(withoutPassword(path), note));
     return kExitOk;

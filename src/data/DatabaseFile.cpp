@@ -12,6 +12,8 @@
 #endif
 #include <QUuid>
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 Q_LOGGING_CATEGORY(lcDbFile, "qor.data.file")
 
@@ -43,6 +45,14 @@ QString defaultHolder()
 constexpr int kLeaseRenewMs = 60 * 1000;
 
 } // namespace
+
+// The background search for rows whose owner is gone (see findOrphans).
+struct DatabaseFile::OrphanCheck {
+    quint64 run = 0;
+    std::atomic<bool> cancel{false};
+    QStringList found; // written by the thread, read once it has been joined
+    std::thread thread;
+};
 
 DatabaseFile::DatabaseFile(QObject* parent)
     : QObject(parent), holder_(defaultHolder()), token_(QUuid::createUuid().toString(QUuid::WithoutBraces))
@@ -252,6 +262,7 @@ const QStringList& DatabaseFile::registerFieldNames()
 
 void DatabaseFile::close()
 {
+    stopOrphanCheck();
     for (auto& c : connections_)
         QObject::disconnect(c);
     connections_.clear();
@@ -600,30 +611,110 @@ bool DatabaseFile::refreshMaster(Database& db)
     return true;
 }
 
+namespace
+{
+
+QString orphanNote(const QString& table, qint64 orphans, const QString& owner)
+{
+    return QStringLiteral("%1: %2 rows belong to no row of %3 and are not shown").arg(table).arg(orphans).arg(owner);
+}
+
+} // namespace
+
 bool DatabaseFile::findOrphans()
 {
     // Rows whose owner is gone belong to no installation and would never be shown: say so rather than
     // hide them. They stay in the file as they are.
+    stopOrphanCheck();
     notes_.clear();
     for (const auto& [id, what] : std::as_const(repairs_))
         notes_ << what;
+    if (!isShared()) {
+        for (const QString& n : std::as_const(notes_))
+            qCInfo(lcDbFile) << path_ << n;
+        startOrphanCheck();
+        return true;
+    }
     for (auto& ts : tables_) {
         if (ts->parentIndex < 0)
             continue;
         qint64 orphans = 0;
         if (!store_->orphanCount(ts->index, orphans))
             return failFromStore();
-        if (orphans > 0) {
-            notes_ << QStringLiteral("%1: %2 rows belong to no row of %3 and are not shown")
-                          .arg(ts->def->name)
-                          .arg(orphans)
-                          .arg(tables_[size_t(ts->parentIndex)]->def->name);
-        }
+        if (orphans > 0)
+            notes_ << orphanNote(ts->def->name, orphans, tables_[size_t(ts->parentIndex)]->def->name);
     }
     // The windows and qorctl show the notes themselves.
     for (const QString& n : std::as_const(notes_))
         qCInfo(lcDbFile) << path_ << n;
     return true;
+}
+
+void DatabaseFile::startOrphanCheck()
+{
+    struct Job {
+        int index;
+        QString table;
+        QString owner;
+    };
+    std::vector<Job> jobs;
+    for (const auto& ts : tables_)
+        if (ts->parentIndex >= 0)
+            jobs.push_back({ts->index, ts->def->name, tables_[size_t(ts->parentIndex)]->def->name});
+    auto check = std::make_unique<OrphanCheck>();
+    check->run = ++orphanCheckRuns_;
+    OrphanCheck* c = check.get();
+    // A connection of its own, reading only: the file's own stays free for the user's work. The thread is
+    // joined before this object goes, so the result can be posted to it.
+    c->thread = std::thread([this, c, path = path_, jobs = std::move(jobs)] {
+        StoreError e = StoreError::None;
+        QString why;
+        std::unique_ptr<Storage> store = openSqliteStorage(path, &e, &why);
+        for (const Job& j : jobs) {
+            if (!store || c->cancel)
+                break;
+            qint64 orphans = 0;
+            if (!store->orphanCount(j.index, orphans)) {
+                why = store->errorText();
+                break;
+            }
+            if (orphans > 0)
+                c->found << orphanNote(j.table, orphans, j.owner);
+        }
+        if (!why.isEmpty())
+            qCWarning(lcDbFile) << path << "rows without an owner could not be looked for:" << why;
+        store.reset();
+        const quint64 run = c->run;
+        QMetaObject::invokeMethod(this, [this, run] { finishOrphanCheck(run); }, Qt::QueuedConnection);
+    });
+    orphanCheck_ = std::move(check);
+}
+
+void DatabaseFile::finishOrphanCheck(quint64 run)
+{
+    if (!orphanCheck_ || orphanCheck_->run != run)
+        return; // a search given up by a close or another load
+    const std::unique_ptr<OrphanCheck> check = std::move(orphanCheck_);
+    check->thread.join();
+    notes_ += check->found;
+    for (const QString& n : std::as_const(check->found))
+        qCInfo(lcDbFile) << path_ << n;
+    emit consistencyChecked(check->found);
+}
+
+void DatabaseFile::waitForConsistencyCheck()
+{
+    if (orphanCheck_)
+        finishOrphanCheck(orphanCheck_->run);
+}
+
+void DatabaseFile::stopOrphanCheck()
+{
+    if (!orphanCheck_)
+        return;
+    orphanCheck_->cancel = true;
+    orphanCheck_->thread.join();
+    orphanCheck_.reset();
 }
 
 bool DatabaseFile::loadInstallation(Database& db, RowId installation, bool salvage)

@@ -85,6 +85,13 @@ class DatabaseFile : public QObject
     // installer sees (values of the wrong kind, keys that are not positive, two installations with one
     // _ID, more rows than any panel has) refuses the file or the installation with Error::Damaged instead.
     QStringList notes() const { return notes_; }
+    // Rows whose owner is gone are looked for after loadMaster() has returned: a file is searched in the
+    // background on a connection of its own (a pass over every nested table would make opening a large
+    // register slow), a server at once (it counts them quickly). What the background search finds is
+    // added to notes() and logged, and consistencyChecked() carries it. waitForConsistencyCheck() waits
+    // until the search has ended.
+    bool consistencyCheckRunning() const { return orphanCheck_ != nullptr; }
+    void waitForConsistencyCheck();
     // Checks a file (or server) as open() would, without keeping it open.
     static Error check(const QString& path, QString* why = nullptr);
 
@@ -190,6 +197,10 @@ class DatabaseFile : public QObject
     // Test seam: called at numbered points inside save()'s transaction.
     void setSaveProbe(std::function<void(int point)> probe) { saveProbe_ = std::move(probe); }
 
+  signals:
+    // The background search for rows whose owner is gone has ended; `found` holds its notes (empty: none).
+    void consistencyChecked(const QStringList& found);
+
   private:
     struct TableSql;
 
@@ -233,6 +244,12 @@ class DatabaseFile : public QObject
     void deferKeyFloors(Database& db);
     bool ensureKeyFloors(Database& db);
     bool findOrphans();
+    void startOrphanCheck();
+    void finishOrphanCheck(quint64 run);
+    void stopOrphanCheck();
+    struct OrphanCheck;
+    std::unique_ptr<OrphanCheck> orphanCheck_;
+    quint64 orphanCheckRuns_ = 0;
     bool checkGeneration();
     PendingChanges rebased(const PendingChanges& pending);
 

@@ -103,6 +103,15 @@ bool Startup::createDataModule()
         WaitWindow::close();
         prompter().message(nullptr, notes.join(QLatin1Char('\n')), Prompter::Kind::Warning);
     }
+    // In a file, rows without an owner are looked for while the register is already in use: shown once,
+    // when found.
+    connect(
+        &dm_->registry().file(), &DatabaseFile::consistencyChecked, this,
+        [](const QStringList& found) {
+            if (!found.isEmpty())
+                prompter().message(nullptr, found.join(QLatin1Char('\n')), Prompter::Kind::Warning);
+        },
+        Qt::SingleShotConnection);
 
     register_ = std::make_unique<TForm_Anagrafica>(*dm_);
     windowsCreated_ = true;

@@ -104,6 +104,7 @@ RadioStatusModel::RadioStatusModel(RadioGridKind kind, std::vector<Radio868Row>&
     : QAbstractTableModel(parent)
     , kind_(kind)
     , rows_(rows)
+    , shown_(rows)
 {
     switch (kind) {
     case RadioGridKind::Devices:
@@ -170,6 +171,8 @@ QVariant RadioStatusModel::data(const QModelIndex& index, int role) const
         return heading(index.column());
     const Radio868Row& r = *rowAt(index.row());
     const ColumnKind k = columnKind(index.column());
+    if (!r.enrolled && k != Name)
+        return {};
     switch (k) {
     case Name:
         return r.name;
@@ -189,8 +192,22 @@ QVariant RadioStatusModel::data(const QModelIndex& index, int role) const
 
 void RadioStatusModel::refresh()
 {
-    if (rowCount() > 0 && columnCount() > 0)
-        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::DisplayRole});
+    // Live status refreshes at every image, mostly with nothing new: only runs of changed rows are
+    // announced, so an unchanged grid is not painted again.
+    if (shown_.size() != rows_.size())
+        shown_.assign(rows_.size(), Radio868Row{});
+    const int last = columnCount() - 1;
+    size_t i = 0;
+    while (i < rows_.size()) {
+        if (rows_[i] == shown_[i]) {
+            ++i;
+            continue;
+        }
+        const size_t first = i;
+        for (; i < rows_.size() && !(rows_[i] == shown_[i]); ++i)
+            shown_[i] = rows_[i];
+        emit dataChanged(index(int(first) + 1, 0), index(int(i), last), {Qt::DisplayRole});
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -224,6 +241,12 @@ void RadioStatusDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
     }
 
     const Radio868Row* row = model->rowAt(index.row());
+    if (!row->enrolled && kind != RadioStatusModel::Name) {
+        // Nothing enrolled there: no state and no levels to show.
+        p->fillRect(cell, pal.color(QPalette::Base));
+        p->restore();
+        return;
+    }
     switch (kind) {
     case RadioStatusModel::Name:
         p->fillRect(cell, pal.color(QPalette::Base));
@@ -302,7 +325,6 @@ RadioStatusGrid::RadioStatusGrid(RadioGridKind kind, std::vector<Radio868Row>& r
 void RadioStatusGrid::refresh()
 {
     model_->refresh();
-    viewport()->update();
 }
 
 QSize RadioStatusGrid::sizeHint() const

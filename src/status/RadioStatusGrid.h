@@ -18,6 +18,10 @@ struct Radio868Row {
     std::array<bool, 7> flags{true, true, true, true, true, true, true};
     int battery = 0;
     int signal = 0;
+    // False for a device the installation has not enrolled (its type is 0): its flag and value cells
+    // are left empty instead of showing the rest state and "0.0 %".
+    bool enrolled = true;
+    bool operator==(const Radio868Row&) const = default;
 };
 
 enum class RadioGridKind { Devices, Sirens, Remotes };
@@ -44,12 +48,13 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
-    // The arrays changed underneath: repaint every cell.
+    // The arrays changed underneath: repaints the rows that differ from what was last shown.
     void refresh();
 
 private:
     RadioGridKind kind_;
     std::vector<Radio868Row>& rows_;
+    std::vector<Radio868Row> shown_; // the rows as last refreshed
     std::vector<ColumnKind> columns_;
 };
 
@@ -67,7 +72,7 @@ public:
     RadioStatusGrid(RadioGridKind kind, std::vector<Radio868Row>& rows, QWidget* parent = nullptr);
 
     RadioStatusModel* statusModel() const { return model_; }
-    // Repaints every cell from the arrays.
+    // Repaints the cells of the rows that changed in the arrays.
     void refresh();
 
     QSize sizeHint() const override;

@@ -64,8 +64,12 @@ StatusGauge::StatusGauge(QWidget* parent)
 
 void StatusGauge::setGauge(double percent, const QString& text)
 {
+    // Live status sets the gauge at every image: one that shows the same is not drawn again.
+    const QString label = gaugeLabel(text, percent);
+    if (percent == percent_ && label == label_)
+        return;
     percent_ = percent;
-    label_ = gaugeLabel(text, percent);
+    label_ = label;
     update();
 }
 

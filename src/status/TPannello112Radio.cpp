@@ -181,8 +181,10 @@ void TPannello112::repaintRadioGrids()
 void TPannello112::resetNames()
 {
     for (auto* rows : {&devices868_, &sirens868_, &remotes868_})
-        for (size_t i = 0; i < rows->size(); ++i)
+        for (size_t i = 0; i < rows->size(); ++i) {
             (*rows)[i].name = QStringLiteral("--") + QString::number(i + 1);
+            (*rows)[i].enrolled = true; // nothing known of it: shown as the panel reports it
+        }
 }
 
 void TPannello112::setUpDateFlag(bool reload)
@@ -197,9 +199,12 @@ void TPannello112::setUpDateFlag(bool reload)
         std::vector<Radio868Row>& rows = range.grid == RadioGridKind::Devices  ? devices868_
                                          : range.grid == RadioGridKind::Sirens ? sirens868_
                                                                                : remotes868_;
-        for (int record = range.firstRecord; record <= range.lastRecord && record <= available; ++record)
-            rows[size_t(range.firstRow + record - range.firstRecord - 1)].name =
-                devices800_->text(record - 1, u"_Nome");
+        for (int record = range.firstRecord; record <= range.lastRecord && record <= available; ++record) {
+            Radio868Row& row = rows[size_t(range.firstRow + record - range.firstRecord - 1)];
+            row.name = devices800_->text(record - 1, u"_Nome");
+            // The panel reports every slot, enrolled or not; the device's type tells them apart.
+            row.enrolled = devices800_->intValue(record - 1, u"_Tipo") != 0;
+        }
     }
     repaintRadioGrids();
 }

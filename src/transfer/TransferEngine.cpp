@@ -93,6 +93,7 @@ bool TransferEngine::StartTransfer(TransferList type, Direction direction)
     if (flags_.MessageListSent && listDropsVocabularyWhenSent(type))
         list.removeAll(stepNumber(Step::Vocabulary));
     const bool restart = state_ != State::Idle;
+    pauseBeforeTickMs_ = 0;
     stepList_ = list;
     stepPos_ = 0;
     direction_ = direction;
@@ -228,7 +229,23 @@ void TransferEngine::releaseConnect()
 void TransferEngine::scheduleTick()
 {
     state_ = State::TickPending;
-    tickTimer_.start(tickIntervalMs_);
+    const quint64 tick = ++tickSequence_;
+    const int delay = std::max(tickIntervalMs_, std::exchange(pauseBeforeTickMs_, 0));
+    if (delay > 0) {
+        tickTimer_.start(delay);
+        return;
+    }
+    // At once, but from the event loop: a posted call runs before the windows repaint what the last
+    // record changed (their repaints are posted with a lower priority, and a zero timer would wait
+    // for them), so the next request is on the line while they paint.
+    tickTimer_.stop();
+    QMetaObject::invokeMethod(
+        this,
+        [this, tick] {
+            if (tick == tickSequence_ && state_ == State::TickPending && !tickTimer_.isActive())
+                Timer1Timer();
+        },
+        Qt::QueuedConnection);
 }
 
 void TransferEngine::applyPendingCommands()
@@ -341,6 +358,8 @@ void TransferEngine::Timer1Timer()
         return;
     }
 
+    if (isStep(e, Step::Status) && recordIndex_ == 0)
+        statusCycle_.start();
     const bool alwaysRead = isStep(e, Step::Login) || isStep(e, Step::Status);
     const Direction dir = alwaysRead ? Direction::Read : direction_;
     const quint8 record = isStep(e, Step::Login) ? 0 : recordIndex_;
@@ -543,9 +562,10 @@ void TransferEngine::handleStatus(StepResult result)
         reportProgress(stepNumber(Step::Status), recordIndex_, StatusImage::kRecords);
         if (recordIndex_ >= StatusImage::kRecords) {
             recordIndex_ = 0;
-            if (connectChecked_)
-                stepPos_ = 0; // live status: read the status again and again
-            else
+            if (connectChecked_) {
+                stepPos_ = 0; // live status: read the status again and again, at the status pace
+                pauseBeforeTickMs_ = int(std::max<qint64>(0, statusPeriodMs_ - statusCycle_.elapsed()));
+            } else
                 ++stepPos_;
             showStatusDecoded();
             emit statusRead();

@@ -77,6 +77,12 @@ public:
     void setBlockHook(BlockHook hook) { blockHook_ = std::move(hook); }
     // Delay between the end of one record and the next tick. 0 = as soon as the event loop runs.
     void setTickIntervalMs(int ms) { tickIntervalMs_ = ms; }
+    // Live status: a complete status image starts at most once per this many milliseconds (the
+    // records of one image still follow each other at the tick interval). An unchanging panel needs
+    // no more, and the program rests between images. 0 = read again at once.
+    static constexpr int DefaultStatusPeriodMs = 1000;
+    void setStatusPeriodMs(int ms) { statusPeriodMs_ = ms; }
+    int statusPeriodMs() const { return statusPeriodMs_; }
 
     // Loads the step list of `list` and starts the step timer. False when no connection is chosen (the
     // connection dialog is asked for) or the value names no list; true otherwise, also when no link
@@ -183,6 +189,10 @@ private:
 
     QTimer tickTimer_;
     int tickIntervalMs_ = 0;
+    int statusPeriodMs_ = DefaultStatusPeriodMs;
+    QElapsedTimer statusCycle_; // since the first record of the status image being read
+    int pauseBeforeTickMs_ = 0; // once, before the next tick: the rest of the status period
+    quint64 tickSequence_ = 0;  // a tick posted for an earlier schedule does not run
     State state_ = State::Idle;
 
     QVector<quint8> stepList_;

@@ -9,6 +9,7 @@
 #include "data/Register.h"
 
 #include <QFileInfo>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -202,13 +203,20 @@ TEST_F(SafetyFixture, InstallationsSharingAnIdAreRenumberedAndOrphansAreReported
         ids << db.master().text(i, u"_ID");
     ids.sort();
     EXPECT_EQ(ids, (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+    // The renumbering is known at once; rows without an owner are looked for in the background, and a
+    // save made meanwhile goes through.
+    QSignalSpy checked(&file, &DatabaseFile::consistencyChecked);
+    EXPECT_TRUE(file.notes().join(QLatin1Char('\n')).contains(QStringLiteral("had the _ID 1")));
+    const QString orphans = sqlScalar(path, QStringLiteral("SELECT COUNT(*) FROM CDSet_Ingressi"));
+    ASSERT_TRUE(file.save(db)) << file.errorText().toStdString();
+    ASSERT_TRUE(checked.size() == 1 || checked.wait(10000));
+    const QString found = checked.first().first().toStringList().join(QLatin1Char('\n'));
+    EXPECT_TRUE(found.contains(QStringLiteral("CDSet_Ingressi: "))) << found.toStdString();
+    EXPECT_TRUE(found.contains(QStringLiteral("belong to no row of CDSet_Vardex"))) << found.toStdString();
     const QString notes = file.notes().join(QLatin1Char('\n'));
     EXPECT_TRUE(notes.contains(QStringLiteral("had the _ID 1"))) << notes.toStdString();
-    EXPECT_TRUE(notes.contains(QStringLiteral("CDSet_Ingressi: "))) << notes.toStdString();
-    EXPECT_TRUE(notes.contains(QStringLiteral("belong to no row of CDSet_Vardex"))) << notes.toStdString();
+    EXPECT_TRUE(notes.contains(found)) << notes.toStdString();
     // The renumbering is saved; the orphans stay in the file untouched.
-    const QString orphans = sqlScalar(path, QStringLiteral("SELECT COUNT(*) FROM CDSet_Ingressi"));
-    ASSERT_TRUE(file.save(db));
     EXPECT_EQ(sqlColumn(path, QStringLiteral("SELECT _ID FROM CDSet_Vardex ORDER BY _ID")),
               (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
     EXPECT_EQ(sqlScalar(path, QStringLiteral("SELECT COUNT(*) FROM CDSet_Ingressi")), orphans);
@@ -273,6 +281,7 @@ TEST_F(SafetyFixture, ASaveOverAFileSavedMeanwhileIsRefusedAndTheRegisterLaysIts
     ASSERT_TRUE(check.file.openInstallation(check.db, check.db.master().findById(2)));
     EXPECT_EQ(check.db.table(u"CDSet_Ingressi").text(0, u"_Nome"), QStringLiteral("A ZONA"));
     // Every row key is used once and every nested row has its owner.
+    check.file.waitForConsistencyCheck();
     EXPECT_TRUE(check.file.notes().isEmpty()) << check.file.notes().join(QLatin1Char('\n')).toStdString();
 }
 

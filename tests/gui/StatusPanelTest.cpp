@@ -19,6 +19,9 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
+#include <QStyleOptionViewItem>
+#include <QHash>
+#include <QMap>
 
 #include <map>
 
@@ -393,6 +396,72 @@ TEST_F(StatusTablesTest, AShortDeviceTableLeavesThePlaceholders)
     EXPECT_EQ(panel.remotes868()[0].name, QStringLiteral("R1"));
 }
 
+// Pixels of one 868 MHz grid cell, painted by the grid's delegate, that differ from the base colour.
+int paintedPixels(RadioStatusGrid* grid, int row, int column)
+{
+    const QSize size(grid->columnWidth(column), grid->rowHeight(row));
+    QStyleOptionViewItem option;
+    option.rect = QRect(QPoint(0, 0), size);
+    option.palette = grid->palette();
+    option.font = grid->font();
+    const QColor base = option.palette.color(QPalette::Base);
+    QImage img(size, QImage::Format_ARGB32);
+    img.fill(base);
+    {
+        QPainter p(&img);
+        grid->itemDelegate()->paint(&p, option, grid->statusModel()->index(row, column));
+    }
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            n += img.pixelColor(x, y) != base;
+    return n;
+}
+
+// The panel reports every slot; a slot whose device type is 0 holds nothing enrolled and shows no
+// state and no levels (as a 433 MHz device the panel does not report), only its name.
+TEST_F(StatusTablesTest, DevicesOfTypeZeroShowEmptyCells)
+{
+    addDevices(112);
+    Table& devices = db.table(u"CDSet_DeviceRadio800");
+    devices.setValue(24, u"_Tipo", 3); // record 25: device 1
+    devices.setValue(20, u"_Tipo", 4); // record 21: siren 1
+    devices.setValue(0, u"_Tipo", 1);  // record 1: remote control 1
+    panel.setUpDateFlag(true);
+    Bytes bytes;
+    for (int k = 0; k < 2; ++k) {
+        bytes[340 + k] = 0x58; // sirens 1, 2
+        bytes[344 + k] = 0x58; // devices 1, 2
+        bytes[320 + k] = 0x58; // remote controls 1, 2
+    }
+    panel.showStatus(decodeThroughRecords(bytes));
+
+    const struct {
+        RadioStatusGrid* grid;
+        int columns;
+        const char* enrolledName;
+        const char* emptyName;
+    } grids[] = {
+        {panel.devicesGrid(), 8, "R25", "R26"},
+        {panel.sirensGrid(), 5, "R21", "R22"},
+        {panel.remotesGrid(), 3, "R1", "R2"},
+    };
+    for (const auto& g : grids) {
+        SCOPED_TRACE(g.enrolledName);
+        RadioStatusModel* m = g.grid->statusModel();
+        EXPECT_EQ(m->index(1, 0).data().toString(), QString::fromLatin1(g.enrolledName));
+        EXPECT_EQ(m->index(2, 0).data().toString(), QString::fromLatin1(g.emptyName));
+        EXPECT_GT(paintedPixels(g.grid, 2, 0), 0) << "the name stays";
+        for (int c = 1; c < g.columns; ++c) {
+            SCOPED_TRACE(c);
+            EXPECT_TRUE(m->index(1, c).data().isValid());
+            EXPECT_GT(paintedPixels(g.grid, 1, c), 0);
+            EXPECT_FALSE(m->index(2, c).data().isValid());
+            EXPECT_EQ(paintedPixels(g.grid, 2, c), 0);
+        }
+    }
+}
+
 TEST_F(StatusTablesTest, HoveringALampShowsItsMessagesThenHidesThem)
 {
     addRows(u"CDSet_Ingressi", 10);
@@ -535,6 +604,71 @@ TEST(StatusPanelTest, DevicesNotEnrolledShowEmptyBars)
     }
     EXPECT_EQ(panel.radio433Battery(7)->labelText(), QStringLiteral("90%"));
     EXPECT_EQ(panel.radio433Signal(7)->labelText(), QStringLiteral("50%"));
+}
+
+// Counts the paint events of the lamps, the gauges and the 868 MHz grids, by object name.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(TPannello112& panel)
+    {
+        for (QWidget* w : panel.findChildren<TkvALed*>())
+            watch(w, w->objectName());
+        for (QWidget* w : panel.findChildren<StatusGauge*>())
+            watch(w, w->objectName());
+        for (RadioStatusGrid* g : {panel.devicesGrid(), panel.sirensGrid(), panel.remotesGrid()})
+            watch(g->viewport(), g->objectName());
+    }
+    QMap<QString, int> painted;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++painted[names_.value(watched)];
+        return false;
+    }
+
+private:
+    void watch(QWidget* w, const QString& name)
+    {
+        names_.insert(w, name);
+        w->installEventFilter(this);
+    }
+    QHash<QObject*, QString> names_;
+};
+
+void flushPaints()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+// Live status shows an image after every complete reading, mostly the same as the one before: an image
+// like the last repaints nothing, and a change repaints only what changed.
+TEST(StatusPanelTest, AnImageLikeTheLastRepaintsNothing)
+{
+    TPannello112 panel;
+    panel.resize(1100, 800);
+    panel.radioTabs()->setCurrentIndex(1); // the 868 MHz grids in view, beside the lamps above
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    Bytes bytes{{0, 0x01}, {58, 0x4A}, {216, 0x40}, {344, 0x58}};
+    panel.showStatus(decodeThroughRecords(bytes));
+    flushPaints();
+
+    PaintCounter counter(panel);
+    panel.showStatus(decodeThroughRecords(bytes));
+    flushPaints();
+    EXPECT_TRUE(counter.painted.isEmpty()) << QStringList(counter.painted.keys()).join(u' ').toStdString();
+
+    bytes[0] = 0x03;   // input 2 on
+    bytes[217] = 0x40; // 868 MHz device 2 supervision
+    panel.showStatus(decodeThroughRecords(bytes));
+    flushPaints();
+    EXPECT_EQ(QSet<QString>(counter.painted.keyBegin(), counter.painted.keyEnd()),
+              (QSet<QString>{QStringLiteral("LedInput2"), QStringLiteral("GridDevices868")}));
 }
 
 } // namespace

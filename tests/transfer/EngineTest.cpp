@@ -8,17 +8,20 @@
 #include "data/TransferFlags.h"
 #include "link/LinkController.h"
 #include "link/PanelTransport.h"
+#include "link/Transactor.h"
 #include "panel-sim/SimDirectTransport.h"
 #include "panel-sim/SimPanel.h"
 #include "transfer/StatusImage.h"
 #include "transfer/TransferEngine.h"
 #include "transfer/TransferObserver.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -381,6 +384,63 @@ TEST_F(EngineTest, LiveStatusLoopsUntilReleased)
     EXPECT_EQ(observer.modelIds(), QStringList{QStringLiteral("ID:3")}); // told once, not at every poll
     EXPECT_EQ(observer.statusImages, status.size());
     EXPECT_EQ(framesOfStep(0), 0);
+}
+
+// An unchanging panel is not asked again and again without rest: a status image starts at most once
+// per status period, its seven records in order, and a release in the pause still ends at once.
+TEST_F(EngineTest, LiveStatusRestsBetweenImages)
+{
+    constexpr int kPeriodMs = 300;
+    engine->setStatusPeriodMs(kPeriodMs);
+    std::vector<qint64> imagesAt;
+    QElapsedTimer clock;
+    clock.start();
+    QSignalSpy status(engine.get(), &TransferEngine::statusRead);
+    QSignalSpy done(engine.get(), &TransferEngine::transferFinished);
+    QObject::connect(engine.get(), &TransferEngine::statusRead, engine.get(), [&] { imagesAt.push_back(clock.elapsed()); });
+    engine->setConnectChecked(true);
+    ASSERT_TRUE(engine->StartTransfer(TransferList::LiveStatus, 0));
+    for (int i = 0; i < 50 && status.size() < 3; ++i)
+        status.wait(kWaitMs / 10);
+    ASSERT_GE(imagesAt.size(), 3u);
+    // A timer may fire a little early: a tenth of the period is allowed.
+    for (size_t i = 1; i < imagesAt.size(); ++i)
+        EXPECT_GE(imagesAt[i] - imagesAt[i - 1], kPeriodMs * 9 / 10) << "between images " << i << " and " << i + 1;
+    EXPECT_EQ(framesOfStep(1), 7 * int(imagesAt.size()));
+
+    engine->releaseConnect(); // in the pause after an image
+    ASSERT_TRUE(done.wait(kWaitMs));
+    EXPECT_EQ(done.first().first().toInt(), 63);
+    EXPECT_EQ(framesOfStep(1), 7 * int(imagesAt.size()));
+}
+
+// What the windows do with a record (a repaint is posted at low priority) waits until the next request
+// is out: it never sits between a reply and the next request.
+TEST_F(EngineTest, NextRequestGoesOutBeforeLowPriorityWork)
+{
+    QList<TransferEngine::State> seen;
+    class Noted : public QEvent {
+    public:
+        Noted() : QEvent(QEvent::User) {}
+    };
+    struct Filter : QObject {
+        std::function<void()> onNoted;
+        bool event(QEvent* e) override
+        {
+            if (e->type() != QEvent::User)
+                return QObject::event(e);
+            onNoted();
+            return true;
+        }
+    } filter;
+    filter.onNoted = [&] { seen << engine->state(); };
+    QObject::connect(&link.transactor(), &Transactor::transactDone, &filter, [&] {
+        if (engine->state() == TransferEngine::State::TickPending)
+            QCoreApplication::postEvent(&filter, new Noted, Qt::LowEventPriority);
+    });
+    ASSERT_EQ(run(TransferList::Areas, 0), 63);
+    ASSERT_GE(seen.size(), 3);
+    EXPECT_EQ(seen.count(TransferEngine::State::TickPending), 0) << "of " << seen.size();
 }
 
 struct FailureCase {
