@@ -12,12 +12,35 @@
 #include "register/Prompter.h"
 #include "transfer/TransferEngine.h"
 
+#include <QApplication>
+#include <QEventLoop>
+#include <QLoggingCategory>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <memory>
 #include <optional>
 
 namespace qor::bench {
+
+// The application of a window bench: offscreen unless there is a display, the program's own
+// diagnostics quiet (extraRules adds more filter lines).
+inline std::unique_ptr<QApplication> guiApplication(int& argc, char** argv, const QString& extraRules = {})
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    auto app = std::make_unique<QApplication>(argc, argv);
+    QLoggingCategory::setFilterRules(QStringLiteral("qor.*.debug=false\nqor.*.info=false") + extraRules);
+    return app;
+}
+
+// Runs the event loop for ms milliseconds.
+inline void settle(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
 
 // Answers Yes to "Pakeisti esamus nustatymus ?" and keeps the last message.
 class BenchPrompter : public Prompter {

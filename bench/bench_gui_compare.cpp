@@ -87,23 +87,13 @@ QPixmap screenPicture(QWidget* window, const QList<QWidget*>& over)
     return picture;
 }
 
-void settle(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QLoggingCategory::setFilterRules(QStringLiteral("qor.*.debug=false\nqor.*.info=false"));
+    const auto app = qor::bench::guiApplication(argc, argv);
     QString shots;
-    const QStringList args = app.arguments();
+    const QStringList args = QApplication::arguments();
     for (int i = 1; i + 1 < args.size(); ++i)
         if (args[i] == QLatin1String("--shots"))
             shots = args[i + 1];
@@ -174,7 +164,7 @@ int main(int argc, char** argv)
 
     if (!shots.isEmpty() && dialog) {
         QDir().mkpath(shots);
-        settle(300);
+        qor::bench::settle(300);
         screenPicture(form.get(), {dialog})
             .save(QDir(shots).filePath(QStringLiteral("difference-dialog.png")));
         // The user's choices: take the name back from the panel, send the siren time.
@@ -185,13 +175,13 @@ int main(int argc, char** argv)
                                         : qor::DifferenceDialog::Choice::Send);
         }
         tree->setCurrentItem(dialog->itemOf(0));
-        settle(100);
+        qor::bench::settle(100);
         screenPicture(form.get(), {dialog})
             .save(QDir(shots).filePath(QStringLiteral("difference-dialog-chosen.png")));
     }
     if (dialog)
         dialog->reject();
-    settle(100);
+    qor::bench::settle(100);
     users.setValue(1, u"_Nome", userName, qor::ChangeOrigin::User); // only the one field is left to send
 
     QMetaObject::Connection picture;
@@ -212,7 +202,7 @@ int main(int argc, char** argv)
         // The menu as it drops from the menu bar.
         QMenu* menu = form->findChild<QMenu*>(QStringLiteral("MenuTransfers"));
         form->menuBar()->setActiveAction(menu->menuAction());
-        settle(300);
+        qor::bench::settle(300);
         screenPicture(form.get(), {menu}).save(QDir(shots).filePath(QStringLiteral("menu-transfers.png")));
         menu->hide();
     }

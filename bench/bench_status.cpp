@@ -182,13 +182,10 @@ bool runPhase(Phase phase, qor::bench::EditorWindow& window, qor::LinkController
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QLoggingCategory::setFilterRules(QStringLiteral("qor.*.debug=false\nqor.*.info=false\nqor.*.warning=false"));
+    const auto app = qor::bench::guiApplication(argc, argv, QStringLiteral("\nqor.*.warning=false"));
     int seconds = 20;
     int memoryExchanges = 20000;
-    const QStringList args = app.arguments();
+    const QStringList args = QApplication::arguments();
     for (int i = 1; i + 1 < args.size(); ++i) {
         if (args[i] == QLatin1String("--seconds"))
             seconds = std::max(1, args[i + 1].toInt());

@@ -47,13 +47,6 @@ bool waitUntil(const std::function<bool()>& done, int boundMs = kBoundMs)
     return done();
 }
 
-void settle(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 // What the user sees: the whole screen under a display, else the widget's own picture.
 QPixmap picture(QWidget* w)
 {
@@ -77,19 +70,16 @@ bool runTransfer(qor::TransferEngine& engine, QAction* action)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QLoggingCategory::setFilterRules(QStringLiteral("qor.*.debug=false\nqor.*.info=false"));
-    if (app.arguments().size() != 2) {
+    const auto app = qor::bench::guiApplication(argc, argv);
+    if (QApplication::arguments().size() != 2) {
         std::fprintf(stderr, "usage: doc_screenshots DIR\n");
         return 2;
     }
-    const QDir out(app.arguments().at(1));
+    const QDir out(QApplication::arguments().at(1));
     QDir().mkpath(out.path());
     int failures = 0;
     auto save = [&](QWidget* w, const char* name) {
-        settle(300);
+        qor::bench::settle(300);
         const QString path = out.filePath(QString::fromLatin1(name));
         if (!picture(w).save(path)) {
             std::fprintf(stderr, "doc_screenshots: cannot save %s\n", qPrintable(path));
@@ -131,7 +121,7 @@ int main(int argc, char** argv)
     form->setGeometry(0, 0, 1024, 768);
     form->show();
     form->PageControl()->setCurrentIndex(qor::TForm6::PageUsers);
-    settle(300);
+    qor::bench::settle(300);
 
     // The connection dialog, with the simulator's line chosen.
     window.com->show();
@@ -204,12 +194,12 @@ int main(int argc, char** argv)
 
     // The live status, connected for a few polls.
     form->PageControl()->setCurrentIndex(qor::TForm6::PageStatus);
-    settle(200);
+    qor::bench::settle(200);
     form->action(QStringLiteral("Action4"))->trigger();
-    settle(2500);
+    qor::bench::settle(2500);
     save(form.get(), "page-status.png");
     if (form->action(QStringLiteral("Action4"))->isChecked())
         form->action(QStringLiteral("Action4"))->trigger();
-    settle(500);
+    qor::bench::settle(500);
     return failures == 0 ? 0 : 1;
 }
