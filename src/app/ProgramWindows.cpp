@@ -3,6 +3,7 @@
 #include "core/DataModule.h"
 #include "editor/TComSet.h"
 #include "editor/CheckActions.h"
+#include "editor/FieldHelp.h"
 #include "editor/PanelCompareActions.h"
 #include "editor/TForm1.h"
 #include "editor/TForm6.h"
@@ -69,6 +70,8 @@ EditorHost* ProgramWindows::createMainWindow(TDM& dm, TForm_Anagrafica& reg, TTy
     new PanelCompareActions(*main, dm.link(), dm.registry().file());
     // The programming check, and the question it puts before every whole send.
     new CheckActions(*main, dm.database());
+    // F1: what the focused field is, from the field catalogue.
+    new FieldHelp(*main);
     // The live status panel on the status page, fed by every complete status image; its 868 MHz
     // names are reloaded whenever the page is shown.
     auto* status = new TPannello112(main);

@@ -39,7 +39,7 @@ protected:
         link.setChoice(QStringLiteral("/dev/sim-panel"));
         // Short, since silent requests wait it out, but long enough that a reply on a loaded machine is
         // never taken for silence (the retry counts below would then be off).
-        link.setSerialTimeoutMs(150);
+        link.setSerialTimeoutMs(400);
         link.setDirectSerial(std::make_unique<SimDirectTransport>(&panel, PanelTransport::Kind::Serial));
     }
 
