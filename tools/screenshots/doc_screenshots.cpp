@@ -9,7 +9,10 @@
 
 #include "data/DatabaseFile.h"
 #include "editor/CheckActions.h"
+#include "editor/DataGrid.h"
 #include "editor/DifferenceDialog.h"
+#include "editor/FieldHelp.h"
+#include "editor/TableModel.h"
 #include "editor/PanelCompareActions.h"
 #include "status/TPannello112.h"
 #include "transfer/StatusImage.h"
@@ -174,6 +177,21 @@ int main(int argc, char** argv)
     } else {
         std::fprintf(stderr, "doc_screenshots: no difference dialog\n");
         ++failures;
+    }
+
+    // F1 on a cell of the users' grid.
+    auto* help = new qor::FieldHelp(*form);
+    form->PageControl()->setCurrentIndex(qor::TForm6::PageUsers);
+    form->activateWindow();
+    qor::bench::settle(200);
+    if (qor::DataGrid* grid = form->grid(QStringLiteral("DBGrid6"))) {
+        grid->setFocus();
+        qor::bench::settle(100);
+        grid->setCurrentIndex(grid->model()->index(grid->gridRow(1), grid->tableModel()->columnOf(u"_TipolUtenti")));
+        if (help->showHelp()) {
+            save(help->window(), "field-help.png");
+            help->window()->hide();
+        }
     }
 
     // The programming check over the window.
