@@ -37,9 +37,10 @@ protected:
         panel.setModelId(kModel);
         panel.setLoginCode(db.master().text(0, u"_PswTeleGestione"));
         link.setChoice(QStringLiteral("/dev/sim-panel"));
-        // Short, since silent requests wait it out, but long enough that a reply on a loaded machine is
-        // never taken for silence (the retry counts below would then be off).
-        link.setSerialTimeoutMs(400);
+        // Short, since silent requests wait it out. Not longer: the retry-count test starts a transfer
+        // right after a send, and the link's window for late replies (2 s) then reaches back into the
+        // send's unanswered requests.
+        link.setSerialTimeoutMs(150);
         link.setDirectSerial(std::make_unique<SimDirectTransport>(&panel, PanelTransport::Kind::Serial));
     }
 
