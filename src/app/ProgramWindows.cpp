@@ -3,6 +3,7 @@
 #include "core/DataModule.h"
 #include "editor/TComSet.h"
 #include "editor/CheckActions.h"
+#include "editor/FieldFinder.h"
 #include "editor/FieldHelp.h"
 #include "editor/PanelCompareActions.h"
 #include "editor/TForm1.h"
@@ -72,6 +73,8 @@ EditorHost* ProgramWindows::createMainWindow(TDM& dm, TForm_Anagrafica& reg, TTy
     new CheckActions(*main, dm.database());
     // F1: what the focused field is, from the field catalogue.
     new FieldHelp(*main);
+    // Ctrl+F: fields by caption, meaning or value, across the pages.
+    new FieldFinder(*main, dm.database());
     // The live status panel on the status page, fed by every complete status image; its 868 MHz
     // names are reloaded whenever the page is shown.
     auto* status = new TPannello112(main);
