@@ -5,6 +5,7 @@
 
 #include "BenchSupport.h"
 
+#include "data/DatabaseFile.h"
 #include "data/Settings.h"
 #include "editor/TComSet.h"
 #include "editor/TForm6.h"
@@ -33,6 +34,21 @@ inline std::unique_ptr<QApplication> guiApplication(int& argc, char** argv, cons
     QLoggingCategory::setFilterRules(QStringLiteral("qor.*.debug=false\nqor.*.info=false") + extraRules);
     return app;
 }
+
+// The database file a window bench keeps its panel image in, in a temporary folder.
+struct ScratchFile {
+    // False after a message naming the program.
+    bool create(const char* program, const QString& name)
+    {
+        if (file.create(dir.filePath(name)))
+            return true;
+        std::fprintf(stderr, "%s: %s\n", program, qPrintable(file.errorText()));
+        return false;
+    }
+
+    QTemporaryDir dir;
+    DatabaseFile file;
+};
 
 // Runs the event loop for ms milliseconds.
 inline void settle(int ms)

@@ -100,12 +100,10 @@ int main(int argc, char** argv)
 
     qor::bench::BenchPrompter prompts;
     qor::ScopedPrompter scoped(&prompts);
-    QTemporaryDir dir;
-    qor::DatabaseFile file;
-    if (!file.create(dir.filePath(QStringLiteral("bench.cds")))) {
-        std::fprintf(stderr, "bench_gui_compare: %s\n", qPrintable(file.errorText()));
+    qor::bench::ScratchFile scratch;
+    if (!scratch.create("bench_gui_compare", QStringLiteral("bench.cds")))
         return 1;
-    }
+    qor::DatabaseFile& file = scratch.file;
 
     qor::bench::WireBench bench(kModel);
     if (!bench.setUp("bench_gui_compare", qor::bench::WireBench::MasterRow::ModelAndCustomer))

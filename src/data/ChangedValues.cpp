@@ -91,13 +91,9 @@ QList<ChangedValue> changedFromDefaults(Database& db)
     int model = ModelIndex(master.text(pos, u"_TipoCentrale"));
     if (model < 1 || model > 7)
         model = 1;
-    Database fresh;
-    Table& fm = fresh.master();
-    fm.setValue(fm.append(), u"_ID", master.intValue(pos, u"_ID"));
-    fm.setValue(0, u"_TipoCentrale", modelText(model));
-    AddDataSet(fresh, model);
+    const auto fresh = newInstallationOf(model, master.intValue(pos, u"_ID"));
     QList<ChangedValue> out;
-    Walker(out).rows(master, &fm, QString(), true);
+    Walker(out).rows(master, &fresh->master(), QString(), true);
     return out;
 }
 

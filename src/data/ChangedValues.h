@@ -17,7 +17,7 @@ struct ChangedValue {
     int row = 0;   // the row's _ID; 0 for the installation's own row
     QString field;
     QVariant value;    // what the installation holds
-    QVariant original; // what a new installation holds
+    QVariant defaultValue; // the model's default, which the value differs from
 };
 
 // The values of the current installation of db that differ from a new installation of its model, in

@@ -592,4 +592,15 @@ bool AddDataSet(Database& db, int model)
     return true;
 }
 
+std::unique_ptr<Database> newInstallationOf(int model, int id)
+{
+    auto db = std::make_unique<Database>();
+    Table& m = db->master();
+    const int pos = m.append();
+    m.setValue(pos, u"_ID", id);
+    m.setValue(pos, u"_TipoCentrale", modelText(model));
+    AddDataSet(*db, model);
+    return db;
+}
+
 } // namespace qor

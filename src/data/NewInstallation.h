@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 namespace qor {
 
 // Fills the current master row of db and every table nested in it for model index 1..7. The caller
@@ -15,6 +17,11 @@ namespace qor {
 // current and the main nested tables stand on their first rows. False (and nothing changed) when
 // the model index is not 1..7 or there is no current master row.
 bool AddDataSet(Database& db, int model);
+
+// A database of its own holding one new installation of the model (1..7) with the given _ID, current:
+// the defaults an installation is held against to see what was changed. For another model number the
+// installation's row is all it holds.
+std::unique_ptr<Database> newInstallationOf(int model, int id = 1);
 
 // The second-family radio device defaults, applied to one row of CDSet_DeviceRadio800.
 void applyDevice800Defaults(Table& devices, int pos);

@@ -63,11 +63,8 @@ const FactoryCodes& factoryCodes(int model)
     static std::map<int, FactoryCodes> byModel;
     if (const auto it = byModel.find(model); it != byModel.end())
         return it->second;
-    Database fresh;
-    Table& m = fresh.master();
-    m.setValue(m.append(), u"_ID", 1);
-    m.setValue(0, u"_TipoCentrale", modelText(model));
-    AddDataSet(fresh, model);
+    const auto fresh = newInstallationOf(model);
+    const Table& m = fresh->master();
     return byModel[model] = FactoryCodes{m.text(0, u"_PswInstallatore"), m.text(0, u"_PswTeleGestione"),
                                          m.text(0, u"_PswReset")};
 }

@@ -415,12 +415,8 @@ private:
     {
         if (!part.parentTable.isEmpty())
             return false;
-        if (!defaults_) {
-            defaults_ = std::make_unique<Database>();
-            Table& m = defaults_->master();
-            m.setValue(m.append(), u"_TipoCentrale", modelText(model_));
-            AddDataSet(*defaults_, model_);
-        }
+        if (!defaults_)
+            defaults_ = newInstallationOf(model_);
         Table& fresh = defaults_->table(t.name());
         const int at = fresh.findById(cell(t, r, u"_ID").toInt());
         if (at < 0)

@@ -94,12 +94,10 @@ int main(int argc, char** argv)
 
     qor::bench::BenchPrompter prompts;
     qor::ScopedPrompter scoped(&prompts);
-    QTemporaryDir dir;
-    qor::DatabaseFile file;
-    if (!file.create(dir.filePath(QStringLiteral("KVardex.cds")))) {
-        std::fprintf(stderr, "doc_screenshots: %s\n", qPrintable(file.errorText()));
+    qor::bench::ScratchFile scratch;
+    if (!scratch.create("doc_screenshots", QStringLiteral("KVardex.cds")))
         return 1;
-    }
+    qor::DatabaseFile& file = scratch.file;
     qor::bench::WireBench bench(kModel);
     if (!bench.setUp("doc_screenshots", qor::bench::WireBench::MasterRow::ModelAndCustomer))
         return 1;
