@@ -10,6 +10,7 @@
 //   --server-only  only the server
 //   --at URI       only the server at URI, an empty database there filled with the first N installations
 //                  and kept for the next run (which measures what it finds there)
+//   --keep DIR     the files in DIR (register-N.cds), built when missing and kept for the next run
 
 #include "data/Database.h"
 #include "data/DatabaseFile.h"
@@ -390,9 +391,12 @@ int main(int argc, char** argv)
     bool server = false;
     bool fileToo = true;
     QString at;
+    QString keep;
     for (int i = 1; i < argc; ++i) {
         if (qstrcmp(argv[i], "--at") == 0 && i + 1 < argc)
             at = QString::fromLocal8Bit(argv[++i]);
+        else if (qstrcmp(argv[i], "--keep") == 0 && i + 1 < argc)
+            keep = QString::fromLocal8Bit(argv[++i]);
         else if (qstrcmp(argv[i], "--server") == 0)
             server = true;
         else if (qstrcmp(argv[i], "--server-only") == 0)
@@ -407,16 +411,20 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     int rc = 0;
     for (int n : fileToo ? sizes : std::vector<int>{}) {
-        const QString path = dir.filePath(QStringLiteral("register-%1.cds").arg(n));
-        const auto t0 = std::chrono::steady_clock::now();
-        if (runInChild([&] { return buildRegister(path, n) ? 0 : 1; }) != 0) {
-            std::fprintf(stderr, "bench_database: building a register of %d failed\n", n);
-            return 1;
+        const QString name = QStringLiteral("register-%1.cds").arg(n);
+        const QString path = keep.isEmpty() ? dir.filePath(name) : QDir(keep).filePath(name);
+        if (!QFileInfo::exists(path)) {
+            const auto t0 = std::chrono::steady_clock::now();
+            if (runInChild([&] { return buildRegister(path, n) ? 0 : 1; }) != 0) {
+                std::fprintf(stderr, "bench_database: building a register of %d failed\n", n);
+                return 1;
+            }
+            std::printf("built a register of %d installations in %.1f s\n", n, msSince(t0) / 1000.0);
         }
-        std::printf("built a register of %d installations in %.1f s\n", n, msSince(t0) / 1000.0);
         rc |= runInChild([&] { return measure(path, n); });
         rc |= runInChild([&] { return measureReadAll(path, n); });
-        QFile::remove(path);
+        if (keep.isEmpty())
+            QFile::remove(path);
     }
     if (!server)
         return rc;

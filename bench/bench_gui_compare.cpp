@@ -1,12 +1,12 @@
 // Compare and send changes through the desktop program's own path: the main window with its progress
-// dialog, the real serial transport, and the simulated panel on a pseudo-terminal held to the speed of
-// a 19200-baud line. After a write-all (which leaves the panel image), one field of the general
-// parameters is changed; then it times a read-all, a compare (until the difference dialog is up) and a
-// send-changes, each from its action to its end, and for the read-all and the compare the time from the
-// panel's last reply to the end (the closing message, or the difference dialog shown), which is what a
-// compare adds to a read; each with the bytes on the line both ways, their wire time and the ratio of
-// the total to it. Goals: the read-all within 1.05 x the wire time; the compare costs the read-all plus
-// under 100 ms; send-changes under 5% of the write-all.
+// dialog, the real serial transport, and the simulator as a program of its own on a pseudo-terminal
+// held to the speed of a 19200-baud line. After a write-all (which leaves the panel image), one field
+// of the general parameters is changed; then it times a read-all, a compare (until the difference
+// dialog is up) and a send-changes, each from its action to its end, and for the read-all and the
+// compare the time from the panel's last reply to the end (the closing message, or the difference
+// dialog shown), which is what a compare adds to a read; each with the bytes on the line both ways,
+// their wire time and the ratio of the total to it. Goals: the read-all within 1.05 x the wire time;
+// the compare costs the read-all plus under 100 ms; send-changes under 5% of the write-all.
 //
 //   bench_gui_compare [--shots DIR]
 //   --shots DIR saves, at a screen of 1024x768, the window with its menu "Siusti/Gauti" open and the
@@ -32,6 +32,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <chrono>
 #include <cstdio>
 #include <functional>
 
@@ -51,26 +52,23 @@ struct Timing {
 
 // Runs `start` and waits for `signal` of `sender`.
 template <typename Sender, typename Signal>
-Timing timed(qor::SimPanel& panel, Sender* sender, Signal signal, const std::function<void()>& start)
+Timing timed(qor::bench::WireBench& bench, Sender* sender, Signal signal, const std::function<void()>& start)
 {
+    using clock = std::chrono::steady_clock;
     QEventLoop loop;
-    QElapsedTimer t;
-    qint64 lastReply = 0;
-    qint64 end = 0;
-    const auto replied =
-        QObject::connect(&panel, &qor::SimPanel::replied, &loop, [&] { lastReply = t.nsecsElapsed(); });
+    clock::time_point end;
     const auto done = QObject::connect(sender, signal, &loop, [&] {
-        end = t.nsecsElapsed();
+        end = clock::now();
         loop.quit();
     });
     QTimer::singleShot(kBoundMs, &loop, &QEventLoop::quit);
-    qor::bench::WireCount count(panel);
-    t.start();
+    qor::bench::WireCount count(bench);
+    const clock::time_point begin = clock::now();
     start();
     loop.exec();
     QObject::disconnect(done);
-    QObject::disconnect(replied);
-    return Timing{double(end) / 1e6, double(end - lastReply) / 1e6, count.frames, count.bytes, count.wireMs()};
+    auto ms = [](clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    return Timing{ms(end - begin), ms(end - count.lastReply), count.frames, count.bytes, count.wireMs()};
 }
 
 // The screen as the user sees it: a grab of the whole screen under a display; offscreen, the window
@@ -106,9 +104,9 @@ int main(int argc, char** argv)
     qor::DatabaseFile& file = scratch.file;
 
     qor::bench::WireBench bench(kModel);
-    if (!bench.setUp("bench_gui_compare", qor::bench::WireBench::MasterRow::ModelAndCustomer))
+    if (!bench.setUp("bench_gui_compare", qor::bench::WireBench::MasterRow::ModelAndCustomer,
+                     QStringLiteral(QOR_PANEL_SIM_PATH)))
         return 1;
-    qor::SimPanel& panel = bench.panel;
     qor::Database& db = bench.db;
     qor::bench::EditorWindow window(bench);
     qor::TransferEngine& engine = window.engine;
@@ -131,11 +129,11 @@ int main(int argc, char** argv)
     };
     std::printf("model %d, 19200-baud wire timing, through the main window\n", kModel);
     prompts.lastMessage.clear();
-    const Timing writeAll = timed(panel, &engine, &qor::TransferEngine::transferFinished,
+    const Timing writeAll = timed(bench, &engine, &qor::TransferEngine::transferFinished,
                                   [&] { form->action(QStringLiteral("Action6"))->trigger(); });
     report("write-all", writeAll, QStringLiteral("Atlikta"));
     prompts.lastMessage.clear();
-    const Timing readAll = timed(panel, &engine, &qor::TransferEngine::transferFinished,
+    const Timing readAll = timed(bench, &engine, &qor::TransferEngine::transferFinished,
                                  [&] { form->action(QStringLiteral("Action5"))->trigger(); });
     report("read-all", readAll, QStringLiteral("Atlikta"));
 
@@ -147,7 +145,7 @@ int main(int argc, char** argv)
     users.setValue(1, u"_Nome", QStringLiteral("ALFA"), qor::ChangeOrigin::User);
 
     prompts.lastMessage = QStringLiteral("-");
-    const Timing compare = timed(panel, actions, &qor::PanelCompareActions::compareFinished,
+    const Timing compare = timed(bench, actions, &qor::PanelCompareActions::compareFinished,
                                  [&] { actions->compareAction()->trigger(); });
     qor::DifferenceDialog* dialog = actions->differenceDialog();
     std::printf("%-30s %9.1f ms, %6.1f ms after the last reply; %4d exchanges, %6lld bytes, %8.1f ms wire time, "
@@ -182,16 +180,17 @@ int main(int argc, char** argv)
     qor::bench::settle(100);
     users.setValue(1, u"_Nome", userName, qor::ChangeOrigin::User); // only the one field is left to send
 
-    QMetaObject::Connection picture;
+    int picture = 0;
     if (!shots.isEmpty())
-        picture = QObject::connect(&panel, &qor::SimPanel::frameReceived, sending.get(), [&](const QByteArray& f) {
-            if (quint8(f[4]) == 29 && (quint8(f[3]) & 0x80)) // the block's write: the login and status are done
+        picture = bench.tap->listen([&](const QByteArray& f, bool request) {
+            // the block's write: the login and status are done
+            if (request && quint8(f[4]) == 29 && (quint8(f[3]) & 0x80))
                 sending->grab().save(QDir(shots).filePath(QStringLiteral("progress-send-changes.png")));
         });
     prompts.lastMessage.clear();
-    const Timing send = timed(panel, actions, &qor::PanelCompareActions::sendFinished,
+    const Timing send = timed(bench, actions, &qor::PanelCompareActions::sendFinished,
                               [&] { actions->sendChangesAction()->trigger(); });
-    QObject::disconnect(picture);
+    bench.tap->unlisten(picture);
     report("send-changes (1 field)", send, QStringLiteral("Atlikta"));
     std::printf("%-30s %9.1f %%  (goal < 5 %% for one field)\n", "send-changes / write-all",
                 100.0 * send.totalMs / writeAll.totalMs);

@@ -1,6 +1,7 @@
 // Read-all through the desktop program's own transfer path: the main window (offscreen unless a
-// display is given), its progress dialog shown, the real serial transport, and the simulated panel
-// on a pseudo-terminal held to the speed of a 19200-baud line. Reports the total time against the
+// display is given), its progress dialog shown, the real serial transport, and the simulator as a
+// program of its own (a real panel does not wait for the window's painting) on a pseudo-terminal held
+// to the speed of a 19200-baud line. Reports the total time against the
 // wire time of every byte exchanged, and the longest stall of the event loop, measured by a 1 ms
 // timer that notes how late it fires, from the start of the transfer until the editor has shown the
 // closing message and redrawn its pages. Goals: total <= 1.05 x wire, no stall over 16 ms (a frame).
@@ -94,23 +95,23 @@ int main(int argc, char** argv)
     qor::bench::BenchPrompter prompts;
     qor::ScopedPrompter scoped(&prompts);
     qor::bench::WireBench bench(kModel);
-    if (!bench.setUp("bench_gui_transfer", qor::bench::WireBench::MasterRow::ModelAndCustomer))
+    if (!bench.setUp("bench_gui_transfer", qor::bench::WireBench::MasterRow::ModelAndCustomer,
+                     QStringLiteral(QOR_PANEL_SIM_PATH)))
         return 1;
-    qor::SimPanel& panel = bench.panel;
     qor::bench::EditorWindow window(bench);
     qor::TransferEngine& engine = window.engine;
     auto& form = window.form;
     auto& sending = window.sending;
-    bench.link.setChoice(bench.server.slavePath());
+    bench.link.setChoice(bench.port());
     form->show();
     form->PageControl()->setCurrentIndex(qor::TForm6::PageUsers);
     QApplication::processEvents();
 
-    qor::bench::WireCount count(panel);
+    qor::bench::WireCount count(bench);
     if (!shots.isEmpty()) {
         QDir().mkpath(shots);
-        QObject::connect(&panel, &qor::SimPanel::frameReceived, sending.get(), [&](const QByteArray& f) {
-            if (quint8(f[4]) == 24 && (quint8(f[3]) & 0x7F) == 5)
+        bench.tap->listen([&](const QByteArray& f, bool request) {
+            if (request && quint8(f[4]) == 24 && (quint8(f[3]) & 0x7F) == 5)
                 sending->grab().save(QDir(shots).filePath(QStringLiteral("progress-mid-transfer.png")));
         });
     }
@@ -122,6 +123,17 @@ int main(int argc, char** argv)
     int failures = 0;
     for (int r = 0; r < runs; ++r) {
         count.reset();
+        // Where the time goes: from a reply's last byte to the next request is the program's turn.
+        std::vector<double> turns;
+        QElapsedTimer sinceReply;
+        const int turnTap = bench.tap->listen([&](const QByteArray&, bool request) {
+            if (!request) {
+                sinceReply.start();
+            } else if (sinceReply.isValid()) {
+                turns.push_back(double(sinceReply.nsecsElapsed()) / 1e6);
+                sinceReply.invalidate();
+            }
+        });
         prompts.lastMessage.clear();
         QEventLoop loop;
         double endMs = 0;
@@ -146,6 +158,16 @@ int main(int argc, char** argv)
                     int(std::count_if(meter.stalls().begin(), meter.stalls().end(),
                                       [](const StallMeter::Stall& s) { return s.ms > 16; })),
                     qPrintable(prompts.lastMessage.split(QStringLiteral("\r\n")).join(u' ')));
+        bench.tap->unlisten(turnTap);
+        if (!turns.empty()) {
+            std::sort(turns.begin(), turns.end());
+            double sum = 0;
+            for (double d : turns)
+                sum += d;
+            std::printf("        the program's turns (last reply byte to next request): %zu, %.1f ms in all, "
+                        "median %.2f ms, 90th %.2f ms, longest %.1f ms\n",
+                        turns.size(), sum, turns[turns.size() / 2], turns[turns.size() * 9 / 10], turns.back());
+        }
         std::vector<StallMeter::Stall> worst = meter.stalls();
         std::sort(worst.begin(), worst.end(), [](const auto& a, const auto& b) { return a.ms > b.ms; });
         for (size_t i = 0; i < std::min<size_t>(3, worst.size()); ++i)
@@ -158,8 +180,8 @@ int main(int argc, char** argv)
         QEventLoop loop;
         auto done = QObject::connect(&engine, &qor::TransferEngine::transferFinished, &loop, &QEventLoop::quit);
         bool pressed = false;
-        auto stop = QObject::connect(&panel, &qor::SimPanel::frameReceived, sending.get(), [&](const QByteArray& f) {
-            if (pressed || quint8(f[4]) != 24 || (quint8(f[3]) & 0x7F) != 9)
+        const int stop = bench.tap->listen([&](const QByteArray& f, bool request) {
+            if (!request || pressed || quint8(f[4]) != 24 || (quint8(f[3]) & 0x7F) != 9)
                 return;
             pressed = true;
             QTimer::singleShot(0, sending.get(), [&] {
@@ -171,7 +193,7 @@ int main(int argc, char** argv)
         form->action(QStringLiteral("Action5"))->trigger();
         loop.exec();
         QObject::disconnect(done);
-        QObject::disconnect(stop);
+        bench.tap->unlisten(stop);
         std::printf("stopped read: [%s]\n", qPrintable(prompts.lastMessage.split(QStringLiteral("\r\n")).join(u'|')));
         form->grab().save(QDir(shots).filePath(QStringLiteral("main-after-stop.png")));
     }

@@ -68,39 +68,6 @@ void runUntil(qor::Transactor& tr, int ms, const std::function<bool()>& done)
     QObject::disconnect(c);
 }
 
-// The simulated panel as its own program, with the factory programming of the model.
-class SimProcess {
-public:
-    bool start(bool wireTime)
-    {
-        QStringList args{QStringLiteral("--model"), QString::number(kModel)};
-        if (wireTime)
-            args << QStringLiteral("--wire-time");
-        proc_.start(QStringLiteral(QOR_PANEL_SIM_PATH), args);
-        if (!proc_.waitForStarted(10000))
-            return false;
-        for (int i = 0; i < 100 && !proc_.canReadLine(); ++i)
-            proc_.waitForReadyRead(100);
-        const QByteArray line = proc_.readLine().trimmed();
-        if (!line.startsWith("PTY "))
-            return false;
-        path_ = QString::fromLocal8Bit(line.mid(4));
-        return true;
-    }
-    ~SimProcess()
-    {
-        proc_.terminate();
-        if (!proc_.waitForFinished(5000))
-            proc_.kill();
-        proc_.waitForFinished(5000);
-    }
-    QString path() const { return path_; }
-
-private:
-    QProcess proc_;
-    QString path_;
-};
-
 struct Measured {
     double cpuPercent = 0;
     int exchanges = 0;
@@ -115,9 +82,9 @@ enum class Phase { Instant, Wire, Memory };
 bool runPhase(Phase phase, qor::bench::EditorWindow& window, qor::LinkController& link, int seconds,
               int memoryExchanges, Measured* out)
 {
-    SimProcess sim;
-    if (!sim.start(phase == Phase::Wire)) {
-        std::fprintf(stderr, "bench_status: the simulator did not start\n");
+    qor::bench::SimProcess sim;
+    if (QString why; !sim.start(QStringLiteral(QOR_PANEL_SIM_PATH), kModel, phase == Phase::Wire, &why)) {
+        std::fprintf(stderr, "bench_status: %s\n", qPrintable(why));
         return false;
     }
     link.setChoice(sim.path());
