@@ -1,6 +1,6 @@
 // The database with a large register: N installations of model 3, each with a full event log of 1,001
 // rows, in an SQLite file and (with --server) on a PostgreSQL server. Measures, in a fresh process per
-// register size: opening the register (installations and the current one), opening one installation,
+// register size: opening the register (its list, as the register reads it), opening one installation,
 // saving after one field was edited, and the peak memory of the client.
 // Goals: open an installation < 150 ms, that save < 300 ms (file) / < 150 ms (server), client memory
 // < 300 MB (file) / < 100 MB (server), none growing with N.
@@ -236,6 +236,7 @@ int measure(const QString& path, int n, const QString& serverSize = {})
     Database db;
     DatabaseFile file;
     file.setServerReadsOnOpenOnly(true); // as the register does
+    file.setLoadCurrentAtOpen(false);
     auto t0 = clock::now();
     if (!file.open(path) || !file.loadMaster(db)) {
         std::fprintf(stderr, "open: %s\n", qPrintable(file.errorText()));

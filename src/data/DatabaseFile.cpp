@@ -883,7 +883,7 @@ bool DatabaseFile::loadMaster(Database& db)
     busy_ = false;
     follow(db);
     // A damaged installation under the cursor stays unread; the file opens for the others.
-    if (ok && !settleCursor(db, !readsOnOpenOnly()))
+    if (ok && !settleCursor(db, !readsOnOpenOnly() && loadCurrentAtOpen_))
         ok = error_ == Error::Damaged;
     for (int t = 0; t < db.tableCount(); ++t)
         db.refreshView(db.tableAt(t));

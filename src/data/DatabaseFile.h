@@ -136,6 +136,10 @@ class DatabaseFile : public QObject
     // trip per table, and a list walked with the arrow keys would read every installation on the way.
     // Installations left behind still go from memory, edits excepted. A file is read as always.
     void setServerReadsOnOpenOnly(bool on) { serverReadsOnOpenOnly_ = on; }
+    // With this off, loadMaster leaves the installation under the cursor in the file too: a register
+    // that lists installations reads one when it is opened, so the list shows at once whatever the
+    // size of the last one. Moving the cursor of a file loads as before.
+    void setLoadCurrentAtOpen(bool on) { loadCurrentAtOpen_ = on; }
     // Moves the master's cursor to the position and loads that installation.
     bool openInstallation(Database& db, int masterPos);
     // Loads the installation under the master's cursor if it is not in memory yet.
@@ -277,6 +281,7 @@ class DatabaseFile : public QObject
     QHash<RowId, InstallationState> heldElsewhere_;
     InstallationState refusedBy_;
     bool serverReadsOnOpenOnly_ = false;
+    bool loadCurrentAtOpen_ = true;
     InstallationState takenOver_;
     QSet<RowId> leased_;
     QString holder_;

@@ -23,6 +23,8 @@ Register::Register(Database& db, Settings& settings) : db_(db), settings_(settin
     file_.setLeaseStaleSeconds(settings_.leaseMinutes() * 60);
     // The register list is walked with the arrow keys: on a server, installations are read when opened.
     file_.setServerReadsOnOpenOnly(true);
+    // The list shows at once; the installation is read when the user opens it.
+    file_.setLoadCurrentAtOpen(false);
 }
 
 Register::~Register()
