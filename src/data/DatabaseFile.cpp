@@ -885,8 +885,11 @@ bool DatabaseFile::loadMaster(Database& db)
     // A damaged installation under the cursor stays unread; the file opens for the others.
     if (ok && !settleCursor(db, !readsOnOpenOnly() && loadCurrentAtOpen_))
         ok = error_ == Error::Damaged;
+    // The views learn of the new rows; that is no move of the cursor, so nothing more is read.
+    busy_ = true;
     for (int t = 0; t < db.tableCount(); ++t)
         db.refreshView(db.tableAt(t));
+    busy_ = false;
     return ok;
 }
 

@@ -120,6 +120,13 @@ bool Table::viewLess(const Row* a, const Row* b) const
 {
     const QVariant& va = fieldValue(*a, orderField_);
     const QVariant& vb = fieldValue(*b, orderField_);
+    // Most views are ordered by a whole number (_ID, a position): compared as such, a list of
+    // thousands of installations sorts in a few milliseconds rather than through QVariant::compare.
+    if (va.typeId() == QMetaType::Int && vb.typeId() == QMetaType::Int) {
+        const int ia = va.toInt();
+        const int ib = vb.toInt();
+        return ia != ib ? ia < ib : a->id < b->id;
+    }
     if (lessByOrder(va, vb))
         return true;
     if (lessByOrder(vb, va))

@@ -118,12 +118,27 @@ void TSendingDlg::addLine(const QString& line)
     list_->scrollToBottom();
 }
 
+namespace {
+
+// QProgressBar paints itself at once when its value changes, and with it everything else waiting to be
+// painted in the dialog: inside a transfer that is painting between a reply and the next request. Set
+// this way, the bar is painted with the rest, from the event loop, while the next request is on the line.
+void setBar(QProgressBar* bar, int max, int value)
+{
+    if (bar->maximum() == max && bar->value() == value)
+        return;
+    bar->setUpdatesEnabled(false);
+    bar->setRange(0, max);
+    bar->setValue(value);
+    bar->setUpdatesEnabled(true);
+}
+
+} // namespace
+
 void TSendingDlg::setBars(int upperMax, int upperPos, int lowerMax, int lowerPos)
 {
-    upper_->setRange(0, std::max(1, upperMax));
-    upper_->setValue(std::clamp(upperPos, 0, std::max(1, upperMax)));
-    lower_->setRange(0, std::max(1, lowerMax));
-    lower_->setValue(std::clamp(lowerPos, 0, std::max(1, lowerMax)));
+    setBar(upper_, std::max(1, upperMax), std::clamp(upperPos, 0, std::max(1, upperMax)));
+    setBar(lower_, std::max(1, lowerMax), std::clamp(lowerPos, 0, std::max(1, lowerMax)));
 }
 
 QString TSendingDlg::timeLeftText(int seconds)
@@ -135,7 +150,7 @@ QString TSendingDlg::timeLeftText(int seconds)
 
 void TSendingDlg::setProgress(const TransferProgress& p)
 {
-    overall_->setValue(std::clamp(p.percent, 0, 100));
+    setBar(overall_, 100, std::clamp(p.percent, 0, 100));
     QString text = QStringLiteral("Zingsnis %1 is %2:  %3").arg(p.stepNumber).arg(p.stepCount).arg(p.caption);
     if (p.records > 1)
         text += QStringLiteral("  %1 / %2").arg(p.record).arg(p.records);

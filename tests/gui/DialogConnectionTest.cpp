@@ -9,6 +9,7 @@
 #include "panel-sim/RelayCertificate.h"
 #include "panel-sim/RelayServer.h"
 #include "register/WaitWindow.h"
+#include "transfer/TransferObserver.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -395,6 +396,43 @@ TEST(SendingDlgTest, CaptionAndClosingWhileRecordsAreExchanged)
     EXPECT_FALSE(dlg.isVisible());
     dlg.showProgress(); // shown again: a fresh list
     EXPECT_EQ(dlg.lines()->count(), 0);
+}
+
+// Between a reply and the next request the dialog only records the progress; it is painted from the
+// event loop afterwards. A progress bar left to itself paints at once, and the line list with it.
+TEST(SendingDlgTest, ProgressIsPaintedFromTheEventLoopNotInsideTheExchange)
+{
+    struct PaintCount : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            paints += e->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    Database db;
+    TransferFlags flags;
+    TSendingDlg dlg(db, flags);
+    dlg.showProgress();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    QApplication::processEvents();
+    for (QWidget* w : {static_cast<QWidget*>(dlg.upperBar()), static_cast<QWidget*>(dlg.lowerBar()),
+                       static_cast<QWidget*>(dlg.overallBar()), dlg.lines()->viewport()})
+        w->installEventFilter(&counter);
+
+    dlg.addLine(QStringLiteral("Nustatymai: Vartotojo Kodas:  1  ........Ok"));
+    dlg.setBars(62, 24, 16, 3);
+    TransferProgress p;
+    p.percent = 40;
+    p.stepNumber = 2;
+    p.stepCount = 5;
+    p.caption = QStringLiteral("Vartotojai");
+    dlg.setProgress(p);
+    EXPECT_EQ(counter.paints, 0);
+    EXPECT_EQ(dlg.upperBar()->value(), 24);
+    EXPECT_EQ(dlg.overallBar()->value(), 40);
+
+    QTRY_VERIFY_WITH_TIMEOUT(counter.paints >= 4, 5000);
 }
 
 TEST(FrameMonitorWindowTest, ShowsLinesWhileVisibleAndDoubleClickClears)
