@@ -111,27 +111,46 @@ bool sameHistoryValue(const FieldDef& field, const QVariant& a, const QVariant& 
 
 QByteArray encodeHistoryChanges(const std::vector<HistoryChange>& changes)
 {
+    // Values changed in one row in a row share one object: {"t","r","i","c":{FIELD:[OLD,NEW],...}}.
     QJsonArray out;
+    QJsonObject row;
+    QJsonObject values;
+    auto flush = [&] {
+        if (values.isEmpty())
+            return;
+        row.insert(QStringLiteral("c"), values);
+        out.append(row);
+        row = {};
+        values = {};
+    };
     for (const HistoryChange& c : changes) {
+        if (c.op == HistoryChange::Op::Value) {
+            if (!values.isEmpty() && (row.value(QStringLiteral("t")).toString() != c.table ||
+                                      row.value(QStringLiteral("r")).toInteger() != c.row || values.contains(c.field)))
+                flush();
+            if (values.isEmpty()) {
+                row.insert(QStringLiteral("t"), c.table);
+                row.insert(QStringLiteral("r"), c.row);
+                row.insert(QStringLiteral("i"), c.rowId);
+            }
+            const FieldDef* f = fieldDef(c.table, c.field);
+            values.insert(c.field, QJsonArray{toJson(f, c.before), toJson(f, c.after)});
+            continue;
+        }
+        flush();
         QJsonObject o;
         o.insert(QStringLiteral("op"), QLatin1String(opName(c.op)));
         o.insert(QStringLiteral("t"), c.table);
         o.insert(QStringLiteral("r"), c.row);
         o.insert(QStringLiteral("i"), c.rowId);
-        if (c.op == HistoryChange::Op::Value) {
-            const FieldDef* f = fieldDef(c.table, c.field);
-            o.insert(QStringLiteral("f"), c.field);
-            o.insert(QStringLiteral("o"), toJson(f, c.before));
-            o.insert(QStringLiteral("n"), toJson(f, c.after));
-        } else {
-            o.insert(QStringLiteral("p"), c.parent);
-            QJsonObject values;
-            for (const auto& [name, value] : c.values)
-                values.insert(name, toJson(fieldDef(c.table, name), value));
-            o.insert(QStringLiteral("v"), values);
-        }
+        o.insert(QStringLiteral("p"), c.parent);
+        QJsonObject rowValues;
+        for (const auto& [name, value] : c.values)
+            rowValues.insert(name, toJson(fieldDef(c.table, name), value));
+        o.insert(QStringLiteral("v"), rowValues);
         out.append(o);
     }
+    flush();
     return QJsonDocument(out).toJson(QJsonDocument::Compact);
 }
 
@@ -157,19 +176,25 @@ bool decodeHistoryChanges(const QByteArray& data, std::vector<HistoryChange>& ou
         c.row = o.value(QStringLiteral("r")).toInteger();
         c.rowId = int(o.value(QStringLiteral("i")).toInteger());
         if (c.op == HistoryChange::Op::Value) {
-            c.field = o.value(QStringLiteral("f")).toString();
-            const FieldDef* f = fieldDef(c.table, c.field);
-            if (!f)
-                return false;
-            c.before = fromJson(f, o.value(QStringLiteral("o")));
-            c.after = fromJson(f, o.value(QStringLiteral("n")));
-        } else {
-            c.parent = o.value(QStringLiteral("p")).toInteger();
-            const QJsonObject values = o.value(QStringLiteral("v")).toObject();
-            for (auto it = values.begin(); it != values.end(); ++it)
-                if (const FieldDef* f = fieldDef(c.table, it.key()))
-                    c.values.push_back({it.key(), fromJson(f, it.value())});
+            const QJsonObject values = o.value(QStringLiteral("c")).toObject();
+            for (auto it = values.begin(); it != values.end(); ++it) {
+                const FieldDef* f = fieldDef(c.table, it.key());
+                if (!f)
+                    return false;
+                const QJsonArray pair = it.value().toArray();
+                HistoryChange v = c;
+                v.field = it.key();
+                v.before = fromJson(f, pair.at(0));
+                v.after = fromJson(f, pair.at(1));
+                out.push_back(std::move(v));
+            }
+            continue;
         }
+        c.parent = o.value(QStringLiteral("p")).toInteger();
+        const QJsonObject values = o.value(QStringLiteral("v")).toObject();
+        for (auto it = values.begin(); it != values.end(); ++it)
+            if (const FieldDef* f = fieldDef(c.table, it.key()))
+                c.values.push_back({it.key(), fromJson(f, it.value())});
         out.push_back(std::move(c));
     }
     return true;
