@@ -67,8 +67,9 @@ TEST(QorctlHistoryE2e, EachCommandAddsItsOneEntryAndRestoreGoesBack)
         ASSERT_EQ(entries.size(), count);
         const QJsonObject newest = entries.first().toObject();
         EXPECT_EQ(newest.value(QStringLiteral("id")).toInt(), count) << "newest first";
-        if (s.kind)
+        if (s.kind) {
             EXPECT_EQ(newest.value(QStringLiteral("kind")).toString(), QString::fromLatin1(s.kind));
+        }
     }
     // As it was when it was made.
     EXPECT_EQ(box.qorctl(words({"get", "--installation", "1", "_NomeCliente"})).out.trimmed(), QStringLiteral("Namai"));
@@ -85,8 +86,9 @@ TEST(QorctlHistoryE2e, EachCommandAddsItsOneEntryAndRestoreGoesBack)
         fields << o.value(QStringLiteral("field")).toString();
         for (const char* key : {"table", "row", "caption", "old", "new"})
             EXPECT_TRUE(o.contains(QLatin1String(key))) << key;
-        if (o.value(QStringLiteral("field")).toString() == QLatin1String("_PswInstallatore"))
+        if (o.value(QStringLiteral("field")).toString() == QLatin1String("_PswInstallatore")) {
             EXPECT_EQ(o.value(QStringLiteral("new")).toString(), QStringLiteral("******"));
+        }
     }
     EXPECT_TRUE(fields.contains(QStringLiteral("_PswInstallatore"))) << fields.join(u',').toStdString();
     for (const QStringList& listing : {words({"history", "--installation", "1", "--json"}),

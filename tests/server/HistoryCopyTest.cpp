@@ -46,7 +46,7 @@ QStringList historyText(const QString& location, int installationId)
     return out;
 }
 
-QStringList firstState(const QString& location, int installationId, bool restore)
+QStringList firstState(const QString& location, int installationId)
 {
     Database db;
     DatabaseFile f;
@@ -55,7 +55,7 @@ QStringList firstState(const QString& location, int installationId, bool restore
     const int pos = db.master().findById(installationId);
     if (pos < 0 || !f.openInstallation(db, pos))
         return {};
-    if (restore && !f.restoreInstallation(db, db.master().rowId(pos), 1))
+    if (!f.restoreInstallation(db, db.master().rowId(pos), 1))
         return {f.errorText()};
     QStringList dump = dumpInstallation(db, pos);
     dump.front().remove(QRegularExpression(QStringLiteral("^CDSet_Vardex#\\d+ _ID=i:\\d+")));
@@ -69,6 +69,7 @@ TEST(ServerCopy, TheHistoryGoesFromFileToServerAndBack)
     QOR_REQUIRE_PG_CLUSTER(cluster);
     QTemporaryDir dir;
     const QString source = dir.filePath(QStringLiteral("source.cds"));
+    QStringList atFirst;
     {
         Database db;
         DatabaseFile f;
@@ -76,6 +77,8 @@ TEST(ServerCopy, TheHistoryGoesFromFileToServerAndBack)
         ASSERT_TRUE(f.loadMaster(db));
         addInstallation(db, 3, QStringLiteral("Pirmas"));
         ASSERT_TRUE(f.save(db));
+        atFirst = dumpInstallation(db, 0);
+        atFirst.front().remove(QRegularExpression(QStringLiteral("^CDSet_Vardex#\\d+ _ID=i:\\d+")));
         Table& areas = db.table(u"CDSet_Parziali");
         areas.remove(areas.findById(2));
         Table& log = db.table(u"CDSet_Log");
@@ -83,7 +86,6 @@ TEST(ServerCopy, TheHistoryGoesFromFileToServerAndBack)
         db.master().setValue(0, u"_NomeCliente", QStringLiteral("Antras"));
         ASSERT_TRUE(f.save(db));
     }
-    const QStringList atFirst = firstState(source, 1, false);
     const QString server = cluster->newDatabase();
     {
         // The server holds another installation already: the copy's keys differ from the file's.
@@ -117,5 +119,11 @@ TEST(ServerCopy, TheHistoryGoesFromFileToServerAndBack)
     ASSERT_EQ(inFile.size(), 4) << inFile.join(u'\n').toStdString();
     EXPECT_EQ(inFile.mid(0, 3), onServer);
     EXPECT_TRUE(inFile[3].startsWith(QStringLiteral("4 copy "))) << inFile[3].toStdString();
-    EXPECT_EQ(firstState(back, 3, true), atFirst);
+    const QStringList restored = firstState(back, 3);
+    QStringList differ;
+    for (qsizetype i = 0; i < std::max(restored.size(), atFirst.size()) && differ.size() < 6; ++i)
+        if (restored.value(i) != atFirst.value(i))
+            differ << QStringLiteral("%1: %2\n   vs %3").arg(i).arg(restored.value(i), atFirst.value(i));
+    EXPECT_TRUE(differ.isEmpty() && restored.size() == atFirst.size())
+        << restored.size() << " lines vs " << atFirst.size() << "\n" << differ.join(u'\n').toStdString();
 }
