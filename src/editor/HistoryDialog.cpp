@@ -28,7 +28,7 @@ namespace qor {
 
 namespace {
 
-enum Column { ColumnId, ColumnWhen, ColumnWho, ColumnKind, ColumnCount };
+enum Column { ColumnId, ColumnWhen, ColumnWho, ColumnKind, ColumnChanges };
 constexpr int kEntryRole = Qt::UserRole;
 constexpr int kDoneEndCode = 63;
 
@@ -137,7 +137,8 @@ HistoryDialog::HistoryDialog(QWidget* parent, Database& db, DatabaseFile& file)
     list_->setColumnWidth(ColumnId, 50);
     list_->setColumnWidth(ColumnWhen, 140);
     list_->setColumnWidth(ColumnWho, 220);
-    list_->setColumnWidth(ColumnKind, 200);
+    list_->setColumnWidth(ColumnKind, 180);
+    list_->setColumnWidth(ColumnChanges, 130);
     list_->header()->setSectionResizeMode(ColumnWho, QHeaderView::Stretch);
     layout->addWidget(list_, 1);
 
@@ -188,8 +189,8 @@ void HistoryDialog::refresh()
         item->setText(ColumnWhen, it->when.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
         item->setText(ColumnWho, it->who);
         item->setText(ColumnKind, kindText(it->kind));
-        item->setText(ColumnCount, QString::number(it->changeCount));
-        item->setTextAlignment(ColumnCount, Qt::AlignRight | Qt::AlignVCenter);
+        item->setText(ColumnChanges, QString::number(it->changeCount));
+        item->setTextAlignment(ColumnChanges, Qt::AlignRight | Qt::AlignVCenter);
         item->setTextAlignment(ColumnId, Qt::AlignRight | Qt::AlignVCenter);
     }
     if (list_->topLevelItemCount() > 0)

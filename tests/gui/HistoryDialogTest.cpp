@@ -41,9 +41,9 @@ protected:
         const int pos = m.append();
         m.setValue(pos, u"_ID", 1);
         m.setValue(pos, u"_TipoCentrale", modelText(3));
-        m.setValue(pos, u"_NomeCliente", QStringLiteral("Sodyba"));
         ASSERT_TRUE(AddDataSet(db, 3));
         m.setCurrent(0);
+        m.setValue(0, u"_NomeCliente", QStringLiteral("Sodyba"));
         ASSERT_TRUE(file.save(db));
         m.setValue(0, u"_NomeCliente", QStringLiteral("Kitas"));
         m.setValue(0, u"_PswInstallatore", QStringLiteral("918273"));
