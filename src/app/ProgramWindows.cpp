@@ -5,6 +5,7 @@
 #include "editor/CheckActions.h"
 #include "editor/FieldFinder.h"
 #include "editor/FieldHelp.h"
+#include "editor/HistoryDialog.h"
 #include "editor/PanelCompareActions.h"
 #include "editor/TForm1.h"
 #include "editor/TForm6.h"
@@ -71,6 +72,8 @@ EditorHost* ProgramWindows::createMainWindow(TDM& dm, TForm_Anagrafica& reg, TTy
     new PanelCompareActions(*main, dm.link(), dm.registry().file());
     // The programming check, and the question it puts before every whole send.
     new CheckActions(*main, dm.database());
+    // Who changed what and when, and going back to an entry; the window's transfers are noted for it.
+    new HistoryActions(*main, dm.database(), dm.registry().file());
     // F1: what the focused field is, from the field catalogue.
     new FieldHelp(*main);
     // Ctrl+F: fields by caption, meaning or value, across the pages.

@@ -41,6 +41,8 @@ const QSet<QString>& valueOptions(const QString& command)
         {QStringLiteral("diff"), linkOptions()},
         {QStringLiteral("write-changes"), linkOptions()},
         {QStringLiteral("copy"), {QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("installation")}},
+        {QStringLiteral("history"), {QStringLiteral("installation"), QStringLiteral("show"), QStringLiteral("against")}},
+        {QStringLiteral("restore"), {QStringLiteral("installation"), QStringLiteral("to")}},
     };
     static const QSet<QString> none;
     const auto it = table.constFind(command);
@@ -65,6 +67,9 @@ const QSet<QString>& flagOptions(const QString& command)
         return json;
     if (command == QLatin1String("diff"))
         return diff;
+    static const QSet<QString> history{QStringLiteral("json"), QStringLiteral("show-codes")};
+    if (command == QLatin1String("history"))
+        return history;
     return command == QLatin1String("transfer") ? transfer : none;
 }
 
@@ -87,7 +92,8 @@ bool isCommand(const QString& word)
         || word == QLatin1String("delete") || word == QLatin1String("set") || word == QLatin1String("export-log")
         || word == QLatin1String("report") || word == QLatin1String("fields") || word == QLatin1String("get")
         || word == QLatin1String("help") || word == QLatin1String("diff") || word == QLatin1String("write-changes")
-        || word == QLatin1String("copy") || word == QLatin1String("check"))
+        || word == QLatin1String("copy") || word == QLatin1String("check") || word == QLatin1String("history")
+        || word == QLatin1String("restore"))
         return true;
     for (const Alias& a : kAliases)
         if (word == QLatin1String(a.name))
@@ -187,6 +193,17 @@ const CommandHelp kCommandHelp[] = {
      "TARGET already holds with the same content is not copied again, so a copy that stopped can be\n"
      "run again. A damaged installation is copied with its damaged values left empty (listed on\n"
      "stderr). --db is not used.\n"},
+    {"history", "  history --installation ID [--show ENTRY [--against ENTRY]] [--json] [--show-codes]\n",
+     "Who changed the installation, what and when, newest first: one line per entry, tab-separated: id,\n"
+     "local time, who, kind (create, save, read-all, write-all, send-changes, transfer, restore, copy)\n"
+     "and the number of values changed. --show ENTRY lists what that entry changed against the one\n"
+     "before it, one line per value: TABLE[ROW].FIELD: OLD -> NEW, then a tab and the caption; with\n"
+     "--against OTHER, the difference from the installation as it was at OTHER to as it was at ENTRY.\n"
+     "--json: a list of objects with id, when (ISO 8601, UTC), who, kind and changes (objects with\n"
+     "table, row, field, caption, old, new). Codes and passwords read ****** unless --show-codes.\n"},
+    {"restore", "  restore --installation ID --to ENTRY\n",
+     "Makes the installation as it was at history entry ENTRY (rows deleted since come back, rows\n"
+     "added since go) and saves it; the restore is itself a new entry of the history.\n"},
     {"help", "  help [COMMAND]\n", "Shows the usage, or one command's help.\n"},
 };
 

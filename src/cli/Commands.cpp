@@ -6,6 +6,7 @@
 #include "cli/ConsoleObserver.h"
 #include "cli/ProgramTexts.h"
 #include "cli/FieldCommands.h"
+#include "cli/HistoryCommands.h"
 #include "cli/PasswordPrompt.h"
 #include "cli/ReportCommand.h"
 #include "cli/TransferCommand.h"
@@ -21,6 +22,7 @@
 #include "data/Settings.h"
 #include "data/UserNotifier.h"
 #include "transfer/PanelImageRecorder.h"
+#include "transfer/TransferHistoryKind.h"
 
 #include <QDateTime>
 #include <limits>
@@ -132,8 +134,9 @@ bool commandWrites(const CliArgs& a)
 {
     return a.command != QLatin1String("list") && a.command != QLatin1String("export-log") &&
            a.command != QLatin1String("report") && a.command != QLatin1String("get") &&
-           a.command != QLatin1String("check");
+           a.command != QLatin1String("check") && a.command != QLatin1String("history");
 }
+
 
 // Opens the database file; `new` may start a file that does not exist yet.
 int openDatabase(Session& s, const CliArgs& a)
@@ -424,13 +427,30 @@ int run(const QStringList& args)
         return runCheck(s.db, a);
     if (a.command == QLatin1String("diff"))
         return runDiff(s.db, s.reg.file(), s.settings, a);
-    if (a.command == QLatin1String("write-changes"))
-        return runWriteChanges(s.db, s.reg.file(), s.settings, a);
+    if (a.command == QLatin1String("history"))
+        return runHistory(s.db, s.reg.file(), a);
+    const RowId installation = s.db.master().rowId(s.db.master().current());
+    if (a.command == QLatin1String("restore")) {
+        if (const int rc = runRestore(s.db, s.reg.file(), a); rc != kExitOk)
+            return rc;
+        return save(s);
+    }
+    if (a.command == QLatin1String("write-changes")) {
+        const int rc = runWriteChanges(s.db, s.reg.file(), s.settings, a);
+        if (rc != kExitOk)
+            return rc;
+        s.reg.file().noteHistory(installation, historykind::kSendChanges);
+        return save(s);
+    }
     PanelImageRecorder recorder;
     TransferContext ctx{s.db, s.flags, s.settings, &recorder};
     const int rc = runTransfer(ctx, *transfer);
-    // Only a read that completed is saved: a failed or stopped one leaves the file as it was.
-    if (rc == kExitOk && transfer->direction == 0) {
+    // Only a transfer that completed is saved, with its history entry: a failed or stopped read leaves the
+    // file as it was.
+    const QString kind = historyKindOf(transfer->type, transfer->direction != 0);
+    if (rc == kExitOk && !kind.isEmpty())
+        s.reg.file().noteHistory(installation, kind);
+    if (rc == kExitOk && (transfer->direction == 0 || !kind.isEmpty())) {
         if (const int saved = save(s); saved != kExitOk)
             return saved;
     }

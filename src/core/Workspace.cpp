@@ -17,7 +17,8 @@ Workspace::Workspace(Settings& settings, OnExit onExit, UserNotifier* notifier)
 
 Workspace::~Workspace()
 {
-    if (onExit_ == OnExit::SaveChanges && isOpen() && data_.db.hasChanges() && !save())
+    if (onExit_ == OnExit::SaveChanges && isOpen() &&
+        (data_.db.hasChanges() || register_.file().hasHistoryNotes()) && !save())
         qCWarning(lcWorkspace) << "database not saved at exit:" << errorText();
 }
 

@@ -1,6 +1,7 @@
 #include "data/DatabaseCopy.h"
 
 #include <QSet>
+#include <limits>
 
 namespace qor
 {
@@ -197,6 +198,15 @@ CopyResult copyInstallations(DatabaseFile& from, Database& fromDb, DatabaseFile&
         toDb.endBulk();
         for (int t = 0; t < tables; ++t)
             toDb.refreshView(toDb.tableAt(t));
+        // The history goes with the installation, its row keys the copy's, and the copy is its next entry.
+        std::vector<HistoryEntry> history;
+        if (!from.readHistory(sourceRow, 0, std::numeric_limits<qint64>::max(), true, history)) {
+            result.errorText = from.errorText();
+            return result;
+        }
+        remapHistoryKeys(history, targetRow, keys);
+        to.adoptHistory(targetRow, std::move(history));
+        to.noteHistory(targetRow, historykind::kCopy);
         if (!to.save(toDb)) {
             result.errorText = to.errorText();
             return result;

@@ -1,7 +1,8 @@
 #pragma once
 // Copies installations from one database to another (file to server, server to file, file to file) with
-// every nested row, the event log included, and the panel image. An installation keeps its _ID where the
-// target has no installation with it, and takes the next free one otherwise; row keys are the target's.
+// every nested row, the event log included, the panel image and the history. An installation keeps its
+// _ID where the target has no installation with it, and takes the next free one otherwise; row keys are
+// the target's.
 // One installation is in memory at a time on each side, and each is saved on its own.
 
 #include "data/DatabaseFile.h"

@@ -263,6 +263,8 @@ const QStringList& DatabaseFile::registerFieldNames()
 void DatabaseFile::close()
 {
     stopOrphanCheck();
+    historyNotes_.clear();
+    adoptedHistory_.clear();
     for (auto& c : connections_)
         QObject::disconnect(c);
     connections_.clear();

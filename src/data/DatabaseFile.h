@@ -19,6 +19,7 @@
 // refused with Error::Outdated, naming who and when; the edits stay in memory and in the journal.
 
 #include "data/Database.h"
+#include "data/History.h"
 #include "data/PanelImage.h"
 #include "data/Storage.h"
 
@@ -182,6 +183,28 @@ class DatabaseFile : public QObject
     bool loadPanelImage(RowId installation, PanelImage& out);
     bool savePanelImage(RowId installation, const PanelImage& image);
 
+    // ---- the history of each installation (data/History.h), in the bookkeeping table __history ----
+    // Every save writes an entry for each installation it changes (the changes against what the store
+    // held) and for each one noted here, even when nothing in it changed (a write to the panel). The kind
+    // is what was noted ("read-all", ...; several joined by "+"), else "create" for a new installation and
+    // "save" for the rest. Notes and adopted entries wait for the next save that succeeds.
+    void noteHistory(RowId installation, const QString& kind);
+    bool hasHistoryNotes() const { return !historyNotes_.isEmpty() || !adoptedHistory_.isEmpty(); }
+    // Entries copied from another database (keys already the copy's), written before the next save's own.
+    void adoptHistory(RowId installation, std::vector<HistoryEntry> entries);
+    // Retention: at most keepEntries entries and none older than keepDays per installation (0: no limit).
+    void setHistoryRetention(int keepEntries, int keepDays);
+    // The entries with ids in [fromId, toId], oldest first.
+    bool readHistory(RowId installation, qint64 fromId, qint64 toId, bool withChanges,
+                     std::vector<HistoryEntry>& out);
+    // The difference from the state at `against` to the state at `entry` (against 0: the entry's own
+    // changes against the entry before it).
+    bool historyDifference(RowId installation, qint64 entry, qint64 against, std::vector<HistoryChange>& out);
+    // Makes the installation (loaded) as it was at the entry, as one edit through the edit path, noted as
+    // a restore for the next save. Edits not saved yet in fields no later entry touched stay as they are.
+    // False when the history cannot be read or has no such entry.
+    bool restoreInstallation(Database& db, RowId installation, qint64 entry, ChangeSet* changes = nullptr);
+
     // After a save refused because someone else saved the installation since it was read (Outdated) or
     // holds it (Leased): refusedInstallation() names it (by __row; 0 when the last save was not refused).
     // reapplyOverNewest reads the newest state and lays the edits over it, still unsaved, so that the
@@ -207,6 +230,13 @@ class DatabaseFile : public QObject
 
   private:
     struct TableSql;
+    struct HistoryDraft;
+    // Before the save's deletions and writes: what the store holds of the changed rows, against memory.
+    bool collectHistory(Database& db, HistoryDraft& draft);
+    bool collectDeleted(Database& db, HistoryDraft& draft);
+    // Inside the save's transaction, after its writes.
+    bool writeHistory(Database& db, const HistoryDraft& draft);
+    QString historyWho() const;
 
     bool fail(Error e, const QString& why);
     bool failFromStore();
@@ -287,6 +317,10 @@ class DatabaseFile : public QObject
     QString holder_;
     QString token_;
     int leaseStaleSeconds_ = 3600;
+    QHash<RowId, QStringList> historyNotes_;
+    QHash<RowId, std::vector<HistoryEntry>> adoptedHistory_;
+    int historyKeepEntries_ = 0;
+    int historyKeepDays_ = 0;
     QTimer* leaseTimer_ = nullptr;
 };
 

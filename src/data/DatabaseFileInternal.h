@@ -113,4 +113,10 @@ struct DatabaseFile::TableSql {
     QHash<RowId, int> filePos; // __pos as the file holds it, for the rows in memory
 };
 
+// What a save changes per installation (by __row), gathered before it writes.
+struct DatabaseFile::HistoryDraft {
+    QHash<RowId, std::vector<HistoryChange>> changes;
+    QSet<RowId> created; // installations the store did not hold yet
+};
+
 } // namespace qor

@@ -4,6 +4,7 @@
 #include "data/SqlValues.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace qor
 {
@@ -186,7 +187,7 @@ bool DatabaseFile::writeDeletions(Database& db, std::vector<QSet<RowId>>& touche
             return false;
         if (t == 0) {
             for (RowId id : ids)
-                if (!store_->deletePanelImage(id))
+                if (!store_->deletePanelImage(id) || !store_->deleteHistory(id, std::numeric_limits<qint64>::max()))
                     return failFromStore();
         }
     }
@@ -271,7 +272,8 @@ bool DatabaseFile::save(Database& db)
 {
     if (!isOpen())
         return fail(Error::Io, QStringLiteral("no database file is open"));
-    if (!db.hasChanges())
+    // Noted transfers are written even when they changed nothing (a write to the panel).
+    if (!db.hasChanges() && !hasHistoryNotes())
         return true;
     error_ = Error::None;
     errorText_.clear();
@@ -281,13 +283,14 @@ bool DatabaseFile::save(Database& db)
     std::vector<QSet<RowId>> touched(tables_.size()); // owners whose nested rows changed, per table
     bool ok = beginSave(db, dirty);
     const bool began = ok;
+    HistoryDraft history;
     if (ok) {
         probe(1);
-        ok = writeDeletions(db, touched);
+        ok = collectHistory(db, history) && writeDeletions(db, touched);
         probe(2);
         ok = ok && writeRows(db, touched);
         probe(3);
-        ok = ok && finishSave(db, dirty);
+        ok = ok && writeHistory(db, history) && finishSave(db, dirty);
     }
     if (!ok) {
         const Error e = error_;
@@ -303,6 +306,8 @@ bool DatabaseFile::save(Database& db)
     }
     ++generation_;
     db.clearChanges();
+    historyNotes_.clear();
+    adoptedHistory_.clear();
     readKeyFloors();
     busy_ = false;
     probe(5);

@@ -21,6 +21,7 @@ namespace qor
 Register::Register(Database& db, Settings& settings) : db_(db), settings_(settings), journal_(db, file_)
 {
     file_.setLeaseStaleSeconds(settings_.leaseMinutes() * 60);
+    file_.setHistoryRetention(settings_.historyKeepEntries(), settings_.historyKeepDays());
     // The register list is walked with the arrow keys: on a server, installations are read when opened.
     file_.setServerReadsOnOpenOnly(true);
     // The list shows at once; the installation is read when the user opens it.

@@ -138,6 +138,20 @@ int Settings::leaseMinutes() const
     return ok && minutes >= 0 ? minutes : kDefaultLeaseMinutes;
 }
 
+int Settings::historyKeepEntries() const
+{
+    bool ok = false;
+    const int n = value(QStringLiteral("HistoryEntries")).toInt(&ok);
+    return ok && n > 0 ? n : 0;
+}
+
+int Settings::historyKeepDays() const
+{
+    bool ok = false;
+    const int n = value(QStringLiteral("HistoryDays")).toInt(&ok);
+    return ok && n > 0 ? n : 0;
+}
+
 int Settings::baudRate(int fallback) const
 {
     bool ok = false;

@@ -1,7 +1,7 @@
 #pragma once
 // The per-user settings: one group per program version, "Software/Telvaro/Qor for (NORA-SERIES)-" and the
 // version text, so that every version starts as on a first run. Values: "DATABASE", "LogIn", "Top", "Left",
-// "Height", "Width", "ver", "BaudRate", "LeaseMinutes".
+// "Height", "Width", "ver", "BaudRate", "LeaseMinutes", "HistoryEntries", "HistoryDays".
 
 #include <QSettings>
 #include <QString>
@@ -58,6 +58,10 @@ class Settings
     void setDatabase(const QString& path);
     // "LeaseMinutes": how old a server lease may be taken over (default kDefaultLeaseMinutes).
     int leaseMinutes() const;
+    // "HistoryEntries" and "HistoryDays": each installation's history keeps at most this many entries and
+    // none older than this many days; 0 or missing: everything.
+    int historyKeepEntries() const;
+    int historyKeepDays() const;
     // "BaudRate": the link's response time-out in ms, despite its name.
     int baudRate(int fallback) const;
     void setBaudRate(int ms) { setValue(QStringLiteral("BaudRate"), ms); }

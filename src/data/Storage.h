@@ -48,6 +48,17 @@ struct StoredRow {
 };
 using RowVisitor = std::function<void(StoredRow&)>;
 
+// One entry of an installation's history as the bookkeeping table __history holds it (data/History.h).
+struct HistoryRecord {
+    RowId installation = 0;
+    qint64 id = 0;     // 1, 2, ... per installation
+    QString when;      // ISO 8601, UTC
+    QString who;
+    QString kind;
+    int changeCount = 0;
+    QByteArray changes; // the changes, encoded; empty when read without them
+};
+
 // An installation's bookkeeping on a server.
 struct InstallationState {
     qint64 version = 0;
@@ -130,6 +141,17 @@ class Storage
     virtual bool deletePanelImage(RowId installation) = 0;
     // Replaces the installation's image inside the open transaction.
     virtual bool writePanelImage(RowId installation, const PanelImage& image) = 0;
+
+    // The bookkeeping table __history, created on first use. appendHistory adds the entry inside the open
+    // transaction, numbered after the installation's last one when its id is 0. readHistory gives the
+    // entries with ids in [fromId, toId], oldest first (none when the table is missing);
+    // deleteHistory drops the installation's entries with ids below belowId.
+    virtual bool appendHistory(const HistoryRecord& entry) = 0;
+    virtual bool readHistory(RowId installation, qint64 fromId, qint64 toId, bool withChanges,
+                             std::vector<HistoryRecord>& out) = 0;
+    virtual bool deleteHistory(RowId installation, qint64 belowId) = 0;
+    // The server's login name (a file has none).
+    virtual QString login() const { return {}; }
 
     // ---- shared registers (a file has none of this) ----
     virtual bool sharesInstallations() const { return false; }

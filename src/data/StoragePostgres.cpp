@@ -6,6 +6,7 @@
 //   __installation  per installation: version, who saved it last and when, and the lease (holder, the
 //                   session's token, when taken, when last renewed)
 //   __panel_image   the panel images, as in the file
+//   __history       the installations' histories, as in the file (data/History.h)
 // Every value is bound as a parameter; only identifiers from the schema are put into SQL text, quoted.
 
 #include "data/DatabaseFileInternal.h"
@@ -346,6 +347,65 @@ class PostgresStorage final : public Storage
     }
     bool writePanelImage(RowId installation, const PanelImage& image) override;
 
+    bool appendHistory(const HistoryRecord& entry) override
+    {
+        if (!hasHistory_) {
+            qCInfo(lcDbFile) << "no history kept on this server: the table __history could not be made";
+            return true;
+        }
+        return flush() &&
+               query("INSERT INTO \"__history\" (\"installation\", \"entry\", \"time\", \"who\", \"kind\", "
+                     "\"changes\", \"data\") SELECT $1, CASE WHEN $2::bigint > 0 THEN $2::bigint ELSE "
+                     "COALESCE(MAX(\"entry\"), 0) + 1 END, $3, $4, $5, $6, $7 FROM \"__history\" "
+                     "WHERE \"installation\" = $1",
+                     {{QByteArray::number(entry.installation), false},
+                      {QByteArray::number(entry.id), false},
+                      textParam(entry.when),
+                      textParam(entry.who),
+                      textParam(entry.kind),
+                      {QByteArray::number(entry.changeCount), false},
+                      {entry.changes, false}}) != nullptr;
+    }
+    bool readHistory(RowId installation, qint64 fromId, qint64 toId, bool withChanges,
+                     std::vector<HistoryRecord>& out) override
+    {
+        out.clear();
+        if (!hasHistory_)
+            return true;
+        if (!flush() || (!inTransaction() && !connected()))
+            return false;
+        Result r = query(QByteArray("SELECT \"entry\", \"time\", \"who\", \"kind\", \"changes\", ") +
+                             (withChanges ? "\"data\"" : "NULL") +
+                             " FROM \"__history\" WHERE \"installation\" = $1 AND \"entry\" BETWEEN $2 AND $3 "
+                             "ORDER BY \"entry\"",
+                         {{QByteArray::number(installation), false},
+                          {QByteArray::number(fromId), false},
+                          {QByteArray::number(toId), false}});
+        if (!r)
+            return fail(error_, QStringLiteral("the history table __history: %1").arg(errorText_));
+        for (int i = 0; i < PQntuples(r.get()); ++i) {
+            HistoryRecord h;
+            h.installation = installation;
+            h.id = QByteArray(PQgetvalue(r.get(), i, 0)).toLongLong();
+            h.when = QString::fromUtf8(PQgetvalue(r.get(), i, 1));
+            h.who = QString::fromUtf8(PQgetvalue(r.get(), i, 2));
+            h.kind = QString::fromUtf8(PQgetvalue(r.get(), i, 3));
+            h.changeCount = QByteArray(PQgetvalue(r.get(), i, 4)).toInt();
+            if (!PQgetisnull(r.get(), i, 5))
+                h.changes = QByteArray(PQgetvalue(r.get(), i, 5), PQgetlength(r.get(), i, 5));
+            out.push_back(std::move(h));
+        }
+        return true;
+    }
+    bool deleteHistory(RowId installation, qint64 belowId) override
+    {
+        if (!hasHistory_)
+            return true;
+        return flush() && query("DELETE FROM \"__history\" WHERE \"installation\" = $1 AND \"entry\" < $2",
+                                {{QByteArray::number(installation), false}, {QByteArray::number(belowId), false}}) != nullptr;
+    }
+    QString login() const override { return QString::fromUtf8(PQuser(conn_)); }
+
     bool sharesInstallations() const override { return true; }
     bool versions(QHash<RowId, qint64>& out) override
     {
@@ -541,6 +601,7 @@ class PostgresStorage final : public Storage
     QByteArray leaseProcessColumn() const { return hasLeaseProcess_ ? "\"lease_process\"" : "NULL::text"; }
     QByteArray leaseProcessReset() const { return hasLeaseProcess_ ? ", \"lease_process\" = NULL" : ""; }
     void addLeaseProcessColumn();
+    void addHistoryTable();
     bool createTables();
     // 1 when the database is laid out for this program (and the layout fits), 0 when it is not laid out
     // yet, -1 on an error or a layout that does not fit.
@@ -549,6 +610,7 @@ class PostgresStorage final : public Storage
     PGconn* conn_;
     QString location_;
     bool hasLeaseProcess_ = false;
+    bool hasHistory_ = false;
     std::vector<Tbl> tables_;
     QByteArray maxKeysSql_;
     std::vector<Param> pending_;
@@ -566,7 +628,10 @@ bool PostgresStorage::createTables()
                      "\"lease_since\" timestamptz, \"lease_seen\" timestamptz, \"lease_process\" text);"
                      "CREATE TABLE \"__panel_image\" (\"installation\" bigint NOT NULL, \"step\" integer NOT NULL, "
                      "\"record\" integer NOT NULL, \"bytes\" bytea NOT NULL, \"model\" integer, \"firmware\" text, "
-                     "\"time\" text, PRIMARY KEY (\"installation\", \"step\", \"record\"));";
+                     "\"time\" text, PRIMARY KEY (\"installation\", \"step\", \"record\"));"
+                     "CREATE TABLE IF NOT EXISTS \"__history\" (\"installation\" bigint NOT NULL, \"entry\" bigint NOT NULL, "
+                     "\"time\" text NOT NULL, \"who\" text, \"kind\" text, \"changes\" integer, \"data\" text, "
+                     "PRIMARY KEY (\"installation\", \"entry\"));";
     for (const TableDef& def : schemaTables()) {
         QString cols = QStringLiteral("\"__row\" bigint PRIMARY KEY, \"__parent\" bigint");
         if (!def.parent.isEmpty())
@@ -582,6 +647,23 @@ bool PostgresStorage::createTables()
                    .toUtf8();
     }
     return run(ddl);
+}
+
+void PostgresStorage::addHistoryTable()
+{
+    // Servers laid out before the history get its table on first use; where this user may not create
+    // tables, saves go on without a history.
+    if (run("BEGIN") && run("SET LOCAL lock_timeout = 2000") &&
+        run("SELECT pg_advisory_xact_lock(" + QByteArray::number(kCreateLockKey) + ")") &&
+        run("CREATE TABLE IF NOT EXISTS \"__history\" (\"installation\" bigint NOT NULL, \"entry\" bigint NOT NULL, "
+                     "\"time\" text NOT NULL, \"who\" text, \"kind\" text, \"changes\" integer, \"data\" text, "
+                     "PRIMARY KEY (\"installation\", \"entry\"));") && run("COMMIT")) {
+        hasHistory_ = true;
+        return;
+    }
+    qCInfo(lcDbFile) << "no history kept on this server:" << errorText();
+    rollback();
+    clearError();
 }
 
 void PostgresStorage::addLeaseProcessColumn()
@@ -674,6 +756,7 @@ int PostgresStorage::checkLayout()
     if (!columns.contains(QStringLiteral("__meta")))
         return 0;
     hasLeaseProcess_ = columns.value(QStringLiteral("__installation")).contains(QStringLiteral("lease_process"));
+    hasHistory_ = columns.contains(QStringLiteral("__history"));
     Result v = query("SELECT \"value\" FROM \"__meta\" WHERE \"key\" = 'schema_version'", {});
     if (!v || PQntuples(v.get()) != 1) {
         if (error_ == StoreError::None)
@@ -731,12 +814,15 @@ bool PostgresStorage::setUp()
                 return false;
             }
             hasLeaseProcess_ = true;
+            hasHistory_ = true;
         }
         if (!run("COMMIT"))
             return false;
     }
     if (!hasLeaseProcess_)
         addLeaseProcessColumn();
+    if (!hasHistory_)
+        addHistoryTable();
 
     const auto& defs = schemaTables();
     tables_.resize(defs.size());

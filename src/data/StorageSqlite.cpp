@@ -53,6 +53,11 @@ constexpr const char* kCreateImageTable =
     "\"record\" INTEGER NOT NULL, \"bytes\" BLOB NOT NULL, \"model\" INTEGER, \"firmware\" TEXT, \"time\" TEXT, "
     "PRIMARY KEY (\"installation\", \"step\", \"record\"))";
 
+constexpr const char* kCreateHistoryTable =
+    "CREATE TABLE IF NOT EXISTS \"__history\" (\"installation\" INTEGER NOT NULL, \"entry\" INTEGER NOT NULL, "
+    "\"time\" TEXT NOT NULL, \"who\" TEXT, \"kind\" TEXT, \"changes\" INTEGER, \"data\" TEXT, "
+    "PRIMARY KEY (\"installation\", \"entry\"))";
+
 // SQLite reads a double-quoted name that is no column as a string: a renamed column would then be read as
 // its own name. Off, every quoted name must be a column, and a missing one is an error that names it.
 // Only statements are affected: schemas other tools wrote keep loading as before.
@@ -347,6 +352,10 @@ class SqliteStorage final : public Storage
     bool loadPanelImage(RowId installation, PanelImage& out) override;
     bool deletePanelImage(RowId installation) override;
     bool writePanelImage(RowId installation, const PanelImage& image) override;
+    bool appendHistory(const HistoryRecord& entry) override;
+    bool readHistory(RowId installation, qint64 fromId, qint64 toId, bool withChanges,
+                     std::vector<HistoryRecord>& out) override;
+    bool deleteHistory(RowId installation, qint64 belowId) override;
 
   private:
     struct Tbl {
@@ -384,6 +393,20 @@ class SqliteStorage final : public Storage
         const int rc = sqlite3_step(st.get());
         *has = rc == SQLITE_ROW;
         return rc == SQLITE_ROW || rc == SQLITE_DONE || failSqlite();
+    }
+    bool hasHistoryTable(bool* has)
+    {
+        StatementPtr st = prepared("SELECT 1 FROM sqlite_master WHERE type='table' AND name='__history'");
+        if (!st)
+            return failSqlite();
+        const int rc = sqlite3_step(st.get());
+        *has = rc == SQLITE_ROW;
+        return rc == SQLITE_ROW || rc == SQLITE_DONE || failSqlite();
+    }
+    bool failHistory()
+    {
+        failSqlite();
+        return fail(error_, QStringLiteral("the history table __history: %1").arg(errorText_));
     }
     // A statement on the panel image's table that failed, named so that a renamed column is found.
     bool failPanelImage()
@@ -557,6 +580,87 @@ bool SqliteStorage::writePanelImage(RowId installation, const PanelImage& image)
             return failPanelImage();
     }
     return true;
+}
+
+// ---- the history: one row per entry, its changes as one text ----
+
+bool SqliteStorage::appendHistory(const HistoryRecord& entry)
+{
+    if (!exec(kCreateHistoryTable))
+        return false;
+    StatementPtr st = prepared(
+        "INSERT INTO \"__history\" (\"installation\", \"entry\", \"time\", \"who\", \"kind\", \"changes\", \"data\") "
+        "SELECT ?1, CASE WHEN ?2 > 0 THEN ?2 ELSE COALESCE(MAX(\"entry\"), 0) + 1 END, ?3, ?4, ?5, ?6, ?7 "
+        "FROM \"__history\" WHERE \"installation\" = ?1");
+    if (!st)
+        return failHistory();
+    const QByteArray when = entry.when.toUtf8();
+    const QByteArray who = entry.who.toUtf8();
+    const QByteArray kind = entry.kind.toUtf8();
+    sqlite3_bind_int64(st.get(), 1, entry.installation);
+    sqlite3_bind_int64(st.get(), 2, entry.id);
+    sqlite3_bind_text(st.get(), 3, when.constData(), int(when.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(st.get(), 4, who.constData(), int(who.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(st.get(), 5, kind.constData(), int(kind.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int(st.get(), 6, entry.changeCount);
+    sqlite3_bind_text(st.get(), 7, entry.changes.constData(), int(entry.changes.size()), SQLITE_TRANSIENT);
+    return sqlite3_step(st.get()) == SQLITE_DONE || failHistory();
+}
+
+bool SqliteStorage::readHistory(RowId installation, qint64 fromId, qint64 toId, bool withChanges,
+                                std::vector<HistoryRecord>& out)
+{
+    out.clear();
+    bool has = false;
+    if (!hasHistoryTable(&has))
+        return false;
+    if (!has)
+        return true;
+    StatementPtr st = prepared(withChanges
+                                   ? "SELECT \"entry\", \"time\", \"who\", \"kind\", \"changes\", \"data\" FROM "
+                                     "\"__history\" WHERE \"installation\" = ?1 AND \"entry\" BETWEEN ?2 AND ?3 "
+                                     "ORDER BY \"entry\""
+                                   : "SELECT \"entry\", \"time\", \"who\", \"kind\", \"changes\", NULL FROM "
+                                     "\"__history\" WHERE \"installation\" = ?1 AND \"entry\" BETWEEN ?2 AND ?3 "
+                                     "ORDER BY \"entry\"");
+    if (!st)
+        return failHistory();
+    sqlite3_bind_int64(st.get(), 1, installation);
+    sqlite3_bind_int64(st.get(), 2, fromId);
+    sqlite3_bind_int64(st.get(), 3, toId);
+    auto text = [&st](int column) {
+        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), column));
+        return t ? QString::fromUtf8(t) : QString();
+    };
+    int rc;
+    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+        HistoryRecord r;
+        r.installation = installation;
+        r.id = sqlite3_column_int64(st.get(), 0);
+        r.when = text(1);
+        r.who = text(2);
+        r.kind = text(3);
+        r.changeCount = sqlite3_column_int(st.get(), 4);
+        if (const auto* d = static_cast<const char*>(sqlite3_column_blob(st.get(), 5)))
+            r.changes = QByteArray(d, sqlite3_column_bytes(st.get(), 5));
+        out.push_back(std::move(r));
+    }
+    return rc == SQLITE_DONE || failHistory();
+}
+
+bool SqliteStorage::deleteHistory(RowId installation, qint64 belowId)
+{
+    bool has = false;
+    if (!hasHistoryTable(&has))
+        return false;
+    if (!has)
+        return true;
+    StatementPtr st = prepared("DELETE FROM \"__history\" WHERE \"installation\" = ?1 AND \"entry\" < ?2");
+    if (!st)
+        return failHistory();
+    sqlite3_bind_int64(st.get(), 1, installation);
+    sqlite3_bind_int64(st.get(), 2, belowId);
+    return sqlite3_step(st.get()) == SQLITE_DONE || failHistory();
 }
 
 } // namespace

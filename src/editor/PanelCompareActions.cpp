@@ -366,6 +366,9 @@ bool PanelCompareActions::startSend(Database& source, const PanelImage& image, s
                         .arg(writer->blocksWritten())
                         .arg(planned);
         qCInfo(lcCompareActions) << "send ended" << ok << writer->blocksWritten() << "of" << planned;
+        // The history's entry for it is written with the next save.
+        if (ok)
+            file_.noteHistory(installationRow(), historykind::kSendChanges);
         if (ok)
             showInformation(&form_, text);
         else

@@ -69,6 +69,7 @@ public:
     QAction* action(const QString& name) const;
     // The transfer menu and the right-hand toolbar, for actions added beside the transfers.
     QMenu* transferMenu() const { return transferMenu_; }
+    QMenu* fileMenu() const { return fileMenu_; }
     // Asked before a write of everything or a send of changes starts (the programming check); false
     // keeps the send from starting.
     void setSendGuard(std::function<bool()> guard) { sendGuard_ = std::move(guard); }

@@ -97,6 +97,7 @@ bool TransferEngine::StartTransfer(TransferList type, Direction direction)
     stepList_ = list;
     stepPos_ = 0;
     direction_ = direction;
+    list_ = type;
     qCDebug(lcEngine) << "start type" << transferListNumber(type) << "direction" << directionNumber(direction_);
     if (!restart) {
         planProgress();

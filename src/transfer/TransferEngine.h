@@ -121,6 +121,8 @@ public:
     quint16 StepPos() const { return stepPos_; }
     quint8 RecordIndex() const { return recordIndex_; }
     Direction direction() const { return direction_; }
+    // The list started last.
+    TransferList transferList() const { return list_; }
     int RetriesLeft() const { return exchange_.retriesLeft(); }
     bool LinkActive() const { return linkActive_; }
     bool ModelMismatchAccepted() const { return modelMismatchAccepted_; }
@@ -199,6 +201,7 @@ private:
     quint16 stepPos_ = 0;
     quint8 recordIndex_ = 0;
     Direction direction_ = Direction::Read;
+    TransferList list_ = TransferList::LiveStatus;
     bool linkActive_ = false;
     bool modelMismatchAccepted_ = false;
     int panelModelId_ = 0;

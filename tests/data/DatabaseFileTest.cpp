@@ -52,7 +52,13 @@ TEST_F(FileFixture, FileLayoutIsTheOneOtherToolsRead)
 {
     buildTwo();
     ASSERT_TRUE(file.save(db));
-    EXPECT_EQ(sqlScalar(path, "SELECT count(*) FROM sqlite_master WHERE type='table'"), "39");
+    // One table per schema table; the bookkeeping tables beside them are "__"-prefixed (here the history
+    // the save wrote).
+    EXPECT_EQ(sqlScalar(path, "SELECT count(*) FROM sqlite_master WHERE type='table' AND name NOT LIKE '\\_\\_%' "
+                              "ESCAPE '\\'"),
+              "39");
+    EXPECT_EQ(sqlColumn(path, "SELECT name FROM sqlite_master WHERE type='table' AND name LIKE '\\_\\_%' ESCAPE '\\'"),
+              QStringList{"__history"});
     EXPECT_EQ(sqlColumn(path,
                         "SELECT _Nome FROM CDSet_Ingressi WHERE __parent=(SELECT __row FROM CDSet_Vardex "
                         "WHERE _ID=1) ORDER BY __pos LIMIT 3"),

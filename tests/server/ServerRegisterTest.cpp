@@ -81,7 +81,8 @@ TEST_F(ServerFixture, TablesAreMadeOnFirstUseAndForeignOrLaterLayoutsAreRefused)
 {
     populate();
     EXPECT_EQ(sql("SELECT \"value\" FROM \"__meta\" WHERE \"key\" = 'schema_version'"), "1");
-    EXPECT_EQ(sql("SELECT count(*) FROM information_schema.tables WHERE table_schema = 'public'"), "42");
+    // The schema's tables and the bookkeeping: __meta, __installation, __panel_image, __history.
+    EXPECT_EQ(sql("SELECT count(*) FROM information_schema.tables WHERE table_schema = 'public'"), "43");
     EXPECT_EQ(sql("SELECT data_type FROM information_schema.columns WHERE table_name = 'CDSet_Log' AND "
                   "column_name = '_DataOra1'"),
               "timestamp without time zone");

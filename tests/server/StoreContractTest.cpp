@@ -9,6 +9,7 @@
 #include "data/DatabaseFile.h"
 
 #include <QTemporaryDir>
+#include <limits>
 #include <gtest/gtest.h>
 
 using namespace qor;
@@ -162,6 +163,9 @@ TEST_P(StoreContract, DeletingAnInstallationNotLoadedLeavesNoRowBehind)
     EXPECT_EQ(column("SELECT \"_ID\" FROM \"CDSet_Vardex\""), QStringList{"1"});
     EXPECT_EQ(scalar("SELECT count(*) FROM \"CDSet_Log\""), "4");
     EXPECT_EQ(scalar("SELECT count(*) FROM \"__panel_image\""), "0");
+    EXPECT_EQ(column("SELECT DISTINCT \"installation\" FROM \"__history\""),
+              QStringList{QString::number(r->db.master().rowId(0))})
+        << "the history goes with its installation";
     for (const TableDef& def : schemaTables()) {
         if (def.parent.isEmpty())
             continue;
@@ -170,6 +174,37 @@ TEST_P(StoreContract, DeletingAnInstallationNotLoadedLeavesNoRowBehind)
                   "0")
             << def.name.toStdString();
     }
+}
+
+TEST_P(StoreContract, TheHistoryGoesBackToAnEntryWithEveryRowOfThen)
+{
+    buildTwo();
+    ASSERT_TRUE(file.save(db));
+    const RowId first = db.master().rowId(0);
+    ASSERT_TRUE(file.openInstallation(db, 0));
+    const QStringList atFirst = dumpInstallation(db, 0);
+    db.master().setValue(0, u"_NomeCliente", QStringLiteral("Pakeistas"));
+    Table& areas = db.table(u"CDSet_Parziali");
+    areas.remove(areas.findById(2));
+    Table& log = db.table(u"CDSet_Log");
+    log.setValue(log.appendWithId(8), u"_Arg1", QStringLiteral("naujas"));
+    ASSERT_TRUE(file.save(db)) << file.errorText().toStdString();
+    ASSERT_NE(dumpInstallation(db, 0), atFirst);
+
+    ASSERT_TRUE(file.restoreInstallation(db, first, 1)) << file.errorText().toStdString();
+    ASSERT_TRUE(file.save(db)) << file.errorText().toStdString();
+    auto r = reopen();
+    const int pos = r->db.master().positionOf(first);
+    ASSERT_TRUE(r->file.openInstallation(r->db, pos));
+    EXPECT_EQ(dumpInstallation(r->db, pos), atFirst);
+    std::vector<HistoryEntry> entries;
+    ASSERT_TRUE(r->file.readHistory(first, 0, std::numeric_limits<qint64>::max(), false, entries));
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].kind, historykind::kCreate);
+    EXPECT_EQ(entries[2].kind, historykind::kRestore);
+    // On a server the login is named beside the person.
+    EXPECT_EQ(entries[2].who.contains(QStringLiteral("(login ")), GetParam() == Backend::Server)
+        << entries[2].who.toStdString();
 }
 
 TEST_P(StoreContract, PanelImagesAreKeptPerInstallation)
