@@ -178,6 +178,14 @@ class DatabaseFile : public QObject
     bool loadPanelImage(RowId installation, PanelImage& out);
     bool savePanelImage(RowId installation, const PanelImage& image);
 
+    // The templates everyone using the database shares, kept in the bookkeeping table __template (created
+    // by the first template saved; older files lack it, older programs ignore it), in the order of their
+    // names. saveTemplate replaces the one of the same name in one transaction of its own, recording who
+    // (holderName()) and when unless the record says so; inside a write session it commits that session,
+    // so call it after save().
+    bool loadTemplates(std::vector<TemplateRecord>& out);
+    bool saveTemplate(TemplateRecord t);
+
     // After a save refused because someone else saved the installation since it was read (Outdated) or
     // holds it (Leased): refusedInstallation() names it (by __row; 0 when the last save was not refused).
     // reapplyOverNewest reads the newest state and lays the edits over it, still unsaved, so that the

@@ -10,6 +10,7 @@
 #include "data/LeaseProcess.h"
 #include "data/PanelImage.h"
 #include "data/ServerAddress.h"
+#include "data/TemplateRecord.h"
 #include "data/Table.h"
 
 #include <QDateTime>
@@ -130,6 +131,12 @@ class Storage
     virtual bool deletePanelImage(RowId installation) = 0;
     // Replaces the installation's image inside the open transaction.
     virtual bool writePanelImage(RowId installation, const PanelImage& image) = 0;
+
+    // The bookkeeping table __template: the templates everyone using the database shares, one row per
+    // name, created on first use. loadTemplates gives none when the table is missing; writeTemplate
+    // replaces the one of the same name inside the open transaction.
+    virtual bool loadTemplates(std::vector<TemplateRecord>& out) = 0;
+    virtual bool writeTemplate(const TemplateRecord& t) = 0;
 
     // ---- shared registers (a file has none of this) ----
     virtual bool sharesInstallations() const { return false; }
