@@ -6,6 +6,7 @@
 #include "editor/FieldFinder.h"
 #include "editor/FieldHelp.h"
 #include "editor/PanelCompareActions.h"
+#include "editor/TemplateActions.h"
 #include "editor/TForm1.h"
 #include "editor/TForm6.h"
 #include "editor/TSendingDlg.h"
@@ -71,6 +72,10 @@ EditorHost* ProgramWindows::createMainWindow(TDM& dm, TForm_Anagrafica& reg, TTy
     new PanelCompareActions(*main, dm.link(), dm.registry().file());
     // The programming check, and the question it puts before every whole send.
     new CheckActions(*main, dm.database());
+    // Templates: saved from and applied to the open installation here, new installations from them in
+    // the register.
+    new TemplateActions(*main, dm.registry());
+    new RegisterTemplateActions(reg, dm.registry());
     // F1: what the focused field is, from the field catalogue.
     new FieldHelp(*main);
     // Ctrl+F: fields by caption, meaning or value, across the pages.
