@@ -128,13 +128,14 @@ QString databasePath(Session& s, const CliArgs& a)
     return stored.isEmpty() ? Settings::defaultDatabasePath() : stored;
 }
 
-// Commands that change the database.
+// Commands that change installations. Saving a template changes none: it is written in a transaction of
+// its own, and may be taken from an installation someone else has open.
 bool commandWrites(const CliArgs& a)
 {
     return a.command != QLatin1String("list") && a.command != QLatin1String("export-log") &&
            a.command != QLatin1String("report") && a.command != QLatin1String("get") &&
            a.command != QLatin1String("check") &&
-           !(a.command == QLatin1String("template") && a.words.value(0) == QLatin1String("list"));
+           !(a.command == QLatin1String("template") && a.words.value(0) != QLatin1String("apply"));
 }
 
 // Opens the database file; `new` may start a file that does not exist yet.
@@ -142,7 +143,7 @@ int openDatabase(Session& s, const CliArgs& a)
 {
     const QString path = databasePath(s, a);
     if (!isServerLocation(path) && !QFileInfo::exists(path)) {
-        if (a.command != QLatin1String("new"))
+        if (a.command != QLatin1String("new") || !a.values.contains(QStringLiteral("model")))
             return fail(QStringLiteral("database file not found: %1 (qorctl new --model N makes it with a first "
                                        "installation; --db FILE names another)")
                             .arg(path));

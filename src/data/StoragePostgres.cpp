@@ -6,7 +6,7 @@
 //   __installation  per installation: version, who saved it last and when, and the lease (holder, the
 //                   session's token, when taken, when last renewed)
 //   __panel_image   the panel images, as in the file
-//   __template      the templates, as in the file (created on first use on servers laid out before them)
+//   __template      the templates, as in the file (created by the first template saved)
 // Every value is bound as a parameter; only identifiers from the schema are put into SQL text, quoted.
 
 #include "data/DatabaseFileInternal.h"
@@ -573,8 +573,7 @@ bool PostgresStorage::createTables()
                      "\"lease_since\" timestamptz, \"lease_seen\" timestamptz, \"lease_process\" text);"
                      "CREATE TABLE \"__panel_image\" (\"installation\" bigint NOT NULL, \"step\" integer NOT NULL, "
                      "\"record\" integer NOT NULL, \"bytes\" bytea NOT NULL, \"model\" integer, \"firmware\" text, "
-                     "\"time\" text, PRIMARY KEY (\"installation\", \"step\", \"record\"));" +
-                     QByteArray(kCreateTemplateTable) + ";";
+                     "\"time\" text, PRIMARY KEY (\"installation\", \"step\", \"record\"));";
     for (const TableDef& def : schemaTables()) {
         QString cols = QStringLiteral("\"__row\" bigint PRIMARY KEY, \"__parent\" bigint");
         if (!def.parent.isEmpty())

@@ -4,6 +4,7 @@
 
 #include "E2eSupport.h"
 
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -88,6 +89,9 @@ TEST_F(QorctlTemplate, SaveListNewAndApplyRoundTheDatabase)
 
 TEST_F(QorctlTemplate, WrongUseChangesNothing)
 {
+    // Only a new installation of a model starts a database file; one from nothing makes none.
+    EXPECT_EQ(box.qorctl({QStringLiteral("new"), QStringLiteral("--from"), QStringLiteral("1")}).code, 2);
+    EXPECT_FALSE(QFileInfo::exists(box.dbPath()));
     run({QStringLiteral("new"), QStringLiteral("--model"), QStringLiteral("3")});
     run({QStringLiteral("new"), QStringLiteral("--model"), QStringLiteral("5")});
     run({QStringLiteral("template"), QStringLiteral("save"), kId, QStringLiteral("1"), QStringLiteral("--name"),
