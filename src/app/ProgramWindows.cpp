@@ -7,6 +7,7 @@
 #include "editor/FieldHelp.h"
 #include "editor/HistoryDialog.h"
 #include "editor/PanelCompareActions.h"
+#include "editor/TemplateActions.h"
 #include "editor/TForm1.h"
 #include "editor/TForm6.h"
 #include "editor/TSendingDlg.h"
@@ -74,6 +75,10 @@ EditorHost* ProgramWindows::createMainWindow(TDM& dm, TForm_Anagrafica& reg, TTy
     new CheckActions(*main, dm.database());
     // Who changed what and when, and going back to an entry; the window's transfers are noted for it.
     new HistoryActions(*main, dm.database(), dm.registry().file());
+    // Templates: saved from and applied to the open installation here, new installations from them in
+    // the register.
+    new TemplateActions(*main, dm.registry());
+    new RegisterTemplateActions(reg, dm.registry());
     // F1: what the focused field is, from the field catalogue.
     new FieldHelp(*main);
     // Ctrl+F: fields by caption, meaning or value, across the pages.

@@ -28,7 +28,7 @@ const QSet<QString>& valueOptions(const QString& command)
         {QStringLiteral("list"), {}},
         {QStringLiteral("fields"), {QStringLiteral("table")}},
         {QStringLiteral("get"), {QStringLiteral("installation")}},
-        {QStringLiteral("new"), {QStringLiteral("model"), QStringLiteral("name")}},
+        {QStringLiteral("new"), {QStringLiteral("model"), QStringLiteral("name"), QStringLiteral("from"), QStringLiteral("template")}},
         {QStringLiteral("delete"), {QStringLiteral("installation")}},
         {QStringLiteral("set"), {QStringLiteral("installation"), QStringLiteral("from")}},
         {QStringLiteral("transfer"),
@@ -43,6 +43,7 @@ const QSet<QString>& valueOptions(const QString& command)
         {QStringLiteral("copy"), {QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("installation")}},
         {QStringLiteral("history"), {QStringLiteral("installation"), QStringLiteral("show"), QStringLiteral("against")}},
         {QStringLiteral("restore"), {QStringLiteral("installation"), QStringLiteral("to")}},
+        {QStringLiteral("template"), {QStringLiteral("installation"), QStringLiteral("name")}},
     };
     static const QSet<QString> none;
     const auto it = table.constFind(command);
@@ -63,7 +64,8 @@ const QSet<QString>& flagOptions(const QString& command)
         return report;
     if (command == QLatin1String("get"))
         return get;
-    if (command == QLatin1String("list") || command == QLatin1String("fields") || command == QLatin1String("check"))
+    if (command == QLatin1String("list") || command == QLatin1String("fields") || command == QLatin1String("check")
+        || command == QLatin1String("template"))
         return json;
     if (command == QLatin1String("diff"))
         return diff;
@@ -93,7 +95,7 @@ bool isCommand(const QString& word)
         || word == QLatin1String("report") || word == QLatin1String("fields") || word == QLatin1String("get")
         || word == QLatin1String("help") || word == QLatin1String("diff") || word == QLatin1String("write-changes")
         || word == QLatin1String("copy") || word == QLatin1String("check") || word == QLatin1String("history")
-        || word == QLatin1String("restore"))
+        || word == QLatin1String("restore") || word == QLatin1String("template"))
         return true;
     for (const Alias& a : kAliases)
         if (word == QLatin1String(a.name))
@@ -117,9 +119,13 @@ const CommandHelp kCommandHelp[] = {
      "Lists the installations of the database file: _ID, client name and model, tab-separated\n"
      "(--json: an array of objects). An installation found damaged is named on stderr with the reason\n"
      "(--json: its \"damaged\" key). A database file that does not exist yet lists nothing.\n"},
-    {"new", "  new --model N [--name TEXT]\n",
+    {"new", "  new --model N [--name TEXT]\n"
+            "  new --from ID | --template NAME [--name TEXT]\n",
      "Creates an installation of model N (1..7) with the model's defaults and prints its _ID.\n"
-     "The name follows the same rule as set _NomeCliente (at most 30 characters).\n"},
+     "The name follows the same rule as set _NomeCliente (at most 30 characters).\n"
+     "--from ID takes the model and every reusable value of installation ID, --template NAME those of a\n"
+     "saved template (see template); every site-specific field (qorctl fields: site) keeps the model's\n"
+     "default: codes, phone numbers, addresses, identifiers, the client's name.\n"},
     {"delete", "  delete --installation ID\n", "Deletes the installation with that _ID and all its rows.\n"},
     {"fields", "  fields [--table TABLE] [--json]\n",
      "Lists every table and field, tab-separated: table, field, type, size, range, a description (input\n"
@@ -192,7 +198,8 @@ const CommandHelp kCommandHelp[] = {
      "per installation: SOURCE_ID -> TARGET_ID. Each installation is saved as it is copied, and one\n"
      "TARGET already holds with the same content is not copied again, so a copy that stopped can be\n"
      "run again. A damaged installation is copied with its damaged values left empty (listed on\n"
-     "stderr). --db is not used.\n"},
+     "stderr). --db is not used. A whole SOURCE brings its templates too, those TARGET has no template\n"
+     "of that name of; one it has stays as it is there (named on stderr when it differs).\n"},
     {"history", "  history --installation ID [--show ENTRY [--against ENTRY]] [--json] [--show-codes]\n",
      "Who changed the installation, what and when, newest first: one line per entry, tab-separated: id,\n"
      "local time, who, kind (create, save, read-all, write-all, send-changes, transfer, restore, copy)\n"
@@ -204,6 +211,17 @@ const CommandHelp kCommandHelp[] = {
     {"restore", "  restore --installation ID --to ENTRY\n",
      "Makes the installation as it was at history entry ENTRY (rows deleted since come back, rows\n"
      "added since go) and saves it; the restore is itself a new entry of the history.\n"},
+    {"template", "  template save --installation ID --name NAME\n"
+                 "  template list [--json]\n"
+                 "  template apply --installation ID --name NAME\n",
+     "Templates are kept in the database, so everyone using the file or the server shares them. save\n"
+     "keeps the reusable values of installation ID (those that differ from a new installation of its\n"
+     "model; never a site-specific field) as template NAME, replacing one of that name. list prints one\n"
+     "line per template, tab-separated: name, model index, model, number of values, saved by, saved at\n"
+     "(UTC); --json: a list of objects with name, model, modelName, values, savedBy, savedAt (and\n"
+     "\"damaged\" for one that cannot be used). apply gives installation ID the template's reusable\n"
+     "values, and the model's defaults where the template holds none, leaving its site-specific fields\n"
+     "as they are; the template must be of the installation's model.\n"},
     {"help", "  help [COMMAND]\n", "Shows the usage, or one command's help.\n"},
 };
 
@@ -333,7 +351,7 @@ std::optional<CliArgs> parseArgs(const QStringList& args, QString* error)
         return std::nullopt;
     }
     const bool takesWords = out.command == QLatin1String("set") || out.command == QLatin1String("get")
-                            || out.command == QLatin1String("help");
+                            || out.command == QLatin1String("help") || out.command == QLatin1String("template");
     if (!takesWords && !out.words.isEmpty()) {
         *error = QStringLiteral("unexpected argument %1").arg(out.words.first());
         return std::nullopt;

@@ -9,6 +9,7 @@
 #include "cli/HistoryCommands.h"
 #include "cli/PasswordPrompt.h"
 #include "cli/ReportCommand.h"
+#include "cli/TemplateCommands.h"
 #include "cli/TransferCommand.h"
 #include "core/Workspace.h"
 #include "data/Database.h"
@@ -129,21 +130,22 @@ QString databasePath(Session& s, const CliArgs& a)
     return stored.isEmpty() ? Settings::defaultDatabasePath() : stored;
 }
 
-// Commands that change the database.
+// Commands that change installations. Saving a template changes none: it is written in a transaction of
+// its own, and may be taken from an installation someone else has open.
 bool commandWrites(const CliArgs& a)
 {
     return a.command != QLatin1String("list") && a.command != QLatin1String("export-log") &&
            a.command != QLatin1String("report") && a.command != QLatin1String("get") &&
-           a.command != QLatin1String("check") && a.command != QLatin1String("history");
+           a.command != QLatin1String("check") && a.command != QLatin1String("history") &&
+           !(a.command == QLatin1String("template") && a.words.value(0) != QLatin1String("apply"));
 }
-
 
 // Opens the database file; `new` may start a file that does not exist yet.
 int openDatabase(Session& s, const CliArgs& a)
 {
     const QString path = databasePath(s, a);
     if (!isServerLocation(path) && !QFileInfo::exists(path)) {
-        if (a.command != QLatin1String("new"))
+        if (a.command != QLatin1String("new") || !a.values.contains(QStringLiteral("model")))
             return fail(QStringLiteral("database file not found: %1 (qorctl new --model N makes it with a first "
                                        "installation; --db FILE names another)")
                             .arg(path));
@@ -260,15 +262,28 @@ int cmdCopy(const CliArgs& a)
                                          "and rows left out:\n%2").arg(was).arg(what));
     if (!r.ok)
         return fail(QStringLiteral("copy stopped: %1").arg(r.errorText));
+    // A whole database goes with its templates.
+    QStringList kept;
+    QString error;
+    if (!only && !copyTemplates(source, target, &kept, &error))
+        return fail(QStringLiteral("the templates were not copied: %1").arg(error));
+    for (const QString& name : kept)
+        printText(stderr, QStringLiteral("qorctl: template %1 is in the target already; kept as it is there").arg(name));
     return kExitOk;
 }
 
 int cmdNew(Session& s, const CliArgs& a)
 {
     QString error;
-    if (!a.values.contains(QStringLiteral("model")))
-        return fail(QStringLiteral("--model N is required"));
-    const auto model = intOption(a, QStringLiteral("model"), 1, 7, &error);
+    const int starts = int(a.values.contains(QStringLiteral("model"))) + int(a.values.contains(QStringLiteral("from")))
+                       + int(a.values.contains(QStringLiteral("template")));
+    if (starts != 1)
+        return fail(QStringLiteral("give one of --model N, --from ID or --template NAME"));
+    // A new site from another one or from a template: its reusable values, the model's defaults elsewhere.
+    std::optional<InstallationTemplate> from;
+    if (!a.values.contains(QStringLiteral("model")) && !(from = templateForNew(s.reg, a)))
+        return kExitBadInput;
+    const auto model = from ? std::optional<int>(from->model) : intOption(a, QStringLiteral("model"), 1, 7, &error);
     if (!model)
         return fail(error);
     // The name is checked as set checks it, before anything is created.
@@ -283,7 +298,9 @@ int cmdNew(Session& s, const CliArgs& a)
     const int pos = s.reg.createInstallation(*model);
     if (pos < 0)
         return fail(QStringLiteral("the installation could not be created %1").arg(s.reg.errorText()).trimmed());
-    if (a.values.contains(QStringLiteral("name")) && !editValue(m, pos, u"_NomeCliente", name).ok)
+    if (from && !fillFromTemplate(s.db, *from, &error))
+        return fail(error);
+    if (a.values.contains(QStringLiteral("name")) && !editValue(m, m.current(), u"_NomeCliente", name).ok)
         return fail(QStringLiteral("the name was refused"));
     if (const int rc = save(s); rc != kExitOk)
         return rc;
@@ -329,6 +346,22 @@ int cmdGet(Session& s, const CliArgs& a)
     if (openInstallation(s, a) < 0)
         return kExitBadInput;
     return runGet(s.db, a);
+}
+
+int cmdTemplate(Session& s, const CliArgs& a)
+{
+    const QString action = a.words.value(0);
+    if (a.words.size() != 1 || (action != u"save" && action != u"list" && action != u"apply"))
+        return fail(QStringLiteral("template save|list|apply (qorctl help template)"));
+    if (action == u"list")
+        return runTemplateList(s.reg.file(), a);
+    if (openInstallation(s, a) < 0)
+        return kExitBadInput;
+    if (action == u"save")
+        return runTemplateSave(s.db, s.reg.file(), a);
+    if (const int rc = runTemplateApply(s.db, s.reg.file(), a); rc != kExitOk)
+        return rc;
+    return save(s);
 }
 
 int cmdExportLog(Session& s, const CliArgs& a)
@@ -418,6 +451,8 @@ int run(const QStringList& args)
         return cmdSet(s, a);
     if (a.command == QLatin1String("export-log"))
         return cmdExportLog(s, a);
+    if (a.command == QLatin1String("template"))
+        return cmdTemplate(s, a);
 
     if (openInstallation(s, a) < 0)
         return kExitBadInput;

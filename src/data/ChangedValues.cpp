@@ -12,11 +12,9 @@
 
 namespace qor {
 
-namespace {
-
 // Values compare as they mean: an empty text and no value are the same, so are an unset and a clear
 // check box, no number and 0, and a message word "-" (the vocabulary's empty word) and no word.
-QString comparable(const FieldDef& f, const QVariant& v)
+QString comparableValue(const FieldDef& f, const QVariant& v)
 {
     if (f.type == FieldType::Boolean)
         return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
@@ -34,6 +32,8 @@ QString comparable(const FieldDef& f, const QVariant& v)
     default: return v.toString();
     }
 }
+
+namespace {
 
 class Walker {
 public:
@@ -60,7 +60,7 @@ public:
                     continue;
                 const QVariant v = t.value(pos, f.name);
                 const QVariant d = fresh->value(at, f.name);
-                if (comparable(f, v) != comparable(f, d))
+                if (comparableValue(f, v) != comparableValue(f, d))
                     out_.append({rowPath + f.name, t.name(), master ? 0 : id, f.name, v, d});
             }
             if (t.children().empty())

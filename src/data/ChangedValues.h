@@ -10,6 +10,7 @@
 namespace qor {
 
 class Database;
+struct FieldDef;
 
 struct ChangedValue {
     QString path;  // "_NomeCliente", "CDSet_Utenti[2]._Nome", "CDSet_Parziali[1].CDSet_Zone[3]._Nome"
@@ -24,5 +25,9 @@ struct ChangedValue {
 // schema order, rows by position. Keys, derived fields and the event log are left out, and so are rows
 // a new installation does not have. The tables' current rows are as they were afterwards.
 QList<ChangedValue> changedFromDefaults(Database& db);
+
+// A value as it means for comparing: an empty text and no value are the same, so are an unset and a
+// clear check box, no number and 0, and a message word "-" and no word.
+QString comparableValue(const FieldDef& f, const QVariant& v);
 
 } // namespace qor

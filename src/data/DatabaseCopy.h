@@ -32,4 +32,9 @@ CopyResult copyInstallations(DatabaseFile& from, Database& fromDb, DatabaseFile&
                              std::optional<int> onlyId = std::nullopt,
                              const std::function<void(int done, int total)>& progress = {});
 
+// Copies the templates of the source the target has no template of that name of; a template of that name
+// in the target stays as it is there, and is named in keptInTarget when it differs. False with *why when
+// the templates of either cannot be read or written.
+bool copyTemplates(DatabaseFile& from, DatabaseFile& to, QStringList* keptInTarget, QString* why);
+
 } // namespace qor

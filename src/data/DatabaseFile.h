@@ -204,6 +204,13 @@ class DatabaseFile : public QObject
     // a restore for the next save. Edits not saved yet in fields no later entry touched stay as they are.
     // False when the history cannot be read or has no such entry.
     bool restoreInstallation(Database& db, RowId installation, qint64 entry, ChangeSet* changes = nullptr);
+    // The templates everyone using the database shares, kept in the bookkeeping table __template (created
+    // by the first template saved; older files lack it, older programs ignore it), in the order of their
+    // names. saveTemplate replaces the one of the same name in one transaction of its own, recording who
+    // (holderName()) and when unless the record says so; inside a write session it commits that session,
+    // so call it after save().
+    bool loadTemplates(std::vector<TemplateRecord>& out);
+    bool saveTemplate(TemplateRecord t);
 
     // After a save refused because someone else saved the installation since it was read (Outdated) or
     // holds it (Leased): refusedInstallation() names it (by __row; 0 when the last save was not refused).

@@ -24,6 +24,10 @@ inline constexpr int kBusyWaitMs = 5000;
 // is read so that a damaged table cannot exhaust memory (the image checks then refuse what was read).
 inline constexpr int kMaxImageRows = 2048;
 inline constexpr int kMaxBlockBytes = 1024;
+// Templates: far more than a team keeps, and far larger than any installation's values make one. A longer
+// stored value is cut there, and the template then refused as not JSON.
+inline constexpr int kMaxTemplates = 10000;
+inline constexpr int kMaxTemplateBytes = 8 * 1024 * 1024;
 
 inline QString quoted(const QString& identifier)
 {

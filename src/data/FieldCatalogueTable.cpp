@@ -8,8 +8,8 @@
 //   models        the models whose editor shows it: kAll, or m(3, 6, 7)
 //   steps         the transfer steps that carry it to and from the panel; {0, 0} when it is only in the file
 //   flags         Derived: the program sets it from other fields, so it is never a difference of its own;
-//                 Site: it belongs to one site (identifiers, numbers, addresses, codes, serial numbers) and
-//                 is not carried over to another installation
+//                 Site: it belongs to one site (identifiers, numbers, addresses, codes, serial numbers, what
+//                 was measured there) and is not carried over to another installation by a template
 //   meaning       what the field does, with its unit and range, as the installer reads it
 //
 // A test holds the places and captions against the editor window and the steps against the codecs.
@@ -294,7 +294,7 @@ const Record kRecords[] = {
 
     // CDSet_Phone
     {"CDSet_Phone", "_ID", "", "", 0, {0, 0}, 0, "Telefono vieta sarase 1-8"},
-    {"CDSet_Phone", "_Nome", "TELEFONAI / TELEFONAI", "PAVADINIMAS", kAll, {0, 0}, 0, "Telefono pavadinimas, iki 16 simboliu; rodomas telefonu stulpeliu antrastese"},
+    {"CDSet_Phone", "_Nome", "TELEFONAI / TELEFONAI", "PAVADINIMAS", kAll, {0, 0}, Site, "Telefono pavadinimas, iki 16 simboliu; rodomas telefonu stulpeliu antrastese"},
     {"CDSet_Phone", "_PrefixPSTN", "TELEFONAI / TELEFONAI", "Prefx PSTN", m(1, 2, 3, 4, 5, 6), {30, 0}, 0, "PSTN rinkimo prefiksas, vienas skaitmuo ar zenklas"},
     {"CDSet_Phone", "_PrefixGSM", "TELEFONAI / TELEFONAI", "Prefx GSM", m(1, 2, 3, 4, 5, 6), {30, 0}, 0, "GSM rinkimo prefiksas, iki 3 skaitmenu"},
     {"CDSet_Phone", "_Tel", "TELEFONAI / TELEFONAI", "NUMERIAI", kAll, {30, 0}, Site, "Telefono numeris, iki 16 skaitmenu"},
@@ -521,9 +521,9 @@ const Record kRecords[] = {
     {"CDSet_DeviceRadio", "_InAssociato3", "", "", 0, {0, 0}, 0, "Kanalo 3 ivestis; laukas saugomas tik faile, programa jo nenaudoja"},
     {"CDSet_DeviceRadio", "_InAssociato4", "", "", 0, {0, 0}, 0, "Kanalo 4 ivestis; laukas saugomas tik faile, programa jo nenaudoja"},
     {"CDSet_DeviceRadio", "_InAssociato5", "", "", 0, {0, 0}, 0, "Kanalo 5 ivestis; laukas saugomas tik faile, programa jo nenaudoja"},
-    {"CDSet_DeviceRadio", "_Segnale", "BELAIDZIAI / 433Mhz", "SIGNALAS", m(1, 2, 3, 4, 5, 6), {39, 0}, Derived, "Paskutinis signalo lygis 0-15, nuskaitytas is centrales"},
-    {"CDSet_DeviceRadio", "_Batt", "BELAIDZIAI / 433Mhz", "BATERIJA", m(1, 2, 3, 4, 5, 6), {39, 0}, Derived, "Baterijos lygis 0-15, nuskaitytas is centrales"},
-    {"CDSet_DeviceRadio", "_Supervisione", "BELAIDZIAI / 433Mhz", "RYSYS", m(1, 2, 3, 4, 5, 6), {41, 0}, Derived, "Rysio (prieziuros) busena 0-255, nuskaityta is centrales"},
+    {"CDSet_DeviceRadio", "_Segnale", "BELAIDZIAI / 433Mhz", "SIGNALAS", m(1, 2, 3, 4, 5, 6), {39, 0}, Site | Derived, "Paskutinis signalo lygis 0-15, nuskaitytas is centrales"},
+    {"CDSet_DeviceRadio", "_Batt", "BELAIDZIAI / 433Mhz", "BATERIJA", m(1, 2, 3, 4, 5, 6), {39, 0}, Site | Derived, "Baterijos lygis 0-15, nuskaitytas is centrales"},
+    {"CDSet_DeviceRadio", "_Supervisione", "BELAIDZIAI / 433Mhz", "RYSYS", m(1, 2, 3, 4, 5, 6), {41, 0}, Site | Derived, "Rysio (prieziuros) busena 0-255, nuskaityta is centrales"},
     {"CDSet_DeviceRadio", "_SegnaleIstantaneo", "", "", 0, {0, 0}, 0, "Akimirkinis signalo lygis; laukas saugomas tik faile, programa jo nenaudoja"},
     {"CDSet_DeviceRadio", "_Spare1", "", "", 0, {0, 0}, 0, "Atsarginis laukas; laukas saugomas tik faile, programa jo nenaudoja"},
     {"CDSet_DeviceRadio", "_Spare2", "", "", 0, {0, 0}, 0, "Atsarginis laukas; laukas saugomas tik faile, programa jo nenaudoja"},
@@ -547,8 +547,8 @@ const Record kRecords[] = {
     {"CDSet_DeviceRadio800", "_NomeDevice", "BELAIDZIAI / 868Mhz / IRENGINYS", "TIPAS", kAll, {58, 0}, Derived, "Irenginio tipo pavadinimas pagal tipo koda, nuskaitytas is centrales"},
     {"CDSet_DeviceRadio800", "_Tipo", "", "", 0, {58, 0}, 0, "Irenginio tipo kodas 0-9, nuskaitytas is centrales (0 - nera)"},
     {"CDSet_DeviceRadio800", "_ID_Radio", "BELAIDZIAI / 868Mhz / IRENGINYS", "KODAS", kAll, {61, 0}, Site, "Irenginio radijo kodas, iki 10 sesioliktainiu skaitmenu (0-9, A-F)"},
-    {"CDSet_DeviceRadio800", "_Batt", "BELAIDZIAI / 868Mhz / IRENGINYS", "BATERIJA", kAll, {59, 0}, Derived, "Baterijos lygis 0-15, nuskaitytas is centrales"},
-    {"CDSet_DeviceRadio800", "_Segnale", "BELAIDZIAI / 868Mhz / IRENGINYS", "SIGNALAS", kAll, {59, 0}, Derived, "Paskutinis signalo lygis 0-15, nuskaitytas is centrales"},
+    {"CDSet_DeviceRadio800", "_Batt", "BELAIDZIAI / 868Mhz / IRENGINYS", "BATERIJA", kAll, {59, 0}, Site | Derived, "Baterijos lygis 0-15, nuskaitytas is centrales"},
+    {"CDSet_DeviceRadio800", "_Segnale", "BELAIDZIAI / 868Mhz / IRENGINYS", "SIGNALAS", kAll, {59, 0}, Site | Derived, "Paskutinis signalo lygis 0-15, nuskaitytas is centrales"},
     {"CDSet_DeviceRadio800", "_InAssociato1", "", "", 0, {0, 0}, 0, "Kanalo 1 ivestis; laukas saugomas tik faile, programa jo nenaudoja"},
     {"CDSet_DeviceRadio800", "_InAssociato2", "", "", 0, {0, 0}, 0, "Kanalo 2 ivestis; laukas saugomas tik faile, programa jo nenaudoja"},
     {"CDSet_DeviceRadio800", "_InAssociato3", "", "", 0, {0, 0}, 0, "Kanalo 3 ivestis; laukas saugomas tik faile, programa jo nenaudoja"},

@@ -10,6 +10,7 @@
 #include "data/LeaseProcess.h"
 #include "data/PanelImage.h"
 #include "data/ServerAddress.h"
+#include "data/TemplateRecord.h"
 #include "data/Table.h"
 
 #include <QDateTime>
@@ -152,6 +153,11 @@ class Storage
     virtual bool deleteHistory(RowId installation, qint64 belowId) = 0;
     // The server's login name (a file has none).
     virtual QString login() const { return {}; }
+    // The bookkeeping table __template: the templates everyone using the database shares, one row per
+    // name, created on first use. loadTemplates gives none when the table is missing; writeTemplate
+    // replaces the one of the same name inside the open transaction.
+    virtual bool loadTemplates(std::vector<TemplateRecord>& out) = 0;
+    virtual bool writeTemplate(const TemplateRecord& t) = 0;
 
     // ---- shared registers (a file has none of this) ----
     virtual bool sharesInstallations() const { return false; }

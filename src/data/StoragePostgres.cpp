@@ -7,6 +7,7 @@
 //                   session's token, when taken, when last renewed)
 //   __panel_image   the panel images, as in the file
 //   __history       the installations' histories, as in the file (data/History.h)
+//   __template      the templates, as in the file (created by the first template saved)
 // Every value is bound as a parameter; only identifiers from the schema are put into SQL text, quoted.
 
 #include "data/DatabaseFileInternal.h"
@@ -34,6 +35,10 @@ constexpr qint64 kSchemaVersion = 1;
 constexpr int kRowsPerInsert = 200;
 // A fixed key for the advisory lock that makes two first users create the tables one after the other.
 constexpr qint64 kCreateLockKey = 0x514F5231;
+
+constexpr const char* kCreateTemplateTable =
+    "CREATE TABLE IF NOT EXISTS \"__template\" (\"name\" text PRIMARY KEY, \"model\" integer NOT NULL, "
+    "\"template_values\" text NOT NULL, \"saved_by\" text, \"saved_at\" text)";
 
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 const QString kTimeFormat = QStringLiteral("HH:mm:ss");
@@ -346,6 +351,8 @@ class PostgresStorage final : public Storage
                                 {{QByteArray::number(installation), false}}) != nullptr;
     }
     bool writePanelImage(RowId installation, const PanelImage& image) override;
+    bool loadTemplates(std::vector<TemplateRecord>& out) override;
+    bool writeTemplate(const TemplateRecord& t) override;
 
     bool appendHistory(const HistoryRecord& entry) override
     {
@@ -1015,6 +1022,49 @@ bool PostgresStorage::writePanelImage(RowId installation, const PanelImage& imag
             return false;
     }
     return true;
+}
+
+bool PostgresStorage::loadTemplates(std::vector<TemplateRecord>& out)
+{
+    out.clear();
+    if (!flush() || (!inTransaction() && !connected()))
+        return false;
+    // A server laid out before templates has no table yet: no templates.
+    Result has = query("SELECT to_regclass('\"__template\"') IS NOT NULL", {});
+    if (!has || PQntuples(has.get()) != 1)
+        return fail(error_, QStringLiteral("the template table __template: %1").arg(errorText_));
+    if (QByteArray(PQgetvalue(has.get(), 0, 0)) != "t")
+        return true;
+    Result r = query("SELECT \"name\", \"model\", substring(\"template_values\" from 1 for $1), \"saved_by\", "
+                     "\"saved_at\" FROM \"__template\" ORDER BY \"name\" LIMIT $2",
+                     {{QByteArray::number(kMaxTemplateBytes + 1), false}, {QByteArray::number(kMaxTemplates + 1), false}});
+    if (!r)
+        return fail(error_, QStringLiteral("the template table __template: %1").arg(errorText_));
+    if (PQntuples(r.get()) > kMaxTemplates)
+        return fail(StoreError::Damaged,
+                    QStringLiteral("the template table __template holds more than %1 rows").arg(kMaxTemplates));
+    for (int i = 0; i < PQntuples(r.get()); ++i) {
+        TemplateRecord t;
+        t.name = QString::fromUtf8(PQgetvalue(r.get(), i, 0));
+        t.model = int(std::clamp<qlonglong>(QByteArray(PQgetvalue(r.get(), i, 1)).toLongLong(), -1, 1000));
+        t.values = QByteArray(PQgetvalue(r.get(), i, 2));
+        t.savedBy = QString::fromUtf8(PQgetvalue(r.get(), i, 3)).left(256);
+        t.savedAt = QDateTime::fromString(QString::fromUtf8(PQgetvalue(r.get(), i, 4)), Qt::ISODate);
+        out.push_back(std::move(t));
+    }
+    return true;
+}
+
+bool PostgresStorage::writeTemplate(const TemplateRecord& t)
+{
+    if (!flush() || !run(kCreateTemplateTable))
+        return false;
+    return query("INSERT INTO \"__template\" (\"name\", \"model\", \"template_values\", \"saved_by\", \"saved_at\") "
+                 "VALUES ($1, $2, $3, $4, $5) ON CONFLICT (\"name\") DO UPDATE SET \"model\" = EXCLUDED.\"model\", "
+                 "\"template_values\" = EXCLUDED.\"template_values\", \"saved_by\" = EXCLUDED.\"saved_by\", "
+                 "\"saved_at\" = EXCLUDED.\"saved_at\"",
+                 {textParam(t.name), {QByteArray::number(t.model), false}, textParam(QString::fromUtf8(t.values)),
+                  textParam(t.savedBy), textParam(t.savedAt.toUTC().toString(Qt::ISODate))}) != nullptr;
 }
 
 } // namespace

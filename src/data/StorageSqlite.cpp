@@ -57,6 +57,9 @@ constexpr const char* kCreateHistoryTable =
     "CREATE TABLE IF NOT EXISTS \"__history\" (\"installation\" INTEGER NOT NULL, \"entry\" INTEGER NOT NULL, "
     "\"time\" TEXT NOT NULL, \"who\" TEXT, \"kind\" TEXT, \"changes\" INTEGER, \"data\" TEXT, "
     "PRIMARY KEY (\"installation\", \"entry\"))";
+constexpr const char* kCreateTemplateTable =
+    "CREATE TABLE IF NOT EXISTS \"__template\" (\"name\" TEXT PRIMARY KEY NOT NULL, \"model\" INTEGER NOT NULL, "
+    "\"template_values\" TEXT NOT NULL, \"saved_by\" TEXT, \"saved_at\" TEXT)";
 
 // SQLite reads a double-quoted name that is no column as a string: a renamed column would then be read as
 // its own name. Off, every quoted name must be a column, and a missing one is an error that names it.
@@ -356,6 +359,8 @@ class SqliteStorage final : public Storage
     bool readHistory(RowId installation, qint64 fromId, qint64 toId, bool withChanges,
                      std::vector<HistoryRecord>& out) override;
     bool deleteHistory(RowId installation, qint64 belowId) override;
+    bool loadTemplates(std::vector<TemplateRecord>& out) override;
+    bool writeTemplate(const TemplateRecord& t) override;
 
   private:
     struct Tbl {
@@ -385,9 +390,12 @@ class SqliteStorage final : public Storage
     // fields: the stored fields the columns after __pos hold (all of them when nullptr).
     bool readRows(int table, sqlite3_stmt* st, const RowVisitor& visit, const std::vector<int>* fields = nullptr);
     // Files made before the first panel image lack the table; false when the file cannot be asked.
-    bool hasPanelImageTable(bool* has)
+    bool hasPanelImageTable(bool* has) { return hasTable("__panel_image", has); }
+    bool hasTable(const char* name, bool* has)
     {
-        StatementPtr st = prepared("SELECT 1 FROM sqlite_master WHERE type='table' AND name='__panel_image'");
+        StatementPtr st = prepared("SELECT 1 FROM sqlite_master WHERE type='table' AND name=?1");
+        if (st)
+            sqlite3_bind_text(st.get(), 1, name, -1, SQLITE_STATIC);
         if (!st)
             return failSqlite();
         const int rc = sqlite3_step(st.get());
@@ -413,6 +421,11 @@ class SqliteStorage final : public Storage
     {
         failSqlite();
         return fail(error_, QStringLiteral("the panel image table __panel_image: %1").arg(errorText_));
+    }
+    bool failTemplates()
+    {
+        failSqlite();
+        return fail(error_, QStringLiteral("the template table __template: %1").arg(errorText_));
     }
 
     sqlite3* db_;
@@ -661,6 +674,60 @@ bool SqliteStorage::deleteHistory(RowId installation, qint64 belowId)
     sqlite3_bind_int64(st.get(), 1, installation);
     sqlite3_bind_int64(st.get(), 2, belowId);
     return sqlite3_step(st.get()) == SQLITE_DONE || failHistory();
+}
+
+// ---- templates: one row per name, the values as one JSON text ----
+
+bool SqliteStorage::loadTemplates(std::vector<TemplateRecord>& out)
+{
+    out.clear();
+    bool has = false;
+    if (!hasTable("__template", &has))
+        return false;
+    if (!has)
+        return true;
+    StatementPtr st = prepared("SELECT \"name\", \"model\", \"template_values\", \"saved_by\", \"saved_at\" "
+                               "FROM \"__template\" ORDER BY \"name\" LIMIT 10001");
+    if (!st)
+        return failTemplates();
+    int rc;
+    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+        if (out.size() >= size_t(kMaxTemplates))
+            return fail(StoreError::Damaged, QStringLiteral("the template table __template holds more than %1 rows")
+                                                 .arg(kMaxTemplates));
+        auto text = [&](int column) {
+            return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), column)));
+        };
+        TemplateRecord t;
+        t.name = text(0);
+        t.model = boundedInt(st.get(), 1);
+        const int n = sqlite3_column_bytes(st.get(), 2);
+        const auto* values = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 2));
+        t.values = values ? QByteArray(values, std::min(n, kMaxTemplateBytes + 1)) : QByteArray();
+        t.savedBy = text(3).left(256);
+        t.savedAt = QDateTime::fromString(text(4), Qt::ISODate);
+        out.push_back(std::move(t));
+    }
+    return rc == SQLITE_DONE || failTemplates();
+}
+
+bool SqliteStorage::writeTemplate(const TemplateRecord& t)
+{
+    if (!exec(kCreateTemplateTable))
+        return false;
+    StatementPtr st = prepared("INSERT OR REPLACE INTO \"__template\" (\"name\", \"model\", \"template_values\", "
+                               "\"saved_by\", \"saved_at\") VALUES (?1, ?2, ?3, ?4, ?5)");
+    if (!st)
+        return failTemplates();
+    const QByteArray name = t.name.toUtf8();
+    const QByteArray by = t.savedBy.toUtf8();
+    const QByteArray at = t.savedAt.toUTC().toString(Qt::ISODate).toUtf8();
+    sqlite3_bind_text(st.get(), 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int(st.get(), 2, t.model);
+    sqlite3_bind_text(st.get(), 3, t.values.constData(), int(t.values.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(st.get(), 4, by.constData(), int(by.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(st.get(), 5, at.constData(), int(at.size()), SQLITE_TRANSIENT);
+    return sqlite3_step(st.get()) == SQLITE_DONE || failTemplates();
 }
 
 } // namespace

@@ -87,6 +87,15 @@ QString EditHistory::captionOf(int table, int field) const
     return fieldCaption(db_.tableAt(table).name(), fieldName(db_, table, field));
 }
 
+void EditHistory::nameLastStep(const QString& text)
+{
+    if (stack_->index() == 0)
+        return;
+    // The stack hands out its steps read-only; the step's text is what the Edit menu reads.
+    const_cast<QUndoCommand*>(stack_->command(stack_->index() - 1))->setText(text);
+    updateTexts();
+}
+
 void EditHistory::transferStarted()
 {
     transfer_ = std::make_unique<ChangeRecording>(db_);

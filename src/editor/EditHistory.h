@@ -31,6 +31,8 @@ public:
     QAction* redoAction() const { return redo_; }
     // What a step is called: the field catalogue's caption of the field.
     QString captionOf(int table, int field) const;
+    // Names the last step where no single field names it (a template applied to the installation).
+    void nameLastStep(const QString& text);
 
     // Every change from a transfer's start to its end is recorded as one step, named `text`.
     void transferStarted();

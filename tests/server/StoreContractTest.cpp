@@ -232,6 +232,43 @@ TEST_P(StoreContract, PanelImagesAreKeptPerInstallation)
     EXPECT_EQ(rb.model, 7);
 }
 
+// Templates are shared by everyone using the store, one per name; a store laid out before them has none.
+TEST_P(StoreContract, TemplatesAreSharedOnePerName)
+{
+    buildTwo();
+    ASSERT_TRUE(file.save(db));
+    std::vector<TemplateRecord> none;
+    ASSERT_TRUE(file.loadTemplates(none)) << file.errorText().toStdString();
+    EXPECT_TRUE(none.empty());
+    TemplateRecord t;
+    t.name = QStringLiteral("Biurai 'A'");
+    t.model = 3;
+    t.values = R"({"CDSet_ParVari[1]._TempoSirena":120})";
+    ASSERT_TRUE(file.saveTemplate(t)) << file.errorText().toStdString();
+    t.values = R"({"CDSet_ParVari[1]._TempoSirena":90})";
+    ASSERT_TRUE(file.saveTemplate(t));
+
+    auto other = reopen(true);
+    std::vector<TemplateRecord> seen;
+    ASSERT_TRUE(other->file.loadTemplates(seen)) << other->file.errorText().toStdString();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].name, t.name);
+    EXPECT_EQ(seen[0].model, 3);
+    EXPECT_EQ(seen[0].values, t.values);
+    EXPECT_FALSE(seen[0].savedBy.isEmpty());
+    EXPECT_TRUE(seen[0].savedAt.isValid());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM \"__template\"")), QStringLiteral("1"));
+
+    // Laid out before templates: none, and the first one saved makes the table.
+    other.reset();
+    ASSERT_TRUE(exec(QStringLiteral("DROP TABLE \"__template\"")));
+    ASSERT_TRUE(file.loadTemplates(seen)) << file.errorText().toStdString();
+    EXPECT_TRUE(seen.empty());
+    ASSERT_TRUE(file.saveTemplate(t)) << file.errorText().toStdString();
+    ASSERT_TRUE(file.loadTemplates(seen));
+    EXPECT_EQ(seen.size(), 1u);
+}
+
 // A bookkeeping column renamed by another tool is an error that names it: never read as text (SQLite takes
 // an unknown double-quoted name for a string) nor as "no image"; the image stays as it was.
 TEST_P(StoreContract, ARenamedPanelImageColumnIsAnErrorNamingIt)
