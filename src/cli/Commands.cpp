@@ -6,6 +6,7 @@
 #include "cli/ConsoleObserver.h"
 #include "cli/ProgramTexts.h"
 #include "cli/FieldCommands.h"
+#include "cli/FindCommand.h"
 #include "cli/PasswordPrompt.h"
 #include "cli/ReportCommand.h"
 #include "cli/TransferCommand.h"
@@ -132,7 +133,7 @@ bool commandWrites(const CliArgs& a)
 {
     return a.command != QLatin1String("list") && a.command != QLatin1String("export-log") &&
            a.command != QLatin1String("report") && a.command != QLatin1String("get") &&
-           a.command != QLatin1String("check");
+           a.command != QLatin1String("check") && a.command != QLatin1String("find");
 }
 
 // Opens the database file; `new` may start a file that does not exist yet.
@@ -415,6 +416,8 @@ int run(const QStringList& args)
         return cmdSet(s, a);
     if (a.command == QLatin1String("export-log"))
         return cmdExportLog(s, a);
+    if (a.command == QLatin1String("find"))
+        return runFind(s.db, s.reg.file(), a);
 
     if (openInstallation(s, a) < 0)
         return kExitBadInput;
