@@ -66,7 +66,9 @@ int runFind(Database& db, DatabaseFile& file, const CliArgs& a)
                                     {QStringLiteral("_TipoCentrale"), f.model},
                                     {QStringLiteral("matches"), matches}});
         }
-        printText(stdout, QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Indented)).trimmed());
+        printText(stdout, QString::fromUtf8(QJsonDocument(list).toJson(list.isEmpty() ? QJsonDocument::Compact
+                                                                                    : QJsonDocument::Indented))
+                              .trimmed());
     } else {
         for (const FoundInstallation& f : found) {
             QStringList where;
