@@ -24,8 +24,9 @@ bool DatabaseFile::findValues(Database& db, int table, int field, const QVector<
             if (listed || holdsWhole(row->id))
                 inMemory.insert(row->id);
     }
+    // The register's columns are in memory for every installation: the store has nothing to add.
     std::vector<Storage::FoundValue> stored;
-    if (!store_->findValues(table, field, values, foldCase, orNull, stored))
+    if (!listed && !store_->findValues(table, field, values, foldCase, orNull, stored))
         return failFromStore();
     // The tables from the master's child down to the searched one, for rows deleted here and not saved
     // (with their owners: a deleted row's nested rows go with it).
