@@ -1,10 +1,14 @@
 #include "editor/BoundControls.h"
 
+#include "data/ChangedValues.h"
 #include "data/Database.h"
 #include "data/Edits.h"
 #include "data/FieldRules.h"
 #include "data/InputRules.h"
+#include "data/ModelProfile.h"
 #include "data/Table.h"
+#include "editor/CellPainter.h"
+#include "editor/TableModel.h"
 #include "transfer/PanelCompare.h"
 
 #include <QAbstractButton>
@@ -15,6 +19,7 @@
 #include <QEvent>
 #include <QStyle>
 #include <QLineEdit>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QToolTip>
@@ -24,6 +29,7 @@ namespace qor {
 
 const char* const kModelDisabled = "modelDisabled";
 const char* const kRuleDisabled = "ruleDisabled";
+const char* const kChangedFromDefault = "changedFromDefault";
 
 void setRuleEnabled(QWidget* widget, bool enabled)
 {
@@ -63,6 +69,64 @@ void FieldBinding::refresh()
     updating_ = true;
     show(table_.value(pos, field_));
     updating_ = false;
+    showChanged(pos);
+}
+
+namespace {
+
+// The mark of a value changed from the new installation's, in the control's upper-right corner; it
+// lets every click through.
+class ChangedMark : public QWidget {
+public:
+    explicit ChangedMark(QWidget* control) : QWidget(control)
+    {
+        setObjectName(QStringLiteral("ChangedMark"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        control->installEventFilter(this);
+        place();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        drawChangedMark(&p, rect().adjusted(0, 0, -1, 0));
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize)
+            place();
+        return false;
+    }
+
+private:
+    void place()
+    {
+        setGeometry(parentWidget()->width() - 8, 0, 8, 8);
+        raise();
+    }
+};
+
+} // namespace
+
+void FieldBinding::showChanged(int pos)
+{
+    const Table& master = db_.master();
+    const int cur = master.current();
+    const DefaultValues& defaults = DefaultValues::ofModel(cur < 0 ? 0 : ModelIndex(master.text(cur, u"_TipoCentrale")));
+    const auto d = defaults.defaultAt(table_, pos, field_);
+    const FieldDef& f = table_.def().fields[size_t(field_)];
+    const bool changed = d && differsFromDefault(f, table_.value(pos, field_), *d);
+    auto* mark = widget_->findChild<ChangedMark*>(QString(), Qt::FindDirectChildrenOnly);
+    if (changed && !mark)
+        mark = new ChangedMark(widget_);
+    if (mark)
+        mark->setVisible(changed);
+    widget_->setProperty(kChangedFromDefault, changed);
+    const QString shown = changed ? TableModel::displayText(*d, f.type) : QString();
+    widget_->setAccessibleDescription(
+        changed ? kChangedCellText.arg(f.secret ? secretMask() : shown.isEmpty() ? kEmptyDefaultText : shown) : QString());
 }
 
 bool FieldBinding::store(const QVariant& value)

@@ -48,6 +48,8 @@ QString refusalReason(const QLineEdit* edit);
 extern const char* const kModelDisabled;
 // Property of a bound control that another control's value has switched off (DHCP, GPRS, cloud).
 extern const char* const kRuleDisabled;
+// Property of a bound control whose value differs from a new installation's (it then carries a mark).
+extern const char* const kChangedFromDefault;
 // Switches a control on or off by another control's value; a binding keeps it so whatever the row.
 void setRuleEnabled(QWidget* widget, bool enabled);
 
@@ -76,6 +78,8 @@ private:
     void onValueChanged(Table* table, int pos, int field);
     void onViewChanged(Table* table);
     bool follows(const Table* table) const;
+    // Marks the control when the value at pos differs from the new installation's, and says so.
+    void showChanged(int pos);
 
     Database& db_;
     Table& table_;

@@ -385,6 +385,8 @@ void FieldDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     const QColor highlightedText =
         own.isValid() ? QColor(Qt::white) : option.palette.color(QPalette::Active, QPalette::HighlightedText);
     paintCellLook(painter, option.rect, look, base, option.font, highlight, highlightedText);
+    if (index.data(TableModel::ChangedRole).toBool())
+        drawChangedMark(painter, option.rect);
 }
 
 QString FieldDelegate::clippedText(const QModelIndex& index, const QRect& cell, const QFont& font)
