@@ -62,6 +62,10 @@ RegisterSearchBar::RegisterSearchBar(TDM& dm, QTableView& list, QWidget* parent)
         field_->setItemData(field_->count() - 1, f.field, kFieldRole);
     }
     field_->setCurrentIndex(0);
+    // A long entry chosen shows from its start, where its caption is.
+    const auto showStart = [this] { field_->lineEdit()->setCursorPosition(0); };
+    connect(field_, &QComboBox::currentIndexChanged, this, showStart);
+    showStart();
     // Typing part of a caption, page or name offers every entry holding it.
     field_->completer()->setCompletionMode(QCompleter::PopupCompletion);
     field_->completer()->setFilterMode(Qt::MatchContains);
