@@ -3,6 +3,7 @@
 #include "data/ChangedValues.h"
 #include "data/Database.h"
 #include "data/Edits.h"
+#include "data/FieldCatalogue.h"
 #include "data/FieldRules.h"
 #include "data/InputRules.h"
 #include "data/ModelProfile.h"
@@ -31,6 +32,12 @@ const char* const kModelDisabled = "modelDisabled";
 const char* const kRuleDisabled = "ruleDisabled";
 const char* const kChangedFromDefault = "changedFromDefault";
 
+QString fieldTipText(const QString& table, const QString& field)
+{
+    const FieldInfo* info = fieldInfo(table, field);
+    return info && !info->meaning.isEmpty() ? info->caption + QStringLiteral(": ") + info->meaning : QString();
+}
+
 void setRuleEnabled(QWidget* widget, bool enabled)
 {
     if (!widget)
@@ -43,6 +50,10 @@ FieldBinding::FieldBinding(Database& db, Table& table, const QString& field, QWi
     : QObject(widget), db_(db), table_(table), field_(table.requireField(field)), fieldName_(field), widget_(widget)
 {
     widget->setProperty("boundField", field);
+    // What the field means, with its unit and range, as its tooltip (a refusal's reason takes its place
+    // while it stands).
+    if (widget->toolTip().isEmpty())
+        widget->setToolTip(fieldTipText(table.name(), field));
     connect(&db_, &Database::valueChanged, this, &FieldBinding::onValueChanged);
     connect(&db_, &Database::viewReset, this, &FieldBinding::onViewChanged);
     connect(&db_, &Database::currentChanged, this, [this](Table* t, int) { onViewChanged(t); });
@@ -325,7 +336,7 @@ public:
 protected:
     void show(const QVariant& v) override
     {
-        edit_->setToolTip(QString());
+        edit_->setToolTip(fieldTipText(table().name(), fieldName()));
         edit_->setText(v.toString());
         edit_->setModified(false);
         setUserEdited(edit_, false);

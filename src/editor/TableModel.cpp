@@ -6,10 +6,12 @@
 #include "data/ModelProfile.h"
 #include "data/ProgramLocale.h"
 #include "data/Table.h"
+#include "editor/BoundControls.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
+#include <QWidget>
 
 #include <algorithm>
 
@@ -146,6 +148,8 @@ QVariant TableModel::data(const QModelIndex& index, int role) const
     }
     case SelectionColourRole:
         return rules_->selectionColour();
+    case Qt::ToolTipRole:
+        return fieldTipText(table_.name(), columns_[index.column()].field);
     case ChangedRole:
         return changedFromDefault(index.row(), f).has_value();
     case Qt::AccessibleDescriptionRole:
