@@ -2,6 +2,7 @@
 
 #include "core/DataModule.h"
 #include "editor/TComSet.h"
+#include "editor/ChangedOnly.h"
 #include "editor/CheckActions.h"
 #include "editor/FieldFinder.h"
 #include "editor/FieldHelp.h"
@@ -79,6 +80,8 @@ EditorHost* ProgramWindows::createMainWindow(TDM& dm, TForm_Anagrafica& reg, TTy
     // the register.
     new TemplateActions(*main, dm.registry());
     new RegisterTemplateActions(reg, dm.registry());
+    // Only the rows changed from a new installation, in every grid.
+    new ChangedOnlyToggle(*main);
     // F1: what the focused field is, from the field catalogue.
     new FieldHelp(*main);
     // Ctrl+F: fields by caption, meaning or value, across the pages.

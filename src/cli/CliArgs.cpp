@@ -38,6 +38,7 @@ const QSet<QString>& valueOptions(const QString& command)
         {QStringLiteral("export-log"), {QStringLiteral("installation"), QStringLiteral("out")}},
         {QStringLiteral("report"), {QStringLiteral("installation"), QStringLiteral("out")}},
         {QStringLiteral("check"), {QStringLiteral("installation")}},
+        {QStringLiteral("find"), {}},
         {QStringLiteral("diff"), linkOptions()},
         {QStringLiteral("write-changes"), linkOptions()},
         {QStringLiteral("copy"), {QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("installation")}},
@@ -65,7 +66,7 @@ const QSet<QString>& flagOptions(const QString& command)
     if (command == QLatin1String("get"))
         return get;
     if (command == QLatin1String("list") || command == QLatin1String("fields") || command == QLatin1String("check")
-        || command == QLatin1String("template"))
+        || command == QLatin1String("template") || command == QLatin1String("find"))
         return json;
     if (command == QLatin1String("diff"))
         return diff;
@@ -95,7 +96,7 @@ bool isCommand(const QString& word)
         || word == QLatin1String("report") || word == QLatin1String("fields") || word == QLatin1String("get")
         || word == QLatin1String("help") || word == QLatin1String("diff") || word == QLatin1String("write-changes")
         || word == QLatin1String("copy") || word == QLatin1String("check") || word == QLatin1String("history")
-        || word == QLatin1String("restore") || word == QLatin1String("template"))
+        || word == QLatin1String("restore") || word == QLatin1String("template") || word == QLatin1String("find"))
         return true;
     for (const Alias& a : kAliases)
         if (word == QLatin1String(a.name))
@@ -179,6 +180,16 @@ const CommandHelp kCommandHelp[] = {
      "(klaida, ispejimas), rule id, TABLE[ROW].FIELD, the message naming page, row and caption, and the\n"
      "reason (--json: a list of objects with rule, severity, table, row, field, caption, page, message,\n"
      "reason). Exit 0 no findings, 3 findings.\n"},
+    {"find", "  find FIELD=VALUE [--json]\n",
+     "Lists the installations whose FIELD holds VALUE, across the whole database, without opening them:\n"
+     "one line per installation, tab-separated: _ID, client name, and where it matched\n"
+     "(TABLE[ROW].FIELD, several separated by \", \"). FIELD is a field of the installation's own row\n"
+     "(_TelTelegestione), TABLE.FIELD for a nested table (CDSet_Phone._Numero), or a caption that names\n"
+     "one field. VALUE is compared as the program shows it: a choice by its text (a numbered choice also\n"
+     "by its number), check boxes as 1/0/true/false, texts whole with A-Z in either case; an empty VALUE\n"
+     "finds the fields holding nothing. Codes and passwords are never searched. --json: a list of objects\n"
+     "with _ID, _NomeCliente, _TipoCentrale and matches (path, table, row, field, caption, value).\n"
+     "Exit 0 found, 3 none found.\n"},
     {"diff", "  diff --installation ID --link LINK [--json] [--show-codes] [transfer link options]\n",
      "Reads the whole panel without changing the installation and prints one line per difference,\n"
      "TABLE[ROW].FIELD: file=VALUE panel=VALUE, then a tab and the page and caption the editor shows\n"
@@ -264,7 +275,7 @@ QString usageText()
         "The database file: --db FILE, else the file last opened by the program, else %1\n"
         "Exit status: 0 success (a transfer that ended with \"Atlikta\"), 1 a transfer that ended with\n"
         "another message, 2 bad input of any kind (usage, password, file, values), 3 diff found\n"
-        "differences or check found something.\n"
+        "differences, check found something or find found nothing.\n"
         "On stderr every line starts with \"qorctl: \"; texts the desktop program shows too (the panel's\n"
         "messages, the password) are kept as it says them, with their English meaning in brackets.\n"
         "qorctl help COMMAND shows one command's help; qorctl --version the version.\n");
@@ -351,7 +362,8 @@ std::optional<CliArgs> parseArgs(const QStringList& args, QString* error)
         return std::nullopt;
     }
     const bool takesWords = out.command == QLatin1String("set") || out.command == QLatin1String("get")
-                            || out.command == QLatin1String("help") || out.command == QLatin1String("template");
+                            || out.command == QLatin1String("help") || out.command == QLatin1String("template")
+                            || out.command == QLatin1String("find");
     if (!takesWords && !out.words.isEmpty()) {
         *error = QStringLiteral("unexpected argument %1").arg(out.words.first());
         return std::nullopt;

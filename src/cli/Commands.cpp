@@ -7,6 +7,7 @@
 #include "cli/ProgramTexts.h"
 #include "cli/FieldCommands.h"
 #include "cli/HistoryCommands.h"
+#include "cli/FindCommand.h"
 #include "cli/PasswordPrompt.h"
 #include "cli/ReportCommand.h"
 #include "cli/TemplateCommands.h"
@@ -137,6 +138,7 @@ bool commandWrites(const CliArgs& a)
     return a.command != QLatin1String("list") && a.command != QLatin1String("export-log") &&
            a.command != QLatin1String("report") && a.command != QLatin1String("get") &&
            a.command != QLatin1String("check") && a.command != QLatin1String("history") &&
+           a.command != QLatin1String("find") &&
            !(a.command == QLatin1String("template") && a.words.value(0) != QLatin1String("apply"));
 }
 
@@ -453,6 +455,8 @@ int run(const QStringList& args)
         return cmdExportLog(s, a);
     if (a.command == QLatin1String("template"))
         return cmdTemplate(s, a);
+    if (a.command == QLatin1String("find"))
+        return runFind(s.db, s.reg.file(), a);
 
     if (openInstallation(s, a) < 0)
         return kExitBadInput;

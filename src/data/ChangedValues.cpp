@@ -82,6 +82,71 @@ private:
 
 } // namespace
 
+bool differsFromDefault(const FieldDef& f, const QVariant& value, const QVariant& defaultValue)
+{
+    return comparableValue(f, value) != comparableValue(f, defaultValue);
+}
+
+namespace {
+
+// A row's place: the table's index and the _IDs of the row and its owners below the installation's row.
+QString rowKey(const Table& t, const Row& row)
+{
+    QString key = QString::number(t.index()) + u':';
+    const Row* r = &row;
+    for (const Table* level = &t; level && level->parentTable() && r; level = level->parentTable()) {
+        const int id = level->fieldIndex(u"_ID");
+        key += QString::number(id >= 0 ? level->fieldValue(*r, id).toInt() : 0) + u'/';
+        r = level->parentTable()->rowById(r->parent);
+    }
+    return key;
+}
+
+} // namespace
+
+DefaultValues::DefaultValues(int model)
+{
+    const auto fresh = newInstallationOf(model >= 1 && model <= 7 ? model : 1);
+    for (const TableDef& def : schemaTables()) {
+        const Table& t = fresh->table(def.name);
+        for (const auto& row : t.allRows())
+            rows_.insert(rowKey(t, *row), row->values);
+    }
+}
+
+const DefaultValues& DefaultValues::ofModel(int model)
+{
+    static std::unique_ptr<DefaultValues> built[8];
+    const int m = model >= 1 && model <= 7 ? model : 1;
+    if (!built[m])
+        built[m] = std::make_unique<DefaultValues>(m);
+    return *built[m];
+}
+
+std::optional<QVariant> DefaultValues::defaultAt(const Table& t, int pos, int field) const
+{
+    if (field < 0 || field >= t.fieldCount() || t.name() == u"CDSet_Log")
+        return std::nullopt;
+    const FieldDef& f = t.def().fields[size_t(field)];
+    if (f.type == FieldType::Nested || f.name == u"_ID")
+        return std::nullopt;
+    if (const FieldInfo* info = fieldInfo(t.name(), f.name); info && info->derived)
+        return std::nullopt;
+    const Row* row = t.rowById(t.rowId(pos));
+    if (!row)
+        return std::nullopt;
+    const auto it = rows_.constFind(rowKey(t, *row));
+    if (it == rows_.cend())
+        return std::nullopt;
+    return field < it->size() ? it->at(field) : QVariant();
+}
+
+bool DefaultValues::differs(const Table& t, int pos, int field) const
+{
+    const auto d = defaultAt(t, pos, field);
+    return d && differsFromDefault(t.def().fields[size_t(field)], t.value(pos, field), *d);
+}
+
 QList<ChangedValue> changedFromDefaults(Database& db)
 {
     Table& master = db.master();

@@ -225,6 +225,13 @@ class DatabaseFile : public QObject
     bool reapplyOverNewest(Database& db);
     int copyEditsToNewInstallation(Database& db);
 
+    // The rows of a table whose field holds one of the values, across every installation (see
+    // Storage::findValues; matches tells the same of a value in memory). The store is asked once;
+    // installations held in memory (open, or with edits not saved) are searched there instead, so that
+    // what is found is what the user sees.
+    bool findValues(Database& db, int table, int field, const QVector<QVariant>& values, bool foldCase, bool orNull,
+                    const std::function<bool(const QVariant&)>& matches, std::vector<Storage::FoundValue>& out);
+
     // Installations with edits not saved yet (by their __row).
     QSet<RowId> dirtyInstallations(const Database& db) const;
 

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <QStringList>
 #include <QLoggingCategory>
 #include <memory>
 #include <vector>
@@ -63,6 +64,44 @@ inline QString orderColumn(const TableDef& def)
 inline QString misfitText(const TableDef& def, RowId id, const FieldDef& f, const QString& held)
 {
     return QStringLiteral("%1 row %2: %3 holds \"%4\", not a value of its kind").arg(def.name).arg(id).arg(f.name, held.left(40));
+}
+
+// The statement of Storage::findValues: the installation's __row, the __row and _ID of each row from the
+// master's child down to the table's (_ID NULL where a table has none), and the field; the table joined to its owners
+// on __row, so that rows whose owner is gone are not found. mark(n) writes the n-th parameter (from 1).
+// Only names from the schema go into the text; the values are parameters.
+template <typename Mark>
+QString findValuesSql(int table, int field, int valueCount, bool foldCase, bool orNull, Mark mark)
+{
+    const auto& defs = schemaTables();
+    std::vector<const TableDef*> chain{&defs[size_t(table)]}; // the table first, the master table last
+    while (!chain.back()->parent.isEmpty())
+        chain.push_back(findTableDef(chain.back()->parent));
+    const auto alias = [](size_t i) { return QStringLiteral("t%1").arg(i); };
+    const size_t top = chain.size() - 1;
+    QString columns = alias(top) + QStringLiteral(".\"__row\"");
+    QString order = columns;
+    for (size_t i = top; i-- > 0;) {
+        const QString id = chain[i]->fieldIndex(u"_ID") >= 0 ? alias(i) + QStringLiteral(".\"_ID\"") : QStringLiteral("NULL");
+        columns += QStringLiteral(", %1.\"__row\", %2").arg(alias(i), id);
+        order += QStringLiteral(", ") + id;
+    }
+    const QString column = alias(0) + QLatin1Char('.') + quoted(defs[size_t(table)].fields[size_t(field)].name);
+    QString from = quoted(chain[0]->name) + QLatin1Char(' ') + alias(0);
+    for (size_t i = 1; i <= top; ++i)
+        from += QStringLiteral(" JOIN %1 %2 ON %2.\"__row\" = %3.\"__parent\"").arg(quoted(chain[i]->name), alias(i), alias(i - 1));
+    QStringList marks;
+    for (int n = 1; n <= valueCount; ++n)
+        marks << mark(n);
+    QStringList where;
+    if (valueCount > 0)
+        where << (foldCase ? QStringLiteral("lower(%1)").arg(column) : column) + QStringLiteral(" IN (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+    if (orNull)
+        where << column + QStringLiteral(" IS NULL");
+    if (where.isEmpty())
+        where << QStringLiteral("1 = 0");
+    return QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 ORDER BY %5")
+        .arg(columns, column, from, where.join(QStringLiteral(" OR ")), order);
 }
 
 // Every misfit of a row, one line each.

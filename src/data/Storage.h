@@ -135,6 +135,20 @@ class Storage
     // Rows whose owner is missing.
     virtual bool orphanCount(int table, qint64& out) = 0;
 
+    // A search across every installation: the rows of a table whose field holds one of the values (with
+    // foldCase the column's letters A-Z compared in lower case, the values given so; with orNull also the
+    // rows holding no value). Each found row comes with the installation it belongs to, the keys and _IDs
+    // of the rows on the way down to it (its own last; empty for the installation's own row) and the value
+    // held. One statement however many installations there are; no installation is read for it.
+    struct FoundValue {
+        RowId installation = 0;
+        QVector<RowId> rows;
+        QVector<int> ids;
+        QVariant value;
+    };
+    virtual bool findValues(int table, int field, const QVector<QVariant>& values, bool foldCase, bool orNull,
+                            std::vector<FoundValue>& out) = 0;
+
     // The bookkeeping table __panel_image. loadPanelImage gives an empty image when the installation has
     // none, and false (error() says why) when the table cannot be read: an image taken as missing would
     // send every block again, or be replaced by a part of itself.

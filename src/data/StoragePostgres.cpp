@@ -326,6 +326,37 @@ class PostgresStorage final : public Storage
                              PQgetisnull(r.get(), i, 1) ? 0 : QByteArray(PQgetvalue(r.get(), i, 1)).toLongLong());
         return true;
     }
+    bool findValues(int table, int field, const QVector<QVariant>& values, bool foldCase, bool orNull,
+                    std::vector<FoundValue>& out) override
+    {
+        if (!flush() || (!inTransaction() && !connected()))
+            return false;
+        const TableDef& def = *tables_[size_t(table)].def;
+        const FieldType type = def.fields[size_t(field)].type;
+        const QString text = findValuesSql(table, field, int(values.size()), foldCase, orNull,
+                                           [](int n) { return QStringLiteral("$%1").arg(n); });
+        std::vector<Param> params;
+        for (const QVariant& v : values)
+            params.push_back(valueParam(foldCase ? FieldType::Text : type, v));
+        Result r = query(text.toUtf8(), params);
+        if (!r)
+            return false;
+        const int depth = (PQnfields(r.get()) - 2) / 2;
+        const int valueColumn = 1 + 2 * depth;
+        for (int i = 0; i < PQntuples(r.get()); ++i) {
+            FoundValue found;
+            found.installation = QByteArray(PQgetvalue(r.get(), i, 0)).toLongLong();
+            for (int k = 0; k < depth; ++k) {
+                found.rows.append(QByteArray(PQgetvalue(r.get(), i, 1 + 2 * k)).toLongLong());
+                found.ids.append(PQgetisnull(r.get(), i, 2 + 2 * k) ? 0 : QByteArray(PQgetvalue(r.get(), i, 2 + 2 * k)).toInt());
+            }
+            bool fits = true;
+            if (!PQgetisnull(r.get(), i, valueColumn))
+                found.value = readValue(PQgetvalue(r.get(), i, valueColumn), type, &fits);
+            out.push_back(std::move(found));
+        }
+        return true;
+    }
     bool siblings(int table, RowId parent, std::vector<std::pair<RowId, int>>& out) override
     {
         if (!flush())

@@ -352,6 +352,33 @@ class SqliteStorage final : public Storage
         return true;
     }
 
+    bool findValues(int table, int field, const QVector<QVariant>& values, bool foldCase, bool orNull,
+                    std::vector<FoundValue>& out) override
+    {
+        const TableDef& def = *tables_[size_t(table)].def;
+        const QString text = findValuesSql(table, field, int(values.size()), foldCase, orNull,
+                                           [](int n) { return QStringLiteral("?%1").arg(n); });
+        StatementPtr st = prepared(text.toUtf8().constData());
+        if (!st)
+            return failSqlite();
+        const FieldType type = def.fields[size_t(field)].type;
+        for (int i = 0; i < values.size(); ++i)
+            bindSqlValue(st.get(), i + 1, foldCase ? FieldType::Text : type, values[i]);
+        const int depth = (sqlite3_column_count(st.get()) - 2) / 2;
+        int rc;
+        while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+            FoundValue found;
+            found.installation = sqlite3_column_int64(st.get(), 0);
+            for (int k = 0; k < depth; ++k) {
+                found.rows.append(sqlite3_column_int64(st.get(), 1 + 2 * k));
+                found.ids.append(sqlite3_column_int(st.get(), 2 + 2 * k));
+            }
+            found.value = readSqlValue(st.get(), 1 + 2 * depth, type);
+            out.push_back(std::move(found));
+        }
+        return rc == SQLITE_DONE || failSqlite();
+    }
+
     bool loadPanelImage(RowId installation, PanelImage& out) override;
     bool deletePanelImage(RowId installation) override;
     bool writePanelImage(RowId installation, const PanelImage& image) override;

@@ -1,10 +1,15 @@
 #include "editor/BoundControls.h"
 
+#include "data/ChangedValues.h"
 #include "data/Database.h"
 #include "data/Edits.h"
+#include "data/FieldCatalogue.h"
 #include "data/FieldRules.h"
 #include "data/InputRules.h"
+#include "data/ModelProfile.h"
 #include "data/Table.h"
+#include "editor/CellPainter.h"
+#include "editor/TableModel.h"
 #include "transfer/PanelCompare.h"
 
 #include <QAbstractButton>
@@ -15,6 +20,7 @@
 #include <QEvent>
 #include <QStyle>
 #include <QLineEdit>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QToolTip>
@@ -24,6 +30,13 @@ namespace qor {
 
 const char* const kModelDisabled = "modelDisabled";
 const char* const kRuleDisabled = "ruleDisabled";
+const char* const kChangedFromDefault = "changedFromDefault";
+
+QString fieldTipText(const QString& table, const QString& field)
+{
+    const FieldInfo* info = fieldInfo(table, field);
+    return info && !info->meaning.isEmpty() ? info->caption + QStringLiteral(": ") + info->meaning : QString();
+}
 
 void setRuleEnabled(QWidget* widget, bool enabled)
 {
@@ -37,6 +50,10 @@ FieldBinding::FieldBinding(Database& db, Table& table, const QString& field, QWi
     : QObject(widget), db_(db), table_(table), field_(table.requireField(field)), fieldName_(field), widget_(widget)
 {
     widget->setProperty("boundField", field);
+    // What the field means, with its unit and range, as its tooltip (a refusal's reason takes its place
+    // while it stands).
+    if (widget->toolTip().isEmpty())
+        widget->setToolTip(fieldTipText(table.name(), field));
     connect(&db_, &Database::valueChanged, this, &FieldBinding::onValueChanged);
     connect(&db_, &Database::viewReset, this, &FieldBinding::onViewChanged);
     connect(&db_, &Database::currentChanged, this, [this](Table* t, int) { onViewChanged(t); });
@@ -63,6 +80,64 @@ void FieldBinding::refresh()
     updating_ = true;
     show(table_.value(pos, field_));
     updating_ = false;
+    showChanged(pos);
+}
+
+namespace {
+
+// The mark of a value changed from the new installation's, in the control's upper-right corner; it
+// lets every click through.
+class ChangedMark : public QWidget {
+public:
+    explicit ChangedMark(QWidget* control) : QWidget(control)
+    {
+        setObjectName(QStringLiteral("ChangedMark"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        control->installEventFilter(this);
+        place();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        drawChangedMark(&p, rect().adjusted(0, 0, -1, 0));
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize)
+            place();
+        return false;
+    }
+
+private:
+    void place()
+    {
+        setGeometry(parentWidget()->width() - 8, 0, 8, 8);
+        raise();
+    }
+};
+
+} // namespace
+
+void FieldBinding::showChanged(int pos)
+{
+    const Table& master = db_.master();
+    const int cur = master.current();
+    const DefaultValues& defaults = DefaultValues::ofModel(cur < 0 ? 0 : ModelIndex(master.text(cur, u"_TipoCentrale")));
+    const auto d = defaults.defaultAt(table_, pos, field_);
+    const FieldDef& f = table_.def().fields[size_t(field_)];
+    const bool changed = d && differsFromDefault(f, table_.value(pos, field_), *d);
+    auto* mark = widget_->findChild<ChangedMark*>(QString(), Qt::FindDirectChildrenOnly);
+    if (changed && !mark)
+        mark = new ChangedMark(widget_);
+    if (mark)
+        mark->setVisible(changed);
+    widget_->setProperty(kChangedFromDefault, changed);
+    const QString shown = changed ? TableModel::displayText(*d, f.type) : QString();
+    widget_->setAccessibleDescription(
+        changed ? kChangedCellText.arg(f.secret ? secretMask() : shown.isEmpty() ? kEmptyDefaultText : shown) : QString());
 }
 
 bool FieldBinding::store(const QVariant& value)
@@ -261,7 +336,7 @@ public:
 protected:
     void show(const QVariant& v) override
     {
-        edit_->setToolTip(QString());
+        edit_->setToolTip(fieldTipText(table().name(), fieldName()));
         edit_->setText(v.toString());
         edit_->setModified(false);
         setUserEdited(edit_, false);

@@ -48,6 +48,11 @@ QString refusalReason(const QLineEdit* edit);
 extern const char* const kModelDisabled;
 // Property of a bound control that another control's value has switched off (DHCP, GPRS, cloud).
 extern const char* const kRuleDisabled;
+// "CAPTION: meaning with unit and range" of a field from the catalogue; empty when it says nothing.
+// The tooltip of its cells and controls and the editor's field line.
+QString fieldTipText(const QString& table, const QString& field);
+// Property of a bound control whose value differs from a new installation's (it then carries a mark).
+extern const char* const kChangedFromDefault;
 // Switches a control on or off by another control's value; a binding keeps it so whatever the row.
 void setRuleEnabled(QWidget* widget, bool enabled);
 
@@ -76,6 +81,8 @@ private:
     void onValueChanged(Table* table, int pos, int field);
     void onViewChanged(Table* table);
     bool follows(const Table* table) const;
+    // Marks the control when the value at pos differs from the new installation's, and says so.
+    void showChanged(int pos);
 
     Database& db_;
     Table& table_;

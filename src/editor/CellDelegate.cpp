@@ -385,6 +385,8 @@ void FieldDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     const QColor highlightedText =
         own.isValid() ? QColor(Qt::white) : option.palette.color(QPalette::Active, QPalette::HighlightedText);
     paintCellLook(painter, option.rect, look, base, option.font, highlight, highlightedText);
+    if (index.data(TableModel::ChangedRole).toBool())
+        drawChangedMark(painter, option.rect);
 }
 
 QString FieldDelegate::clippedText(const QModelIndex& index, const QRect& cell, const QFont& font)
@@ -401,11 +403,14 @@ bool FieldDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const 
                               const QModelIndex& index)
 {
     if (event && event->type() == QEvent::ToolTip && index.data(TableModel::CellLookRole).isValid()) {
-        const QString full = clippedText(index, option.rect, option.font);
-        if (full.isEmpty())
+        // A text cut by the cell is shown whole; otherwise what the field means.
+        QString tip = clippedText(index, option.rect, option.font);
+        if (tip.isEmpty())
+            tip = index.data(Qt::ToolTipRole).toString();
+        if (tip.isEmpty())
             QToolTip::hideText();
         else
-            QToolTip::showText(event->globalPos(), full, view, option.rect);
+            QToolTip::showText(event->globalPos(), tip, view, option.rect);
         return true;
     }
     return QStyledItemDelegate::helpEvent(event, view, option, index);

@@ -5,6 +5,7 @@
 #include <QPainterPath>
 #include <QPolygon>
 
+#include <algorithm>
 #include <cmath>
 
 namespace qor
@@ -387,6 +388,24 @@ void paintCellLook(QPainter* p, const QRect& cell, const CellLook& look, const B
         p->setBrush(Qt::NoBrush);
         p->drawRect(cell.adjusted(1, 1, -2, -2));
     }
+    p->restore();
+}
+
+QColor changedMarkColour()
+{
+    return QColor(230, 110, 0);
+}
+
+void drawChangedMark(QPainter* p, const QRect& cell)
+{
+    const int size = std::clamp(cell.height() / 3, 4, 7);
+    const QPoint corner = cell.topRight();
+    const QPolygon triangle({corner, corner - QPoint(size, 0), corner + QPoint(0, size)});
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing, false);
+    p->setPen(Qt::NoPen);
+    p->setBrush(changedMarkColour());
+    p->drawPolygon(triangle);
     p->restore();
 }
 

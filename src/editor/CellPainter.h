@@ -68,6 +68,11 @@ bool lookTextClipped(const CellLook& look, const QRect& cell, const QFont& font,
 // board, 9 wireless, 14 absent or disabled module, 29 keypad macro key, 30 enabled module.
 QPixmap statusIcon(int index, int size);
 
+// The mark of a value changed from the new installation's: a small orange triangle in the cell's
+// upper-right corner, clear of the text and the glyphs, which start at the left or the centre.
+void drawChangedMark(QPainter* p, const QRect& cell);
+QColor changedMarkColour();
+
 // Paints one cell: base colours, then the look. `font` is the grid's font.
 void paintCellLook(QPainter* p, const QRect& cell, const CellLook& look, const BaseColours& base,
                    const QFont& font, const QColor& highlight, const QColor& highlightedText);

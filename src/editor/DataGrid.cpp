@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QStyle>
+#include <QTimer>
 
 namespace qor
 {
@@ -353,6 +354,46 @@ void DataGrid::followTable(int pos)
         setCurrentIndex(model()->index(row, col));
     scrollTo(model()->index(row, col));
     syncing_ = false;
+}
+
+void DataGrid::setChangedOnly(bool on)
+{
+    if (on && !changedOnly_) {
+        // The rows follow the model as long as the filter is on.
+        QAbstractItemModel* m = model();
+        connect(m, &QAbstractItemModel::modelReset, this, &DataGrid::applyChangedOnly, Qt::UniqueConnection);
+        connect(m, &QAbstractItemModel::layoutChanged, this, &DataGrid::applyChangedOnly, Qt::UniqueConnection);
+        // Values change by the thousand during a transfer: the rows are sorted out once it lets go.
+        connect(m, &QAbstractItemModel::rowsInserted, this, &DataGrid::scheduleChangedOnly, Qt::UniqueConnection);
+        connect(m, &QAbstractItemModel::dataChanged, this, &DataGrid::scheduleChangedOnly, Qt::UniqueConnection);
+    }
+    changedOnly_ = on;
+    applyChangedOnly();
+}
+
+void DataGrid::scheduleChangedOnly()
+{
+    if (changedOnlyDue_)
+        return;
+    changedOnlyDue_ = true;
+    QTimer::singleShot(0, this, [this] {
+        changedOnlyDue_ = false;
+        applyChangedOnly();
+    });
+}
+
+void DataGrid::applyChangedOnly()
+{
+    QAbstractItemModel* m = model();
+    const int rows = m->rowCount();
+    const int columns = m->columnCount();
+    for (int r = 0; r < rows; ++r) {
+        bool show = !changedOnly_;
+        for (int c = 0; c < columns && !show; ++c)
+            show = m->index(r, c).data(TableModel::ChangedRole).toBool();
+        if (isRowHidden(r) == show)
+            setRowHidden(r, !show);
+    }
 }
 
 } // namespace qor

@@ -59,6 +59,10 @@ public:
     // Stores what the open cell editor holds, as Enter would, and closes it; text its field cannot
     // take stays in the editor with the reason.
     void commitOpenEditor();
+    // "Tik pakeisti": only the rows holding a value changed from a new installation's are shown; the
+    // rows follow as values change and installations are opened.
+    void setChangedOnly(bool on);
+    bool changedOnly() const { return changedOnly_; }
 
 signals:
     void rowActivated(int tablePos);
@@ -74,6 +78,8 @@ private:
     void followTable(int pos);
     void onClicked(const QModelIndex& index);
     void applySelectionMode(const QModelIndex& current);
+    void applyChangedOnly();
+    void scheduleChangedOnly();
 
     TableModel* model_;
     QAbstractProxyModel* proxy_ = nullptr;
@@ -82,6 +88,8 @@ private:
     bool toggleSelection_ = false;
     bool syncing_ = false;
     bool columnsInView_ = false;
+    bool changedOnly_ = false;
+    bool changedOnlyDue_ = false;
 };
 
 } // namespace qor

@@ -13,7 +13,9 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QItemSelectionModel>
 #include <QShortcut>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 namespace qor {
@@ -25,6 +27,36 @@ FieldHelp::FieldHelp(TForm6& form) : QObject(&form), form_(form)
     key->setObjectName(QStringLiteral("ShortcutFieldHelp"));
     key->setContext(Qt::WindowShortcut);
     connect(key, &QShortcut::activated, this, [this] { showHelp(); });
+
+    // The line sits in a bar of its own under the pages: the status bar's panels are full.
+    auto* bar = new QToolBar(&form_);
+    bar->setObjectName(QStringLiteral("FieldLineBar"));
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    bar->toggleViewAction()->setVisible(false);
+    line_ = new QLabel(bar);
+    line_->setObjectName(QStringLiteral("LabelFieldLine"));
+    line_->setAccessibleName(QStringLiteral("Lauko aprasymas"));
+    line_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    line_->setContentsMargins(4, 0, 4, 0);
+    bar->addWidget(line_);
+    form_.addToolBar(Qt::BottomToolBarArea, bar);
+    connect(qApp, &QApplication::focusChanged, this, &FieldHelp::updateLine);
+    // In a grid the focus stays while the current cell moves.
+    for (DataGrid* grid : form_.findChildren<DataGrid*>())
+        if (grid->selectionModel())
+            connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, this, &FieldHelp::updateLine);
+}
+
+void FieldHelp::updateLine()
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || focus->window() != &form_)
+        return; // the line keeps the editor's last field while another window has the focus
+    const auto [table, field] = focusedField(focus);
+    const QString text = table.isEmpty() ? QString() : fieldTipText(table, field);
+    line_->setText(text);
+    line_->setToolTip(text);
 }
 
 std::pair<QString, QString> FieldHelp::focusedField(const QWidget* focus)

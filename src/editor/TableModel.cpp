@@ -1,13 +1,17 @@
 #include "editor/TableModel.h"
 
+#include "data/ChangedValues.h"
 #include "data/Database.h"
 #include "data/Edits.h"
+#include "data/ModelProfile.h"
 #include "data/ProgramLocale.h"
 #include "data/Table.h"
+#include "editor/BoundControls.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
+#include <QWidget>
 
 #include <algorithm>
 
@@ -106,6 +110,19 @@ QString TableModel::displayText(const QVariant& value, FieldType type)
     }
 }
 
+std::optional<QVariant> TableModel::changedFromDefault(int pos, int field) const
+{
+    const Table& master = db_.master();
+    const int cur = master.current();
+    if (cur < 0)
+        return std::nullopt;
+    const DefaultValues& defaults = DefaultValues::ofModel(ModelIndex(master.text(cur, u"_TipoCentrale")));
+    const auto d = defaults.defaultAt(table_, pos, field);
+    if (!d || !differsFromDefault(table_.def().fields[size_t(field)], table_.value(pos, field), *d))
+        return std::nullopt;
+    return d;
+}
+
 QVariant TableModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= rows_ || index.column() >= columns_.size())
@@ -131,6 +148,16 @@ QVariant TableModel::data(const QModelIndex& index, int role) const
     }
     case SelectionColourRole:
         return rules_->selectionColour();
+    case Qt::ToolTipRole:
+        return fieldTipText(table_.name(), columns_[index.column()].field);
+    case ChangedRole:
+        return changedFromDefault(index.row(), f).has_value();
+    case Qt::AccessibleDescriptionRole:
+        if (const auto d = changedFromDefault(index.row(), f))
+            return kChangedCellText.arg(table_.def().fields[size_t(f)].secret ? secretMask()
+                                        : displayText(*d, type).isEmpty()       ? kEmptyDefaultText
+                                                                                : displayText(*d, type));
+        return {};
     case ChoicesRole:
         return rules_->choices(index.row(), index.column());
     case EditKindRole:

@@ -13,6 +13,7 @@
 #include <QVector>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace qor {
 
@@ -29,6 +30,10 @@ struct GridColumn {
     // Items computed when the editor opens (lists that change, e.g. the vocabulary); wins over `choices`.
     std::function<QStringList()> choiceSource{};
 };
+
+// A cell whose value differs from a new installation's says so to screen readers, with the default.
+inline const QString kChangedCellText = QStringLiteral("Pakeista, numatyta reiksme: %1");
+inline const QString kEmptyDefaultText = QStringLiteral("tuscia");
 
 class TableModel : public QAbstractTableModel {
     Q_OBJECT
@@ -47,6 +52,9 @@ public:
     static constexpr int InputMaskRole = Qt::UserRole + 6;
     // Role holding the colour of selected rows when the grid has its own (QColor; invalid otherwise).
     static constexpr int SelectionColourRole = Qt::UserRole + 8;
+    // Role telling whether the cell's value differs from a new installation's of the model (bool); its
+    // accessible description then says so, with the default.
+    static constexpr int ChangedRole = Qt::UserRole + 9;
 
     TableModel(Database& db, Table& table, QVector<GridColumn> columns, QObject* parent = nullptr);
 
@@ -82,6 +90,8 @@ private:
     void onValueChanged(Table* table, int pos, int field);
     void onViewReset(Table* table);
     void onCurrentChanged(Table* table, int pos);
+    // The default of the value at pos, when the value differs from it.
+    std::optional<QVariant> changedFromDefault(int pos, int field) const;
     bool isAncestor(const Table* table) const;
     bool isWatched(const Table* table) const;
     void reset();

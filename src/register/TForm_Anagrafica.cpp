@@ -8,6 +8,7 @@
 #include "register/EditorHost.h"
 #include "register/Prompter.h"
 #include "register/RegisterList.h"
+#include "register/RegisterSearch.h"
 #include "register/TTypeCentral.h"
 #include "register/WaitWindow.h"
 
@@ -80,7 +81,15 @@ TForm_Anagrafica::TForm_Anagrafica(TDM& dm, QWidget* parent)
 
     splitter_ = new QSplitter(Qt::Vertical);
     splitter_->setObjectName(QStringLiteral("Splitter1"));
-    splitter_->addWidget(list_);
+    // The search bar sits on the list it filters.
+    searchBar_ = new RegisterSearchBar(dm_, *list_);
+    auto* listPane = new QWidget;
+    auto* listLayout = new QVBoxLayout(listPane);
+    listLayout->setContentsMargins(0, 0, 0, 0);
+    listLayout->setSpacing(0);
+    listLayout->addWidget(searchBar_);
+    listLayout->addWidget(list_, 1);
+    splitter_->addWidget(listPane);
     splitter_->addWidget(customerBox_);
     splitter_->setStretchFactor(0, 3);
     splitter_->setStretchFactor(1, 2);

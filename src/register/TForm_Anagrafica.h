@@ -21,6 +21,7 @@ namespace qor {
 
 class EditorHost;
 class MasterListModel;
+class RegisterSearchBar;
 class TDM;
 class TTypeCentral;
 
@@ -57,6 +58,8 @@ public:
 
     QTableView* list() const { return list_; }
     MasterListModel* listModel() const { return model_; }
+    // Finds installations by a field's value; the list then shows only those found.
+    RegisterSearchBar* searchBar() const { return searchBar_; }
     QPushButton* newButton() const { return newButton_; }
     QPushButton* deleteButton() const { return deleteButton_; }
     QPushButton* openButton() const { return openButton_; }
@@ -121,6 +124,7 @@ private:
 
     MasterListModel* model_ = nullptr;
     QTableView* list_ = nullptr;
+    RegisterSearchBar* searchBar_ = nullptr;
     QSplitter* splitter_ = nullptr;
     QSplitter* memoSplitter_ = nullptr;
     QGroupBox* customerBox_ = nullptr;

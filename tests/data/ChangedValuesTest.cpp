@@ -59,3 +59,59 @@ TEST(ChangedValues, OnlyWhatTheInstallerChangedByItsPath)
 }
 
 } // namespace
+
+namespace {
+
+// Every value the held defaults call changed, by the path changedFromDefaults gives it, walking the
+// installation as the editor's grids show it.
+void markedPaths(Table& t, const QString& prefix, bool master, QStringList& out)
+{
+    const DefaultValues& defaults = DefaultValues::ofModel(3);
+    const int first = master ? t.current() : 0;
+    const int end = master ? t.current() + 1 : t.count();
+    for (int pos = first; pos < end; ++pos) {
+        const QString rowPath = master ? QString() : QStringLiteral("%1%2[%3].").arg(prefix, t.name()).arg(t.intValue(pos, u"_ID"));
+        for (int f = 0; f < t.fieldCount(); ++f)
+            if (defaults.differs(t, pos, f))
+                out << rowPath + t.def().fields[size_t(f)].name;
+        t.setCurrent(pos);
+        for (Table* c : t.children())
+            markedPaths(*c, rowPath, false, out);
+    }
+}
+
+} // namespace
+
+TEST(ChangedValues, TheHeldDefaultsMarkExactlyWhatIsCountedChanged)
+{
+    Database db;
+    Table& m = db.master();
+    m.setValue(m.append(), u"_ID", 1);
+    m.setValue(0, u"_TipoCentrale", modelText(3));
+    ASSERT_TRUE(AddDataSet(db, 3));
+    QStringList marked;
+    markedPaths(m, QString(), true, marked);
+    EXPECT_EQ(marked, QStringList{}) << marked.join(u'\n').toStdString();
+
+    m.setValue(0, u"_NomeCliente", QStringLiteral("Sodyba"));
+    Table& users = db.table(u"CDSet_Utenti");
+    users.setValue(users.findById(2), u"_Nome", QStringLiteral("JONAS"));
+    Table& inputs = db.table(u"CDSet_Ingressi");
+    inputs.setValue(inputs.findById(1), u"_Reinclusion", QVariant()); // the same as its default
+    Table& areas = db.table(u"CDSet_Parziali");
+    areas.setCurrent(areas.findById(2));
+    Table& zones = *areas.children().front();
+    zones.setValue(0, u"_Enabled", !zones.boolValue(0, u"_Enabled"));
+    // A row a new installation does not have is nothing to compare with.
+    const int extra = db.table(u"CDSet_Phone").appendWithId(99);
+    db.table(u"CDSet_Phone").setValue(extra, u"_Tel", QStringLiteral("0123"));
+    areas.setCurrent(0);
+
+    QStringList counted;
+    for (const ChangedValue& c : changedFromDefaults(db))
+        counted << c.path;
+    marked.clear();
+    markedPaths(m, QString(), true, marked);
+    ASSERT_EQ(counted.size(), 3) << counted.join(u'\n').toStdString();
+    EXPECT_EQ(marked, counted);
+}

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStatusBar>
 #include <QTest>
 
 using namespace qor;
@@ -62,3 +63,26 @@ TEST_F(FieldHelpTest, F1ExplainsTheFocusedCellOrControl)
 }
 
 } // namespace
+
+TEST_F(FieldHelpTest, TheLineUnderThePagesAndTheTooltipsSayWhatTheFieldMeans)
+{
+    QLabel* line = help->line();
+    ASSERT_TRUE(line);
+    DataGrid* users = grid("DBGrid6");
+    users->setFocus();
+    users->setCurrentIndex(cell("DBGrid6", 1, QStringLiteral("_Nome")));
+    QTRY_VERIFY_WITH_TIMEOUT(line->text().startsWith(QStringLiteral("VARDAS: Vartotojo vardas, iki 16")), 5000);
+    // The current cell moves within the focused grid: the line follows.
+    users->setCurrentIndex(cell("DBGrid6", 1, QStringLiteral("_Codice")));
+    EXPECT_TRUE(line->text().startsWith(QStringLiteral("KODAS: "))) << line->text().toStdString();
+    EXPECT_EQ(cell("DBGrid6", 1, QStringLiteral("_Codice")).data(Qt::ToolTipRole).toString(), line->text());
+
+    auto* installer = form->findChild<QLineEdit*>(QStringLiteral("DBEditPswInstallatore"));
+    ASSERT_TRUE(installer);
+    installer->setFocus();
+    QTRY_VERIFY_WITH_TIMEOUT(line->text().startsWith(QStringLiteral("INZINIERIAUS KODAS: ")), 5000);
+    EXPECT_EQ(installer->toolTip(), line->text());
+    // The line is a bar of its own, under the pages, clear of the status bar's panels.
+    EXPECT_GE(line->mapTo(form.get(), QPoint()).y(), form->PageControl()->geometry().bottom());
+    EXPECT_LT(line->mapTo(form.get(), QPoint()).y(), form->statusBar()->geometry().top());
+}
