@@ -49,17 +49,13 @@ std::optional<InstallationTemplate> savedTemplate(DatabaseFile& file, const QStr
         fail(QStringLiteral("the templates cannot be read: %1").arg(file.errorText()));
         return std::nullopt;
     }
-    for (const TemplateRecord& r : stored) {
-        if (r.name != name)
-            continue;
-        QString why;
-        auto t = fromRecord(r, &why);
-        if (!t)
-            fail(QStringLiteral("%1; it cannot be used").arg(why));
-        return t;
-    }
-    fail(QStringLiteral("no template named %1 (qorctl template list shows them)").arg(name));
-    return std::nullopt;
+    QString why;
+    auto t = findTemplate(stored, name, &why);
+    if (!t && !why.isEmpty())
+        fail(QStringLiteral("%1; it cannot be used").arg(why));
+    else if (!t)
+        fail(QStringLiteral("no template named %1 (qorctl template list shows them)").arg(name));
+    return t;
 }
 
 } // namespace

@@ -24,8 +24,6 @@ Register::Register(Database& db, Settings& settings) : db_(db), settings_(settin
     file_.setHistoryRetention(settings_.historyKeepEntries(), settings_.historyKeepDays());
     // The register list is walked with the arrow keys: on a server, installations are read when opened.
     file_.setServerReadsOnOpenOnly(true);
-    // The list shows at once; the installation is read when the user opens it.
-    file_.setLoadCurrentAtOpen(false);
 }
 
 Register::~Register()
@@ -107,7 +105,11 @@ Register::StartupResult Register::openAtStartup()
     const QString path = settings_.database();
     lastOpened_ = isServerLocation(path);
     if (!path.isEmpty() && (lastOpened_ || QFileInfo(path).isFile())) {
-        if (!file_.open(path) || !file_.loadMaster(db_)) {
+        // The register window shows at once; the installation is read when the user opens it.
+        file_.setLoadCurrentAtOpen(false);
+        const bool opened = file_.open(path) && file_.loadMaster(db_);
+        file_.setLoadCurrentAtOpen(true);
+        if (!opened) {
             fail(unreadableText());
             const bool busy = file_.error() == DatabaseFile::Error::Busy;
             file_.close();

@@ -264,6 +264,16 @@ TemplateRecord toRecord(const InstallationTemplate& t)
     return r;
 }
 
+std::optional<InstallationTemplate> findTemplate(const std::vector<TemplateRecord>& stored, const QString& name,
+                                                 QString* why)
+{
+    why->clear();
+    for (const TemplateRecord& r : stored)
+        if (r.name == name)
+            return fromRecord(r, why);
+    return std::nullopt;
+}
+
 std::optional<InstallationTemplate> fromRecord(const TemplateRecord& r, QString* why)
 {
     auto refuse = [&](const QString& text) -> std::optional<InstallationTemplate> {

@@ -17,6 +17,7 @@
 #include <QVariant>
 
 #include <optional>
+#include <vector>
 
 namespace qor {
 
@@ -47,6 +48,10 @@ bool isReusableField(const QString& table, const QString& field);
 // else's tool wrote must not reach a site-specific field.
 TemplateRecord toRecord(const InstallationTemplate& t);
 std::optional<InstallationTemplate> fromRecord(const TemplateRecord& r, QString* why);
+// The template of that name among the stored ones, checked by fromRecord. nullopt with *why empty when
+// none has the name, with *why set when it cannot be used.
+std::optional<InstallationTemplate> findTemplate(const std::vector<TemplateRecord>& stored, const QString& name,
+                                                 QString* why);
 
 // One value applying the template would change in the current installation (for the compare view).
 struct TemplateChange {

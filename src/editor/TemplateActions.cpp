@@ -267,16 +267,11 @@ std::optional<InstallationTemplate> savedTemplate(Register& reg, QWidget* parent
         prompter().message(parent, kTemplatesUnreadableText.arg(reg.file().errorText()), Prompter::Kind::Error);
         return std::nullopt;
     }
-    for (const TemplateRecord& r : stored) {
-        if (r.name != name)
-            continue;
-        QString why;
-        auto t = fromRecord(r, &why);
-        if (!t)
-            prompter().message(parent, kTemplateUnusableText.arg(why), Prompter::Kind::Error);
-        return t;
-    }
-    return std::nullopt;
+    QString why;
+    auto t = findTemplate(stored, name, &why);
+    if (!t && !why.isEmpty())
+        prompter().message(parent, kTemplateUnusableText.arg(why), Prompter::Kind::Error);
+    return t;
 }
 
 // ---- the editor window ----

@@ -68,6 +68,13 @@ TEST_F(RegisterFixture, StartupOpensTheRecordedFile)
     EXPECT_EQ(customers(), (QStringList{"Klientas 1", "Klientas 2"}));
     EXPECT_EQ(reg->databasePath(), QFileInfo(path).absoluteFilePath());
     EXPECT_EQ(settings.database(), reg->databasePath());
+    // Only the list is read at start: an installation is read when it is opened.
+    const RowId first = db.master().rowId(db.master().current());
+    EXPECT_FALSE(reg->file().isLoaded(first));
+    EXPECT_EQ(db.table(u"CDSet_Ingressi").count(), 0);
+    ASSERT_TRUE(reg->openInstallation(db.master().current()));
+    EXPECT_TRUE(reg->file().isLoaded(first));
+    EXPECT_GT(db.table(u"CDSet_Ingressi").count(), 0);
 }
 
 TEST_F(RegisterFixture, StartupWithoutTheFileCreatesATemporaryDatabase)
