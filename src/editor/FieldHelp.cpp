@@ -20,6 +20,19 @@
 
 namespace qor {
 
+namespace {
+
+// The line takes the bar's whole width, however long its text: a toolbar lays its items out by their
+// size hints, and would give a label as wide as a long meaning no room, or an extension menu.
+class FieldLineLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize sizeHint() const override { return {1, QLabel::sizeHint().height()}; }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+};
+
+} // namespace
+
 FieldHelp::FieldHelp(TForm6& form) : QObject(&form), form_(form)
 {
     setObjectName(QStringLiteral("FieldHelp"));
@@ -34,10 +47,10 @@ FieldHelp::FieldHelp(TForm6& form) : QObject(&form), form_(form)
     bar->setMovable(false);
     bar->setFloatable(false);
     bar->toggleViewAction()->setVisible(false);
-    line_ = new QLabel(bar);
+    line_ = new FieldLineLabel(bar);
     line_->setObjectName(QStringLiteral("LabelFieldLine"));
     line_->setAccessibleName(QStringLiteral("Lauko aprasymas"));
-    line_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    line_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     line_->setContentsMargins(4, 0, 4, 0);
     bar->addWidget(line_);
     form_.addToolBar(Qt::BottomToolBarArea, bar);

@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/Edits.h"
+#include "data/FieldCatalogue.h"
 #include "data/Register.h"
 
 #include <QApplication>
@@ -11,17 +12,9 @@
 namespace qor {
 namespace {
 
-struct ColumnDef {
-    const char* title;
-    const char* field;
-};
-
-constexpr ColumnDef kColumns[MasterListModel::ColumnCount] = {
-    {"NR", "_NomeCliente"},
-    {"Nuotolinis Valdymas", "_TelTelegestione"},
-    {"Slaptazodis", "_PswTeleGestione"},
-    {"Sistema", "_IDCentrale"},
-    {"Tipas", "_TipoCentrale"},
+// The list's columns; their titles are the fields' captions in the catalogue.
+constexpr const char* kColumns[MasterListModel::ColumnCount] = {
+    "_NomeCliente", "_TelTelegestione", "_PswTeleGestione", "_IDCentrale", "_TipoCentrale",
 };
 
 } // namespace
@@ -30,7 +23,7 @@ MasterListModel::MasterListModel(Database& db, QObject* parent)
     : QAbstractTableModel(parent), db_(db), master_(db.master())
 {
     for (int c = 0; c < ColumnCount; ++c)
-        fields_[c] = master_.requireField(QString::fromLatin1(kColumns[c].field));
+        fields_[c] = master_.requireField(QString::fromLatin1(kColumns[c]));
     rows_ = master_.count();
     connect(&db_, &Database::valueChanged, this, &MasterListModel::onValueChanged);
     connect(&db_, &Database::viewReset, this, &MasterListModel::onViewReset);
@@ -39,12 +32,12 @@ MasterListModel::MasterListModel(Database& db, QObject* parent)
 
 QString MasterListModel::columnTitle(int column)
 {
-    return column >= 0 && column < ColumnCount ? QLatin1String(kColumns[column].title) : QString();
+    return column >= 0 && column < ColumnCount ? fieldCaption(u"CDSet_Vardex", QString::fromLatin1(kColumns[column])) : QString();
 }
 
 QString MasterListModel::columnField(int column)
 {
-    return column >= 0 && column < ColumnCount ? QLatin1String(kColumns[column].field) : QString();
+    return column >= 0 && column < ColumnCount ? QString::fromLatin1(kColumns[column]) : QString();
 }
 
 int MasterListModel::rowCount(const QModelIndex& parent) const

@@ -85,4 +85,7 @@ TEST_F(FieldHelpTest, TheLineUnderThePagesAndTheTooltipsSayWhatTheFieldMeans)
     // The line is a bar of its own, under the pages, clear of the status bar's panels.
     EXPECT_GE(line->mapTo(form.get(), QPoint()).y(), form->PageControl()->geometry().bottom());
     EXPECT_LT(line->mapTo(form.get(), QPoint()).y(), form->statusBar()->geometry().top());
+    // ... and as wide as the window, so its words can be read.
+    EXPECT_TRUE(line->isVisible());
+    EXPECT_GT(line->width(), form->width() / 2) << line->width();
 }
