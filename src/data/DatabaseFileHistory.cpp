@@ -31,6 +31,28 @@ QVector<std::pair<QString, QVariant>> storedValues(const TableDef& def, const QV
     return out;
 }
 
+// One entry per stored field whose value the save changes: `before` as the store holds the row, now(f)
+// as memory does.
+template <typename Now>
+void addValueChanges(std::vector<HistoryChange>& out, const TableDef& def, const std::vector<int>& fields, RowId row,
+                     int rowId, const QVector<QVariant>& before, Now now)
+{
+    for (int f : fields) {
+        const FieldDef& fd = def.fields[size_t(f)];
+        const QVariant after = now(f);
+        if (sameHistoryValue(fd, before.value(f), after))
+            continue;
+        HistoryChange c;
+        c.table = def.name;
+        c.row = row;
+        c.rowId = rowId;
+        c.field = fd.name;
+        c.before = before.value(f);
+        c.after = after;
+        out.push_back(std::move(c));
+    }
+}
+
 } // namespace
 
 void DatabaseFile::noteHistory(RowId installation, const QString& kind)
@@ -147,20 +169,8 @@ bool DatabaseFile::collectHistory(Database& db, HistoryDraft& draft)
             draft.created.insert(id);
             continue;
         }
-        for (int f : tables_[0]->fields) {
-            const FieldDef& fd = masterDef.fields[size_t(f)];
-            const QVariant& now = master.fieldValue(*row, f);
-            if (sameHistoryValue(fd, stored.values.value(f), now))
-                continue;
-            HistoryChange c;
-            c.table = masterDef.name;
-            c.row = id;
-            c.rowId = rowIdOf(masterDef, row->values);
-            c.field = fd.name;
-            c.before = stored.values.value(f);
-            c.after = now;
-            draft.changes[id].push_back(std::move(c));
-        }
+        addValueChanges(draft.changes[id], masterDef, tables_[0]->fields, id, rowIdOf(masterDef, row->values),
+                        stored.values, [&](int f) { return master.fieldValue(*row, f); });
     }
 
     // The nested rows written by this save, against the store's rows of the same owners (one read).
@@ -208,19 +218,8 @@ bool DatabaseFile::collectHistory(Database& db, HistoryDraft& draft)
                 list.push_back(std::move(c));
                 continue;
             }
-            for (int f : tables_[size_t(t)]->fields) {
-                const FieldDef& fd = def.fields[size_t(f)];
-                if (sameHistoryValue(fd, it->values.value(f), row->values.value(f)))
-                    continue;
-                HistoryChange c;
-                c.table = def.name;
-                c.row = id;
-                c.rowId = rowIdOf(def, row->values);
-                c.field = fd.name;
-                c.before = it->values.value(f);
-                c.after = row->values.value(f);
-                list.push_back(std::move(c));
-            }
+            addValueChanges(list, def, tables_[size_t(t)]->fields, id, rowIdOf(def, row->values), it->values,
+                            [&](int f) { return row->values.value(f); });
         }
     }
     return collectDeleted(db, draft);

@@ -97,8 +97,8 @@ TEST(ServerCopy, TheHistoryGoesFromFileToServerAndBack)
         addInstallation(db, 1, QStringLiteral("Trecias"));
         ASSERT_TRUE(f.save(db));
     }
-    const QStringList original = historyText(source, 1);
-    ASSERT_EQ(original.size(), 2);
+    const QStringList onFile = historyText(source, 1);
+    ASSERT_EQ(onFile.size(), 2);
 
     e2e::Sandbox box;
     e2e::RunResult r = box.qorctlRaw({QStringLiteral("copy"), QStringLiteral("--from"), source, QStringLiteral("--to"),
@@ -107,7 +107,7 @@ TEST(ServerCopy, TheHistoryGoesFromFileToServerAndBack)
     ASSERT_EQ(r.out.trimmed(), QStringLiteral("1 -> 3"));
     const QStringList onServer = historyText(server, 3);
     ASSERT_EQ(onServer.size(), 3) << onServer.join(u'\n').toStdString();
-    EXPECT_EQ(onServer.mid(0, 2), original);
+    EXPECT_EQ(onServer.mid(0, 2), onFile);
     EXPECT_TRUE(onServer[2].startsWith(QStringLiteral("3 copy "))) << onServer[2].toStdString();
     EXPECT_TRUE(onServer[2].contains(QStringLiteral("(login "))) << "the server names its login";
 
